@@ -1,0 +1,217 @@
+#include "geometry/calc_frame.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+
+namespace geometry {
+namespace {
+
+std::string& SeparatorSetting() {
+  static std::string separator = ".";
+  return separator;
+}
+
+// 10^n for 0 <= n <= 27 is exact in the extended format.
+constexpr std::array<long double, 28> kExactPowersOfTen = [] {
+  std::array<long double, 28> powers{};
+  long double p = 1.0L;
+  for (long double& entry : powers) {
+    entry = p;
+    p *= 10.0L;
+  }
+  return powers;
+}();
+
+// 10^n in extended precision, infinite beyond the extended range.
+long double PowerOfTen(int n) {
+  if (n < static_cast<int>(kExactPowersOfTen.size())) return kExactPowersOfTen[n];
+  return std::pow(10.0L, static_cast<long double>(n));
+}
+
+// Scales an accumulated whole number by 10^exponent. Powers beyond the extended range are
+// applied in steps, so a long fraction of a normal number still comes out right.
+long double ScaleByPowerOfTen(long double mantissa, int exponent) {
+  constexpr int kStep = 4000;
+  if (mantissa == 0) return mantissa;
+  if (exponent >= 0) {
+    while (exponent > kStep && std::isfinite(mantissa)) {
+      mantissa *= PowerOfTen(kStep);
+      exponent -= kStep;
+    }
+    return mantissa * PowerOfTen(exponent);
+  }
+  int divisor = -exponent;
+  while (divisor > kStep) {
+    mantissa /= PowerOfTen(kStep);
+    divisor -= kStep;
+  }
+  return mantissa / PowerOfTen(divisor);
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits and decimal exponent of a magnitude rounded to 18 significant digits (ties to even):
+// value = 0.d1d2...d18 × 10^exponent.
+struct TDecimal18 {
+  std::array<char, 18> Digits;
+  int Exponent;
+};
+
+TDecimal18 RoundTo18Digits(double magnitude) {
+  // "d.ddddddddddddddddde±x": 18 significant digits, correctly rounded, locale-free.
+  char buffer[40];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 17);
+  TDecimal18 decimal{};
+  decimal.Digits[0] = buffer[0];
+  for (int i = 1; i < 18; ++i) decimal.Digits[i] = buffer[i + 1];
+  int exponent = 0;
+  std::from_chars(buffer + 20 + (buffer[20] == '+' ? 1 : 0), result.ptr, exponent);
+  decimal.Exponent = exponent + 1;
+  return decimal;
+}
+
+std::string ScientificForm(bool negative, const TDecimal18& decimal) {
+  int last = 17;
+  while (last > 0 && decimal.Digits[last] == '0') --last;
+  std::string text;
+  if (negative) text += '-';
+  text += decimal.Digits[0];
+  if (last > 0) {
+    text += DecimalSeparator();
+    text.append(decimal.Digits.data() + 1, last);
+  }
+  text += 'E';
+  text += std::to_string(decimal.Exponent - 1);
+  return text;
+}
+
+// Three decimals of the 18-digit form, the first dropped digit of 5 or more rounding up.
+std::string FixedForm(bool negative, const TDecimal18& decimal) {
+  const int kept = decimal.Exponent + 3;  // digits left of the third decimal
+  std::string thousandths;                // the value in units of 0.001
+  if (kept >= 18) {
+    thousandths.assign(decimal.Digits.begin(), decimal.Digits.end());
+    thousandths.append(kept - 18, '0');
+  } else if (kept >= 0) {
+    thousandths.assign(decimal.Digits.begin(), decimal.Digits.begin() + kept);
+    if (decimal.Digits[kept] >= '5') {
+      int i = kept - 1;
+      while (i >= 0 && thousandths[i] == '9') thousandths[i--] = '0';
+      if (i >= 0) {
+        ++thousandths[i];
+      } else {
+        thousandths.insert(thousandths.begin(), '1');
+      }
+    }
+  }
+  if (thousandths.size() < 4) thousandths.insert(0, 4 - thousandths.size(), '0');
+  const bool zero = thousandths.find_first_not_of('0') == std::string::npos;
+
+  const std::size_t integerDigits = thousandths.size() - 3;
+  std::size_t firstSignificant = thousandths.find_first_not_of('0');
+  if (firstSignificant == std::string::npos || firstSignificant >= integerDigits) {
+    firstSignificant = integerDigits - 1;  // integer part "0"
+  }
+  std::string text;
+  if (negative && !zero) text += '-';
+  text.append(thousandths, firstSignificant, integerDigits - firstSignificant);
+  text += DecimalSeparator();
+  text.append(thousandths, integerDigits, 3);
+  return text;
+}
+
+}  // namespace
+
+ConversionError::ConversionError(std::string_view text)
+    : CalcError("'" + std::string(text) + "' is not a valid floating point value") {}
+
+void SetDecimalSeparator(std::string separator) {
+  SeparatorSetting() = separator.empty() ? std::string(".") : std::move(separator);
+}
+
+const std::string& DecimalSeparator() { return SeparatorSetting(); }
+
+double ParseNumber(std::string_view text) {
+  const std::string& separator = DecimalSeparator();
+  std::size_t pos = 0;
+  const auto at = [&](char c) { return pos < text.size() && text[pos] == c; };
+  const auto skipBlanks = [&] {
+    while (at(' ')) ++pos;
+  };
+
+  skipBlanks();
+  bool negative = false;
+  if (at('+') || at('-')) negative = text[pos++] == '-';
+
+  // All digits, before and after the separator, accumulate as one whole number.
+  long double mantissa = 0.0L;
+  int fractionDigits = 0;
+  bool tookNumberPart = false;
+  for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
+    mantissa = mantissa * 10.0L + (text[pos] - '0');
+    tookNumberPart = true;
+  }
+  if (text.substr(pos).starts_with(separator)) {
+    pos += separator.size();
+    tookNumberPart = true;
+    for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
+      mantissa = mantissa * 10.0L + (text[pos] - '0');
+      ++fractionDigits;
+    }
+  }
+  if (!tookNumberPart) throw ConversionError(text);
+
+  int exponent = 0;
+  if (at('E') || at('e')) {
+    ++pos;
+    bool negativeExponent = false;
+    if (at('+') || at('-')) negativeExponent = text[pos++] == '-';
+    // Digits are taken only while the exponent is below 500; a further digit is left over
+    // and makes the text invalid below.
+    while (pos < text.size() && IsDigit(text[pos]) && exponent < 500) {
+      exponent = exponent * 10 + (text[pos++] - '0');
+    }
+    if (negativeExponent) exponent = -exponent;
+  }
+  skipBlanks();
+  if (pos != text.size()) throw ConversionError(text);
+
+  long double value = ScaleByPowerOfTen(mantissa, exponent - fractionDigits);
+  if (!std::isfinite(value)) throw ConversionError(text);
+  if (negative) value = -value;
+  const double stored = static_cast<double>(value);
+  if (std::isinf(stored)) throw OverflowError();
+  return stored;
+}
+
+std::string FormatResult(double value) {
+  constexpr int kWidth = 5;
+  std::string text;
+  if (!std::isfinite(value)) {
+    // Calculators never return these; shown the way the toolkit's formatter shows them.
+    text = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
+  } else if (value == 0) {
+    text = "0" + DecimalSeparator() + "000";
+  } else {
+    const TDecimal18 decimal = RoundTo18Digits(std::fabs(value));
+    text = decimal.Exponent > 18 ? ScientificForm(value < 0, decimal)
+                                 : FixedForm(value < 0, decimal);
+  }
+  if (text.size() < kWidth) text.insert(0, kWidth - text.size(), ' ');
+  return text;
+}
+
+std::string LineText(const TResultLine& line) { return line.Prefix + FormatResult(line.Value); }
+
+TCalcOutcome ComputeSolid(const TSolidInfo& solid, const TSlotTexts& texts) {
+  for (int slot : solid.RequiredSlots) {
+    if (texts.at(slot - 1).empty()) return TCalcOutcome{true, {}};
+  }
+  return TCalcOutcome{false, solid.Calculate(texts)};
+}
+
+}  // namespace geometry
+

@@ -1,0 +1,62 @@
+// What the seventeen calculators share: the missing-input check, the number syntax, the failures
+// and the three-decimal result format.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/solid_catalog.h"
+
+namespace geometry {
+
+struct TCalcOutcome {
+  bool MissingInput = false;
+  std::vector<TResultLine> ResultLines;  // in writing order; empty when MissingInput
+};
+
+// A failure that ends a computation; what() is the message the error box shows (without the
+// period the box appends).
+class CalcError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+class ConversionError : public CalcError {
+ public:
+  explicit ConversionError(std::string_view text);
+};
+class DivisionByZeroError : public CalcError {
+ public:
+  DivisionByZeroError() : CalcError("Floating point division by zero") {}
+};
+class InvalidOperationError : public CalcError {
+ public:
+  InvalidOperationError() : CalcError("Invalid floating point operation") {}
+};
+class OverflowError : public CalcError {
+ public:
+  OverflowError() : CalcError("Floating point overflow") {}
+};
+
+// Checks the solid's required slots in order; the first empty one gives MissingInput and
+// nothing is converted. Otherwise runs the solid's calculator. Throws CalcError.
+TCalcOutcome ComputeSolid(const TSolidInfo& solid, const TSlotTexts& texts);
+
+// Converts one slot text. Throws ConversionError for a text that is not a number or lies beyond
+// the extended range, OverflowError for a value beyond the double range.
+double ParseNumber(std::string_view text);
+
+// The value with three decimals (halves away from zero, judged on its 18-digit form), or in
+// scientific form from 1E18 on; padded on the left to five characters.
+std::string FormatResult(double value);
+
+// Prefix followed by FormatResult(Value).
+std::string LineText(const TResultLine& line);
+
+// The program-wide decimal separator (one character, UTF-8) used by ParseNumber and
+// FormatResult; "." until set. An empty text restores ".".
+void SetDecimalSeparator(std::string separator);
+const std::string& DecimalSeparator();
+
+}  // namespace geometry

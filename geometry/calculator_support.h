@@ -1,0 +1,45 @@
+// Helpers shared by the four formula families: reading slots and writing the records.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/calc_frame.h"
+#include "geometry/extended.h"
+#include "geometry/solid_catalog.h"
+
+namespace geometry::detail {
+
+// Slot `number` (1-based) converted to a number; calculators read their slots in ascending order.
+inline Extended Slot(const TSlotTexts& texts, int number) {
+  return Extended(ParseNumber(texts[number - 1]));
+}
+
+// A value as the next step sees it after it was stored as a double.
+inline Extended AsStored(Extended value) { return Extended(value.Stored()); }
+
+// Slot numbers 1..count, the checking order every solid uses.
+std::vector<int> SlotsUpTo(int count);
+
+// Result lines 0..last, the run a selection blanks.
+std::vector<int> LinesUpTo(int last);
+
+// Texts as written in the record, "‹R²›" markup expanded to the private-use characters.
+template <std::size_t N>
+std::array<std::string, N> Texts(std::initializer_list<std::string_view> written) {
+  std::array<std::string, N> texts;
+  std::size_t i = 0;
+  for (std::string_view line : written) texts.at(i++) = ExpandSymbolMarkup(line);
+  return texts;
+}
+
+// Each family's records, in any order; the catalogue puts them in TSolidKind order.
+std::vector<TSolidInfo> PrismRecords();
+std::vector<TSolidInfo> CylinderRecords();
+std::vector<TSolidInfo> SphereRecords();
+std::vector<TSolidInfo> TorusBarrelEllipsoidRecords();
+
+}  // namespace geometry::detail

@@ -1,0 +1,142 @@
+// Cylinders and cones: the cylinder with its tube, the obliquely cut cylinder, the right cone,
+// the cone frustum and two crossed cylinders.
+#include "geometry/calculator_support.h"
+
+namespace geometry::detail {
+namespace {
+
+constexpr long double kPi = 3.14159265358979323851L;
+constexpr long double kTwoPi = 6.28318530717958647703L;
+constexpr long double kPiOverThree = 1.04719755119659774624L;
+
+// One record covers a solid cylinder of radius R and a tube of outer radius R, inner radius r
+// and wall thickness t, both of height h.
+std::vector<TResultLine> CalculateCylinderAndTube(const TSlotTexts& texts) {
+  const Extended R = Slot(texts, 1), r = Slot(texts, 2), t = Slot(texts, 3), h = Slot(texts, 4);
+  const double V = (kPi * R * R * h).Stored();
+  const double S = (kTwoPi * R * h + kTwoPi * R * R).Stored();
+  const double S1 = (kTwoPi * R * h).Stored();
+  const Extended p = AsStored((R + r) / 2);  // mean radius of the wall
+  const double Vt = (kTwoPi * p * t * h).Stored();
+  const double St = ((R + r) * kTwoPi * h + (R * R - r * r) * kTwoPi).Stored();
+  const double S1t = ((R + r) * kTwoPi * h).Stored();
+  return {{0, "   圆柱的体积V=", V},
+          {1, "   圆柱的表面积S=", S},
+          {2, "   圆柱的侧表面积S1=", S1},
+          {3, "   空心直圆柱的体积V=", Vt},
+          {4, "   空心直圆柱表面积S=", St},
+          {5, "   空心直圆柱侧表面积S1=", S1t}};
+}
+
+// The angle α between the cut and the base is taken in radians, as typed.
+std::vector<TResultLine> CalculateTruncatedCylinder(const TSlotTexts& texts) {
+  const Extended h1 = Slot(texts, 1), h2 = Slot(texts, 2), r = Slot(texts, 3);
+  const Extended alpha = Slot(texts, 4);
+  const double V = ((r * r * kPi) * (h1 + h2) / 2).Stored();
+  const Extended baseArea = r * r * kPi;
+  const Extended c = Cos(alpha);
+  const double S = ((1 / c + 1) * baseArea + (kPi * r) * (h1 + h2)).Stored();
+  const double S1 = ((kPi * r) * (h1 + h2)).Stored();
+  return {{0, "   斜截直园柱的体积V=", V},
+          {1, "   斜截直园柱的表面积S=", S},
+          {2, "   斜截直园柱的侧表面积S1=", S1}};
+}
+
+std::vector<TResultLine> CalculateRightCone(const TSlotTexts& texts) {
+  const Extended r = Slot(texts, 1), h = Slot(texts, 2);
+  const double V = (r * r * kPiOverThree * h).Stored();
+  const Extended slantHeight = Sqrt(h * h + r * r);
+  const double S1 = (slantHeight * (kPi * r)).Stored();
+  const double S = (r * r * kPi + S1).Stored();
+  return {{0, "   直圆锥的体积V=", V},
+          {1, "   直圆锥的表面积S=", S},
+          {2, "   直圆锥的侧表面积S1=", S1}};
+}
+
+// The volume uses the height and the surfaces the typed slant height; they are not checked
+// against each other.
+std::vector<TResultLine> CalculateConeFrustum(const TSlotTexts& texts) {
+  const Extended R = Slot(texts, 1), r = Slot(texts, 2), h = Slot(texts, 3), l = Slot(texts, 4);
+  const double V = (((r * r + R * R) + R * r) * ((kPi * h) / 3)).Stored();
+  const double S1 = ((kPi * l) * (R + r)).Stored();
+  const double S = ((r * r + R * R) * kPi + S1).Stored();
+  return {{0, "   园台的体积V=", V}, {1, "   园台的表面积S=", S}, {2, "   园台的侧表面积S1=", S1}};
+}
+
+// Two cylinders of radius r crossing at right angles; the shared core is counted once.
+std::vector<TResultLine> CalculateCrossedCylinders(const TSlotTexts& texts) {
+  const Extended r = Slot(texts, 1), l = Slot(texts, 2), l1 = Slot(texts, 3);
+  const double V = ((r * r * kPi) * ((l + l1) - (2 * r) / 3)).Stored();
+  return {{3, "    交叉圆柱体的体积V=", V}};
+}
+
+}  // namespace
+
+std::vector<TSolidInfo> CylinderRecords() {
+  std::vector<TSolidInfo> records;
+  records.push_back({
+      .Kind = skCylinderAndTube,
+      .DisplayName = "园柱和空心园柱",
+      .SlotCaptions = {"R=", "r=", "t=", "h="},
+      .DiagramFile = "p5.bmp",
+      .BlankedResultLines = LinesUpTo(2),
+      .LegendLines = Texts<5>({"R---外半径", "r---内半径", "t---柱壁厚度", "p---平均半径",
+                               "Si---内外侧面积"}),
+      .FormulaLines = Texts<6>({"园柱V=π‹R²›.h", "S=2πRh+2π‹R²›", "S1=2πRh",
+                                "空心直园柱V=πh(‹R²›-‹r²›)=2πtph", "S=2π(R+r)h+2π( ‹R²›-‹r²›)",
+                                "S1=2π(R+r)h;"}),
+      .RequiredSlots = SlotsUpTo(4),
+      .Calculate = CalculateCylinderAndTube,
+  });
+  records.push_back({
+      .Kind = skTruncatedCylinder,
+      .DisplayName = "斜截直园柱",
+      .SlotCaptions = {"h1", "h2=", "r=", "a="},
+      .DiagramFile = "p6.bmp",
+      .BlankedResultLines = LinesUpTo(6),
+      .LegendLines = Texts<5>({"h1---最小高度", "h2---最大高度", "r---底面半径", "", ""}),
+      .FormulaLines = Texts<6>({"V=π‹r²›.(h1+h2)/2", "S=πr(h1+h2)+π‹r²›.(1+1/cosα)",
+                                "S1=πr(h1+h2)", "", "", ""}),
+      .RequiredSlots = SlotsUpTo(4),
+      .Calculate = CalculateTruncatedCylinder,
+  });
+  records.push_back({
+      .Kind = skRightCone,
+      .DisplayName = "直园锥",
+      .SlotCaptions = {"r=", "h="},
+      .DiagramFile = "p7.bmp",
+      .BlankedResultLines = LinesUpTo(5),
+      .LegendLines = Texts<5>({"r---底面半径", "h---高", "l---母线长", "", ""}),
+      .FormulaLines = Texts<6>({"V=1/3π‹r²›h", "S1=πr√‹r²›+‹h²›=πrl", "l=√‹r²›+‹h²›",
+                                "S=S1+π‹r²›", "", ""}),
+      .RequiredSlots = SlotsUpTo(2),
+      .Calculate = CalculateRightCone,
+  });
+  records.push_back({
+      .Kind = skConeFrustum,
+      .DisplayName = "园台",
+      .SlotCaptions = {"R=", "R1=", "h=", "l="},
+      .DiagramFile = "p8.bmp",
+      .BlankedResultLines = LinesUpTo(5),
+      .LegendLines = Texts<5>({"", "R、r---底面半径", "h---高", "l---母线", ""}),
+      .FormulaLines = Texts<6>({"园台的体积V=πh/3.(‹R²›+‹r²›+Rr)", "园台的表面积S=S1+π((‹R²›+‹r²›)",
+                                "园台的侧表面积S1=πl(R+r)", "园台的母线l=√((R-r)*(R-r)+‹h²›)", "",
+                                ""}),
+      .RequiredSlots = SlotsUpTo(4),
+      .Calculate = CalculateConeFrustum,
+  });
+  records.push_back({
+      .Kind = skCrossedCylinders,
+      .DisplayName = "交叉圆柱体",
+      .SlotCaptions = {"r=", "l=", "l1="},
+      .DiagramFile = "p16.bmp",
+      .BlankedResultLines = LinesUpTo(5),
+      .LegendLines = Texts<5>({"r---圆柱半径", "l1、l---圆柱长", "", "", ""}),
+      .FormulaLines = Texts<6>({"V=π‹r²›(l+l1-2r/3)", "", "", "", "", ""}),
+      .RequiredSlots = SlotsUpTo(3),
+      .Calculate = CalculateCrossedCylinders,
+  });
+  return records;
+}
+
+}  // namespace geometry::detail

@@ -1,0 +1,90 @@
+// The catalogue of the seventeen solids: names, slots, texts, diagrams and calculators.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace geometry {
+
+// The solids in the order of the drop-down list; a value's ordinal is its item index.
+enum TSolidKind {
+  skCuboid,
+  skCrossedCylinders,
+  skPyramidFrustum,
+  skPyramid,
+  skSphere,
+  skSphericalZone,
+  skSphericalCap,
+  skSphericalSector,
+  skTriangularPrism,
+  skTrapezoidalBody,
+  skBarrel,
+  skEllipsoid,
+  skTruncatedCylinder,
+  skConeFrustum,
+  skCylinderAndTube,
+  skTorus,
+  skRightCone,
+};
+inline constexpr int kSolidCount = 17;
+inline constexpr int kSlotCount = 8;
+inline constexpr int kLegendLineCount = 5;
+inline constexpr int kFormulaLineCount = 6;
+inline constexpr int kResultLineCount = 7;
+
+// Edit1..Edit8 exactly as typed, UTF-8.
+using TSlotTexts = std::array<std::string, kSlotCount>;
+
+// One line of the result panel: its text is Prefix followed by FormatResult(Value).
+struct TResultLine {
+  int LineIndex;
+  std::string Prefix;
+  double Value;
+};
+
+using TCalculator = std::vector<TResultLine> (*)(const TSlotTexts&);
+
+struct TSolidInfo {
+  TSolidKind Kind;
+  std::string DisplayName;
+  std::vector<std::string> SlotCaptions;
+  std::string DiagramFile;
+  std::vector<int> BlankedResultLines;
+  std::array<std::string, kLegendLineCount> LegendLines;
+  std::array<std::string, kFormulaLineCount> FormulaLines;
+  std::vector<int> RequiredSlots;  // slot numbers, 1-based, in checking order
+  TCalculator Calculate;
+};
+
+namespace SolidCatalog {
+// The record whose display name equals `name` exactly, or nullptr.
+const TSolidInfo* FindByDisplayName(std::string_view name);
+const TSolidInfo& InfoOf(TSolidKind kind);
+// All records in TSolidKind order.
+std::span<const TSolidInfo> All();
+}  // namespace SolidCatalog
+
+// The fourteen formula symbols that are single private-use characters (U+E007..U+E014,
+// GBK AA A8..AA B5), each standing for a letter with an exponent or an index.
+struct TPrivateSymbol {
+  char32_t CodePoint;
+  std::uint16_t GbkCode;
+  std::string_view Utf8;       // the code point encoded as UTF-8
+  std::string_view Composite;  // how it reads, e.g. "R²", "r₁²"
+};
+std::span<const TPrivateSymbol> PrivateSymbols();
+
+// Replaces every private-use symbol of `text` by its composite form, for display with fonts
+// that have no glyphs for them.
+std::string ToCompositeText(std::string_view text);
+
+// Replaces every "‹composite›" of `text` by its private-use character; the catalogue's texts are
+// written this way so they read like the formulas they show. An unknown composite throws
+// std::invalid_argument.
+std::string ExpandSymbolMarkup(std::string_view text);
+
+}  // namespace geometry

@@ -1,0 +1,85 @@
+// Three curved solids: the torus, the barrel and the ellipsoid.
+#include "geometry/calculator_support.h"
+
+namespace geometry::detail {
+namespace {
+
+constexpr long double kPi = 3.14159265358979323851L;
+constexpr long double kTwoPiSquared = 19.7392088021787172388L;
+constexpr long double kPiOverTwelve = 0.261799387799149436561L;
+constexpr long double kFourThirds = 1.33333333333333333337L;
+
+// The diameters D and d (slots 2 and 4) must be filled in but are not used: R and r decide.
+std::vector<TResultLine> CalculateTorus(const TSlotTexts& texts) {
+  const Extended R = Slot(texts, 1), r = Slot(texts, 3);
+  const double V = (r * r * (kTwoPiSquared * R)).Stored();
+  const double S = (kPi * kPi * 4 * R * r).Stored();
+  return {{0, "   圆环体的体积V=", V}, {1, "   圆环体的表面积S=", S}};
+}
+
+// Two volumes: staves bent as parabolas (line 0) and as circular arcs (line 1).
+std::vector<TResultLine> CalculateBarrel(const TSlotTexts& texts) {
+  const Extended D = Slot(texts, 1), d = Slot(texts, 2), l = Slot(texts, 3);
+  const Extended A = D * D * 2 + D * d;
+  const Extended B = d * d * 0.75L + A;
+  const double parabolic = ((kPi * l / 15) * B).Stored();
+  const Extended A2 = D * D * 2;
+  const Extended B2 = d * d + A2;
+  const double circular = ((kPiOverTwelve * l) * B2).Stored();
+  return {{0, "   对于抛物线桶板的体积V=", parabolic}, {1, "   对于圆形桶板的体积V=", circular}};
+}
+
+// S = 2√2·π·b·√(a² + b²).
+std::vector<TResultLine> CalculateEllipsoid(const TSlotTexts& texts) {
+  const Extended a = Slot(texts, 1), b = Slot(texts, 2), c = Slot(texts, 3);
+  const double V = (kFourThirds * a * b * c * kPi).Stored();
+  const Extended K = Sqrt(2) * 2 * b;
+  const Extended Q = Sqrt(b * b + a * a);
+  const double S = ((Q * K) * kPi).Stored();
+  return {{0, "   椭球体的体积V=", V}, {1, "   椭球体的表面积S=", S}};
+}
+
+}  // namespace
+
+std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
+  std::vector<TSolidInfo> records;
+  records.push_back({
+      .Kind = skTorus,
+      .DisplayName = "圆环体",
+      .SlotCaptions = {"R=", "D=", "r=", "d="},
+      .DiagramFile = "p12.bmp",
+      .BlankedResultLines = LinesUpTo(5),
+      .LegendLines = Texts<5>({"R---圆环体平均半径", "D---圆环体平均直径", "d---圆环体截面直径",
+                               "r---圆环体截面半径", ""}),
+      .FormulaLines = Texts<6>(
+          {"V=2‹π²›R.‹r²›=1/4‹π²›D‹d²›", "S=4‹π²›Rr=‹π²›Dd=39.478Rr", "", "", "", ""}),
+      .RequiredSlots = SlotsUpTo(4),
+      .Calculate = CalculateTorus,
+  });
+  records.push_back({
+      .Kind = skBarrel,
+      .DisplayName = "桶形",
+      .SlotCaptions = {"D=", "d=", "l="},
+      .DiagramFile = "p14.bmp",
+      .BlankedResultLines = LinesUpTo(5),
+      .LegendLines = Texts<5>({"D---中间断面直径", "d---底直径", "l---桶高", "", ""}),
+      .FormulaLines = Texts<6>({"对于圆形桶板：", "V=1/12πl(2‹D²›+‹d²›)", "对于抛物线形桶板：",
+                                "V=πl/15(2‹D²›+Db+3/4‹d²›)", "", ""}),
+      .RequiredSlots = SlotsUpTo(3),
+      .Calculate = CalculateBarrel,
+  });
+  records.push_back({
+      .Kind = skEllipsoid,
+      .DisplayName = "椭球体",
+      .SlotCaptions = {"a=", "b=", "c="},
+      .DiagramFile = "p15.bmp",
+      .BlankedResultLines = LinesUpTo(5),
+      .LegendLines = Texts<5>({"a、b、c---半轴", "", "", "", ""}),
+      .FormulaLines = Texts<6>({"V=4/3abcπ", "S=2√2π.b.√‹a²›+‹b²›", "", "", "", ""}),
+      .RequiredSlots = SlotsUpTo(3),
+      .Calculate = CalculateEllipsoid,
+  });
+  return records;
+}
+
+}  // namespace geometry::detail

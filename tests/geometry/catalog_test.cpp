@@ -1,0 +1,161 @@
+#include <iconv.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "geometry/solid_catalog.h"
+
+namespace geometry {
+namespace {
+
+// The drop-down list: item index, display name, diagram file, number of slots.
+struct TListedSolid {
+  TSolidKind Kind;
+  const char* Name;
+  const char* Diagram;
+  int Slots;
+};
+constexpr TListedSolid kDropDown[] = {
+    {skCuboid, "长方体", "p1.bmp", 3},
+    {skCrossedCylinders, "交叉圆柱体", "p16.bmp", 3},
+    {skPyramidFrustum, "棱台", "p4.bmp", 5},
+    {skPyramid, "棱锥", "p3.bmp", 4},
+    {skSphere, "球", "p9.bmp", 1},
+    {skSphericalZone, "球带体", "p13.bmp", 4},
+    {skSphericalCap, "球缺", "p11.bmp", 2},
+    {skSphericalSector, "球扇形", "p10.bmp", 3},
+    {skTriangularPrism, "三棱柱", "p2.bmp", 5},
+    {skTrapezoidalBody, "梯形体", "P17.bmp", 5},
+    {skBarrel, "桶形", "p14.bmp", 3},
+    {skEllipsoid, "椭球体", "p15.bmp", 3},
+    {skTruncatedCylinder, "斜截直园柱", "p6.bmp", 4},
+    {skConeFrustum, "园台", "p8.bmp", 4},
+    {skCylinderAndTube, "园柱和空心园柱", "p5.bmp", 4},
+    {skTorus, "圆环体", "p12.bmp", 4},
+    {skRightCone, "直园锥", "p7.bmp", 2},
+};
+
+TEST(SolidCatalog, ListsTheSeventeenSolidsInDropDownOrder) {
+  const auto all = SolidCatalog::All();
+  ASSERT_EQ(all.size(), std::size(kDropDown));
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    SCOPED_TRACE(kDropDown[i].Name);
+    EXPECT_EQ(static_cast<std::size_t>(kDropDown[i].Kind), i);
+    EXPECT_EQ(all[i].Kind, kDropDown[i].Kind);
+    EXPECT_EQ(all[i].DisplayName, kDropDown[i].Name);
+    EXPECT_EQ(all[i].DiagramFile, kDropDown[i].Diagram);
+    EXPECT_EQ(static_cast<int>(all[i].SlotCaptions.size()), kDropDown[i].Slots);
+    EXPECT_EQ(&SolidCatalog::InfoOf(kDropDown[i].Kind), &all[i]);
+    EXPECT_EQ(SolidCatalog::FindByDisplayName(kDropDown[i].Name), &all[i]);
+  }
+}
+
+TEST(SolidCatalog, LookupMatchesTheWholeNameExactly) {
+  for (const char* name : {"", "长方体 ", " 长方体", "圆台", "园环体", "长方", "长方体长方体"}) {
+    EXPECT_EQ(SolidCatalog::FindByDisplayName(name), nullptr) << '"' << name << '"';
+  }
+}
+
+TEST(SolidCatalog, EveryRecordKeepsTheShapeTheWindowRelies) {
+  for (const TSolidInfo& solid : SolidCatalog::All()) {
+    SCOPED_TRACE(solid.DisplayName);
+    const int k = static_cast<int>(solid.SlotCaptions.size());
+    ASSERT_GE(k, 1);
+    ASSERT_LE(k, 5);
+    std::vector<int> oneToK;
+    for (int slot = 1; slot <= k; ++slot) oneToK.push_back(slot);
+    EXPECT_EQ(solid.RequiredSlots, oneToK);
+
+    const auto& blanked = solid.BlankedResultLines;
+    ASSERT_FALSE(blanked.empty());
+    for (std::size_t i = 0; i < blanked.size(); ++i) EXPECT_EQ(blanked[i], static_cast<int>(i));
+    EXPECT_TRUE(blanked.back() == 2 || blanked.back() == 3 || blanked.back() == 5 ||
+                blanked.back() == 6);
+    EXPECT_NE(solid.Calculate, nullptr);
+  }
+}
+
+TEST(SolidCatalog, PyramidTakesTheLateralTriangleAreaAsFourthSlot) {
+  const TSolidInfo& pyramid = SolidCatalog::InfoOf(skPyramid);
+  EXPECT_EQ(pyramid.SlotCaptions, (std::vector<std::string>{"n=", "F=", "h=", "f="}));
+  EXPECT_EQ(pyramid.LegendLines[0], "f---一个组合三角形的面积");
+}
+
+TEST(SolidCatalog, OnlyTheTrapezoidalBodysDiagramHasACapitalLetter) {
+  for (const TSolidInfo& solid : SolidCatalog::All()) {
+    const bool capital = solid.DiagramFile.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") !=
+                         std::string::npos;
+    EXPECT_EQ(capital, solid.Kind == skTrapezoidalBody) << solid.DiagramFile;
+  }
+}
+
+// Converts UTF-8 to GB18030 with glibc's iconv; returns false if a character has no code.
+bool ToGb18030(const std::string& utf8, std::string& out) {
+  iconv_t cd = iconv_open("GB18030", "UTF-8");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string in = utf8;
+  out.assign(in.size() * 4 + 4, '\0');
+  char* src = in.data();
+  char* dst = out.data();
+  std::size_t srcLeft = in.size(), dstLeft = out.size();
+  const std::size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+  iconv_close(cd);
+  out.resize(out.size() - dstLeft);
+  return rc != static_cast<std::size_t>(-1);
+}
+
+TEST(SolidCatalog, PrivateSymbolsAreSingleCharactersInTheUserDefinedArea) {
+  const auto symbols = PrivateSymbols();
+  ASSERT_EQ(symbols.size(), 14u);
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    EXPECT_EQ(symbols[i].CodePoint, U'\uE007' + i);
+    EXPECT_EQ(symbols[i].GbkCode, 0xAAA8 + i);
+    std::string gbk;
+    ASSERT_TRUE(ToGb18030(std::string(symbols[i].Utf8), gbk));
+    EXPECT_EQ(gbk, std::string({'\xAA', static_cast<char>(0xA8 + i)}));
+  }
+  const std::string sphereSurface = SolidCatalog::InfoOf(skSphere).FormulaLines[1];
+  EXPECT_EQ(sphereSurface, "S=4π\uE008=π\uE00C");
+  std::string gbk;
+  ASSERT_TRUE(ToGb18030(sphereSurface, gbk));
+  EXPECT_EQ(gbk, "S=4\xA6\xD0\xAA\xA9=\xA6\xD0\xAA\xAD");  // 12 bytes
+  EXPECT_EQ(ToCompositeText(sphereSurface), "S=4πr²=πd²");
+  EXPECT_EQ(ToCompositeText(SolidCatalog::InfoOf(skSphericalZone).LegendLines[1]),
+            "r₁、r₂---底面半径");
+}
+
+TEST(SolidCatalog, EveryTextIsEncodableAsGbk) {
+  for (const TSolidInfo& solid : SolidCatalog::All()) {
+    std::vector<std::string> texts{solid.DisplayName};
+    texts.insert(texts.end(), solid.SlotCaptions.begin(), solid.SlotCaptions.end());
+    texts.insert(texts.end(), solid.LegendLines.begin(), solid.LegendLines.end());
+    texts.insert(texts.end(), solid.FormulaLines.begin(), solid.FormulaLines.end());
+    for (const std::string& text : texts) {
+      std::string gbk;
+      EXPECT_TRUE(ToGb18030(text, gbk)) << text;
+      // GB18030 spends four bytes only on characters outside GBK.
+      for (std::size_t i = 0; i < gbk.size();) {
+        const unsigned char lead = gbk[i];
+        if (lead < 0x80) {
+          ++i;
+          continue;
+        }
+        ASSERT_LT(i + 1, gbk.size());
+        const unsigned char trail = gbk[i + 1];
+        EXPECT_FALSE(trail >= 0x30 && trail <= 0x39) << "four-byte code in " << text;
+        i += 2;
+      }
+    }
+  }
+}
+
+TEST(SymbolMarkup, ExpandsKnownCompositesAndRefusesUnknownOnes) {
+  EXPECT_EQ(ExpandSymbolMarkup("V=π‹R²›.h"), "V=π\uE007.h");
+  EXPECT_EQ(ExpandSymbolMarkup("plain"), "plain");
+  EXPECT_THROW(ExpandSymbolMarkup("‹x²›"), std::invalid_argument);
+  EXPECT_THROW(ExpandSymbolMarkup("‹R²"), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace geometry
