@@ -59,7 +59,7 @@ void BM_ComputeSolid(benchmark::State& state) {
   for (std::size_t slot = 0; slot < solid.SlotCaptions.size(); ++slot) {
     texts[slot] = std::to_string(slot + 2) + ".5";
   }
-  state.SetLabel(std::to_string(state.range(0)));
+  state.SetLabel(solid.DisplayName);
   for (auto _ : state) {
     const TCalcOutcome outcome = ComputeSolid(solid, texts);
     for (const TResultLine& line : outcome.ResultLines) benchmark::DoNotOptimize(LineText(line));

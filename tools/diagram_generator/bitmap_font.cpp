@@ -1,5 +1,6 @@
 #include "bitmap_font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -90,9 +91,24 @@ void DrawText(Canvas& canvas, int left, int top, std::u32string_view text, Color
   }
 }
 
+int TextBottom(std::u32string_view text) {
+  int bottom = 0;
+  for (const char32_t code : text) {
+    const Glyph& glyph = GlyphOf(code);
+    bottom = std::max(bottom, glyph.top + static_cast<int>(glyph.rows.size()));
+  }
+  return bottom;
+}
+
 void DrawLabel(Canvas& canvas, Vec2 centre, std::u32string_view text, Color color) {
   const Pixel c = Round(centre);
-  DrawText(canvas, c.x - TextWidth(text) / 2, c.y - kCapHeight / 2, text, color);
+  const int left = c.x - TextWidth(text) / 2;
+  const int top = c.y - kCapHeight / 2;
+  // A draughtsman breaks any line that runs through a label, leaving a pixel of paper around it.
+  for (int y = top - 1; y <= top + TextBottom(text); ++y) {
+    for (int x = left - 1; x <= left + TextWidth(text); ++x) canvas.Plot(x, y, kWhite);
+  }
+  DrawText(canvas, left, top, text, color);
 }
 
 }  // namespace diagram

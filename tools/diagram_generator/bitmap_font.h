@@ -15,7 +15,8 @@ inline constexpr int kCapHeight = 7;
 int TextWidth(std::u32string_view text);
 // Writes `text` with the top of its capitals at `top`.
 void DrawText(Canvas& canvas, int left, int top, std::u32string_view text, Color color = kBlack);
-// Writes a label centred on the point, the centre being that of the capital-height box.
+// Writes a label centred on the point, the centre being that of the capital-height box, on a
+// patch of paper: lines drawn earlier are broken around it, so labels are drawn last.
 void DrawLabel(Canvas& canvas, Vec2 centre, std::u32string_view text, Color color = kBlack);
 
 }  // namespace diagram

@@ -40,7 +40,7 @@ void DrawCuboid(Canvas& canvas) {
   canvas.Line(o, g, Stroke::kDotted);
   Dot(canvas, o);
   CentreMark(canvas, g);
-  DrawLabel(canvas, o + Vec2{10, 2}, U"O");
+  DrawLabel(canvas, o + Vec2{-12.5, -1.5}, U"O");
   DrawLabel(canvas, g + Vec2{9, -1}, U"G");
 
   OffsetDimension(canvas, p[0], p[1], {0, 9});
@@ -53,8 +53,8 @@ void DrawCuboid(Canvas& canvas) {
 
 void DrawTriangularPrism(Canvas& canvas) {
   const double h = 62;
-  const Projection view{{10, 100}, {1, 0}, {0.45, -0.38}, {0, -1}};
-  const std::vector<Vec3> base = {{45, 0, 0}, {78, 32, 0}, {0, 40, 0}};
+  const Projection view{{12, 104}, {1, 0}, {0.3, -0.55}, {0, -1}};
+  const std::vector<Vec3> base = {{40, 0, 0}, {80, 34, 0}, {0, 50, 0}};
   std::vector<Vec3> top = base;
   for (Vec3& corner : top) corner.z = h;
   const auto p = DrawPolyhedron(canvas, view, Frustum(base, top));

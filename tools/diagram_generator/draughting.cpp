@@ -7,8 +7,8 @@ namespace diagram {
 
 namespace {
 
-constexpr double kArrowLength = 5.0;
-constexpr double kArrowHalfWidth = 1.6;
+constexpr double kArrowLength = 6.0;
+constexpr double kArrowHalfWidth = 2.0;
 constexpr double kTickHalfLength = 3.0;
 
 Vec3 Minus(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -54,7 +54,7 @@ void TickDimension(Canvas& canvas, Vec2 from, Vec2 to) {
 
 void Dot(Canvas& canvas, Vec2 at) {
   const Pixel c = Round(at);
-  for (const auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+  for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
     canvas.Plot(c.x + dx, c.y + dy);
   }
 }
@@ -65,7 +65,7 @@ void CentreMark(Canvas& canvas, Vec2 at) {
     canvas.Plot(c.x + d, c.y);
     canvas.Plot(c.x, c.y + d);
   }
-  for (const auto [dx, dy] : {std::pair{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
+  for (const auto& [dx, dy] : {std::pair{1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
     canvas.Plot(c.x + dx, c.y + dy);
   }
 }

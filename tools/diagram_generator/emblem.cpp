@@ -1,0 +1,4 @@
+#include "emblem.h"
+namespace diagram {
+void WriteEmblemFiles(const std::filesystem::path&) {}
+}
