@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace diagram {
@@ -63,7 +64,9 @@ const Glyph& GlyphOf(char32_t code) {
                               std::to_string(static_cast<unsigned>(code)));
 }
 
-int GlyphWidth(const Glyph& glyph) { return static_cast<int>(glyph.rows[0].size()); }
+int GlyphWidth(const Glyph& glyph) {
+  return static_cast<int>(glyph.rows[0].size());
+}
 
 constexpr int kLetterSpacing = 1;
 
@@ -82,8 +85,7 @@ void DrawText(Canvas& canvas, int left, int top, std::u32string_view text, Color
     for (std::size_t row = 0; row < glyph.rows.size(); ++row) {
       for (std::size_t column = 0; column < glyph.rows[row].size(); ++column) {
         if (glyph.rows[row][column] == '#') {
-          canvas.Plot(x + static_cast<int>(column), top + glyph.top + static_cast<int>(row),
-                      color);
+          canvas.Plot(x + static_cast<int>(column), top + glyph.top + static_cast<int>(row), color);
         }
       }
     }
@@ -91,21 +93,29 @@ void DrawText(Canvas& canvas, int left, int top, std::u32string_view text, Color
   }
 }
 
-int TextBottom(std::u32string_view text) {
-  int bottom = 0;
+namespace {
+
+// The rows the text inks, counted from the top of the capitals: first, and one past the last.
+std::pair<int, int> InkedRows(std::u32string_view text) {
+  int first = kCapHeight;
+  int end = 0;
   for (const char32_t code : text) {
     const Glyph& glyph = GlyphOf(code);
-    bottom = std::max(bottom, glyph.top + static_cast<int>(glyph.rows.size()));
+    first = std::min(first, glyph.top);
+    end = std::max(end, glyph.top + static_cast<int>(glyph.rows.size()));
   }
-  return bottom;
+  return {first, end};
 }
+
+}  // namespace
 
 void DrawLabel(Canvas& canvas, Vec2 centre, std::u32string_view text, Color color) {
   const Pixel c = Round(centre);
   const int left = c.x - TextWidth(text) / 2;
   const int top = c.y - kCapHeight / 2;
   // A draughtsman breaks any line that runs through a label, leaving a pixel of paper around it.
-  for (int y = top - 1; y <= top + TextBottom(text); ++y) {
+  const auto [first, end] = InkedRows(text);
+  for (int y = top + first - 1; y <= top + end; ++y) {
     for (int x = left - 1; x <= left + TextWidth(text); ++x) canvas.Plot(x, y, kWhite);
   }
   DrawText(canvas, left, top, text, color);

@@ -26,7 +26,9 @@ std::vector<int> PatternOf(Stroke stroke) {
   return {1};
 }
 
-bool Adjacent(Pixel a, Pixel b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+bool Adjacent(Pixel a, Pixel b) {
+  return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+}
 
 // Appends `next` to the path, bridging any gap with a straight run of pixels.
 void Extend(std::vector<Pixel>& path, Pixel next) {
@@ -89,7 +91,8 @@ std::vector<Pixel> LinePixels(Pixel from, Pixel to) {
 }
 
 Canvas::Canvas(int width, int height, Color background)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       pixels_(static_cast<std::size_t>(width * height), background) {}
 
 void Canvas::Plot(int x, int y, Color color) {
@@ -157,8 +160,7 @@ void Canvas::FillConvex(const std::vector<Vec2>& corners, Color color) {
   }
   const double sign = area < 0 ? -1.0 : 1.0;
   for (int y = static_cast<int>(std::floor(top)); y <= static_cast<int>(std::ceil(bottom)); ++y) {
-    for (int x = static_cast<int>(std::floor(left)); x <= static_cast<int>(std::ceil(right));
-         ++x) {
+    for (int x = static_cast<int>(std::floor(left)); x <= static_cast<int>(std::ceil(right)); ++x) {
       bool inside = true;
       for (std::size_t i = 0; i < corners.size() && inside; ++i) {
         const Vec2 a = corners[i];

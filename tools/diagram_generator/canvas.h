@@ -12,10 +12,10 @@ namespace diagram {
 
 // How a line is broken up along its length, in the conventions of technical drawing.
 enum class Stroke {
-  kSolid,    // visible edges and outlines
-  kDashed,   // hidden edges
-  kChain,    // axes and centre lines: long dash, dot
-  kDotted,   // construction lines
+  kSolid,   // visible edges and outlines
+  kDashed,  // hidden edges
+  kChain,   // axes and centre lines: long dash, dot
+  kDotted,  // construction lines
 };
 
 struct Pixel {
@@ -45,8 +45,7 @@ class Canvas {
   // how a tilted circle looks in a parallel projection.
   void EllipseArc(Vec2 centre, Vec2 u, Vec2 v, double from_degrees, double to_degrees,
                   Stroke stroke = Stroke::kSolid, Color color = kBlack);
-  void Ellipse(Vec2 centre, Vec2 u, Vec2 v, Stroke stroke = Stroke::kSolid,
-               Color color = kBlack) {
+  void Ellipse(Vec2 centre, Vec2 u, Vec2 v, Stroke stroke = Stroke::kSolid, Color color = kBlack) {
     EllipseArc(centre, u, v, 0, 360, stroke, color);
   }
   // Fills the pixels whose centres lie inside the convex polygon (edges included).

@@ -37,7 +37,9 @@ void Paste(QImage& sheet, const Canvas& canvas, int left, int top, int scale) {
   }
 }
 
-std::u32string Widen(const std::string& ascii) { return {ascii.begin(), ascii.end()}; }
+std::u32string Widen(const std::string& ascii) {
+  return {ascii.begin(), ascii.end()};
+}
 
 }  // namespace
 

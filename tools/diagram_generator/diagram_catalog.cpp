@@ -1,5 +1,7 @@
 #include "diagram_catalog.h"
 
+#include <stdexcept>
+
 namespace diagram {
 
 const std::vector<DiagramSheet>& AllDiagrams() {
@@ -28,7 +30,11 @@ const std::vector<DiagramSheet>& AllDiagrams() {
 
 Canvas Render(const DiagramSheet& sheet) {
   Canvas canvas(sheet.width, sheet.height);
-  sheet.draw(canvas);
+  try {
+    sheet.draw(canvas);
+  } catch (const std::exception& error) {
+    throw std::runtime_error(sheet.file_name + ": " + error.what());
+  }
   return canvas;
 }
 

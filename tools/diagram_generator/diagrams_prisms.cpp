@@ -40,26 +40,26 @@ void DrawCuboid(Canvas& canvas) {
   canvas.Line(o, g, Stroke::kDotted);
   Dot(canvas, o);
   CentreMark(canvas, g);
+  OffsetDimension(canvas, p[0], p[1], {0, 9});
+  OffsetDimension(canvas, p[1], p[2], {6, 6});
+  OffsetDimension(canvas, p[2], p[6], {9, 0});
+
   DrawLabel(canvas, o + Vec2{-12.5, -1.5}, U"O");
   DrawLabel(canvas, g + Vec2{9, -1}, U"G");
-
-  OffsetDimension(canvas, p[0], p[1], {0, 9});
   DrawLabel(canvas, Lerp(p[0], p[1], 0.5) + Vec2{0, 16}, U"a");
-  OffsetDimension(canvas, p[1], p[2], {6, 6});
   DrawLabel(canvas, Lerp(p[1], p[2], 0.5) + Vec2{13, 11}, U"b");
-  OffsetDimension(canvas, p[2], p[6], {9, 0});
   DrawLabel(canvas, Lerp(p[2], p[6], 0.5) + Vec2{15, 0}, U"h");
 }
 
 void DrawTriangularPrism(Canvas& canvas) {
   const double h = 62;
-  const Projection view{{12, 104}, {1, 0}, {0.3, -0.55}, {0, -1}};
-  const std::vector<Vec3> base = {{40, 0, 0}, {80, 34, 0}, {0, 50, 0}};
+  const Projection view{{12, 103}, {1, 0}, {0.25, -0.5}, {0, -1}};
+  const std::vector<Vec3> base = {{34, 0, 0}, {76, 46, 0}, {0, 40, 0}};
   std::vector<Vec3> top = base;
   for (Vec3& corner : top) corner.z = h;
   const auto p = DrawPolyhedron(canvas, view, Frustum(base, top));
-  // Medians of the hidden base, meeting in O; G sits halfway up above it.
-  for (int k = 0; k < 3; ++k) {
+  // Two medians of the hidden base fix O; G sits halfway up above it.
+  for (const int k : {0, 2}) {
     canvas.Line(p[k], Lerp(p[(k + 1) % 3], p[(k + 2) % 3], 0.5), Stroke::kDotted);
   }
   const Vec2 o = (p[0] + p[1] + p[2]) * (1.0 / 3.0);
@@ -67,13 +67,13 @@ void DrawTriangularPrism(Canvas& canvas) {
   canvas.Line(o, g, Stroke::kDotted);
   Dot(canvas, o);
   CentreMark(canvas, g);
-  DrawLabel(canvas, o + Vec2{-2, -8}, U"O");
-  DrawLabel(canvas, g + Vec2{9, 0}, U"G");
-
-  DrawLabel(canvas, Lerp(p[0], p[2], 0.5) + Vec2{-5, 7}, U"a");
-  DrawLabel(canvas, Lerp(p[0], p[1], 0.5) + Vec2{5, 8}, U"b");
-  DrawLabel(canvas, Lerp(p[2], p[1], 0.6) + Vec2{0, -7}, U"c");
   OffsetDimension(canvas, p[1], p[4], {8, 0});
+
+  DrawLabel(canvas, o + Vec2{-11.5, 3.5}, U"O");
+  DrawLabel(canvas, g + Vec2{9, 0}, U"G");
+  DrawLabel(canvas, Lerp(p[0], p[2], 0.5) + Vec2{-7, 5}, U"a");
+  DrawLabel(canvas, Lerp(p[0], p[1], 0.5) + Vec2{3, 8}, U"b");
+  DrawLabel(canvas, Lerp(p[2], p[1], 0.5) + Vec2{0, -5}, U"c");
   DrawLabel(canvas, Lerp(p[1], p[4], 0.5) + Vec2{14, 0}, U"h");
 }
 
@@ -92,7 +92,7 @@ void DrawPyramid(Canvas& canvas) {
   canvas.Line(o, p[6], Stroke::kChain);
   Dot(canvas, o);
   CentreMark(canvas, g);
-  DrawLabel(canvas, o + Vec2{-7, 5}, U"O");
+  DrawLabel(canvas, o + Vec2{8, 8}, U"O");
   DrawLabel(canvas, g + Vec2{-8, -2}, U"G");
   // f: the area of one lateral triangle, written on the front right face.
   DrawLabel(canvas, (p[5] + p[0] + p[6] * 0.6) * (1.0 / 2.6) + Vec2{2, 0}, U"f");
@@ -116,14 +116,17 @@ void DrawPyramidFrustum(Canvas& canvas) {
   CentreMark(canvas, g);
   DrawLabel(canvas, g + Vec2{9, 0}, U"G");
 
-  // Both faces named by leader lines ending in a short landing under the name.
-  const Vec2 f2_landing{12, 14};
-  canvas.Line(top + Vec2{-6, 1}, f2_landing);
+  // Both faces named by leader lines, each from a dot on its face to a short landing under
+  // the name.
+  const Vec2 f2_landing{32, 10}, f2_point = top + Vec2{-4, 1};
+  canvas.Line(f2_point, f2_landing);
   canvas.Line(f2_landing, f2_landing + Vec2{-9, 0});
+  Dot(canvas, f2_point);
   DrawLabel(canvas, f2_landing + Vec2{-4, -6}, U"F₂");
-  const Vec2 f1_landing{14, 106};
-  canvas.Line(bottom + Vec2{-14, 4}, f1_landing);
+  const Vec2 f1_landing{14, 108}, f1_point = bottom + Vec2{-20, 7};
+  canvas.Line(f1_point, f1_landing);
   canvas.Line(f1_landing, f1_landing + Vec2{-9, 0});
+  Dot(canvas, f1_point);
   DrawLabel(canvas, f1_landing + Vec2{-4, -6}, U"F₁");
 
   const double right = 118;

@@ -11,11 +11,15 @@ constexpr double kArrowLength = 6.0;
 constexpr double kArrowHalfWidth = 2.0;
 constexpr double kTickHalfLength = 3.0;
 
-Vec3 Minus(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vec3 Minus(Vec3 a, Vec3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 Vec3 Cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-double Dot3(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Dot3(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 }  // namespace
 
@@ -47,9 +51,22 @@ void ArrowLine(Canvas& canvas, Vec2 from, Vec2 to, Stroke stroke) {
 
 void TickDimension(Canvas& canvas, Vec2 from, Vec2 to) {
   canvas.Line(from, to);
-  const Vec2 across = Perpendicular(Normalized(to - from)) * kTickHalfLength;
+  // Slanted at 45 degrees, so that a tick never merges with an extension line.
+  const Vec2 along = Normalized(to - from);
+  const Vec2 across = Normalized(along + Perpendicular(along)) * kTickHalfLength;
   canvas.Line(from - across, from + across);
   canvas.Line(to - across, to + across);
+}
+
+void AngleArc(Canvas& canvas, Vec2 vertex, double radius, Vec2 from_direction, Vec2 to_direction) {
+  const Vec2 a = Normalized(from_direction);
+  const Vec2 b = Normalized(to_direction);
+  std::vector<Vec2> points;
+  constexpr int kSteps = 96;
+  for (int i = 0; i <= kSteps; ++i) {
+    points.push_back(vertex + Normalized(Lerp(a, b, static_cast<double>(i) / kSteps)) * radius);
+  }
+  canvas.Polyline(points);
 }
 
 void Dot(Canvas& canvas, Vec2 at) {
@@ -77,7 +94,8 @@ std::vector<Vec2> DrawPolyhedron(Canvas& canvas, const Projection& projection,
   const Vec3 row_x{projection.x_axis.x, projection.y_axis.x, projection.z_axis.x};
   const Vec3 row_y{projection.x_axis.y, projection.y_axis.y, projection.z_axis.y};
   Vec3 towards_viewer = Cross(row_x, row_y);
-  if (towards_viewer.y > 0) towards_viewer = {-towards_viewer.x, -towards_viewer.y, -towards_viewer.z};
+  if (towards_viewer.y > 0)
+    towards_viewer = {-towards_viewer.x, -towards_viewer.y, -towards_viewer.z};
 
   Vec3 middle{};
   for (const Vec3 c : solid.corners) middle = {middle.x + c.x, middle.y + c.y, middle.z + c.z};

@@ -18,8 +18,10 @@ void ArrowDimension(Canvas& canvas, Vec2 from, Vec2 to);
 void OffsetDimension(Canvas& canvas, Vec2 p, Vec2 q, Vec2 offset);
 // A line with a single arrowhead at `to`, as for a radius drawn from its centre.
 void ArrowLine(Canvas& canvas, Vec2 from, Vec2 to, Stroke stroke = Stroke::kSolid);
-// A dimension line closed by short strokes across each end.
+// A dimension line closed by short slanted strokes across each end.
 void TickDimension(Canvas& canvas, Vec2 from, Vec2 to);
+// The arc of an angle at `vertex` between two directions less than 180 degrees apart.
+void AngleArc(Canvas& canvas, Vec2 vertex, double radius, Vec2 from_direction, Vec2 to_direction);
 // A point of the construction (O, O₁): a small round dot.
 void Dot(Canvas& canvas, Vec2 at);
 // The centre of gravity G: a small cross with a dot in its middle.

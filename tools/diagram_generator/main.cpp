@@ -17,8 +17,7 @@
 namespace {
 
 int Usage() {
-  std::fputs("usage: qelvaro_diagram_generator OUTPUT_FOLDER [--contact-sheet FILE.png]\n",
-             stderr);
+  std::fputs("usage: qelvaro_diagram_generator OUTPUT_FOLDER [--contact-sheet FILE.png]\n", stderr);
   return 2;
 }
 

@@ -22,7 +22,9 @@ double SinReduced(double r) {
 
 }  // namespace
 
-double Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+double Length(Vec2 v) {
+  return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 Vec2 Normalized(Vec2 v) {
   const double length = Length(v);
@@ -41,8 +43,12 @@ double SinDeg(double degrees) {
   return SinReduced(d * (kPi / 180.0));
 }
 
-double CosDeg(double degrees) { return SinDeg(degrees + 90.0); }
+double CosDeg(double degrees) {
+  return SinDeg(degrees + 90.0);
+}
 
-Vec2 Direction(double degrees) { return {CosDeg(degrees), -SinDeg(degrees)}; }
+Vec2 Direction(double degrees) {
+  return {CosDeg(degrees), -SinDeg(degrees)};
+}
 
 }  // namespace diagram

@@ -10,17 +10,29 @@ struct Vec2 {
   double y = 0;
 };
 
-inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec2 operator*(Vec2 a, double k) { return {a.x * k, a.y * k}; }
-inline Vec2 operator*(double k, Vec2 a) { return {a.x * k, a.y * k}; }
+inline Vec2 operator+(Vec2 a, Vec2 b) {
+  return {a.x + b.x, a.y + b.y};
+}
+inline Vec2 operator-(Vec2 a, Vec2 b) {
+  return {a.x - b.x, a.y - b.y};
+}
+inline Vec2 operator*(Vec2 a, double k) {
+  return {a.x * k, a.y * k};
+}
+inline Vec2 operator*(double k, Vec2 a) {
+  return {a.x * k, a.y * k};
+}
 
 double Length(Vec2 v);
 Vec2 Normalized(Vec2 v);
 // The vector turned by 90 degrees (clockwise on screen, where y grows downwards).
-inline Vec2 Perpendicular(Vec2 v) { return {-v.y, v.x}; }
+inline Vec2 Perpendicular(Vec2 v) {
+  return {-v.y, v.x};
+}
 // Point at fraction t of the way from a to b.
-inline Vec2 Lerp(Vec2 a, Vec2 b, double t) { return a + (b - a) * t; }
+inline Vec2 Lerp(Vec2 a, Vec2 b, double t) {
+  return a + (b - a) * t;
+}
 
 double SinDeg(double degrees);
 double CosDeg(double degrees);
