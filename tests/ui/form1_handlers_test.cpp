@@ -1,0 +1,303 @@
+// ComboBox1Change and Button1Click on the real widgets: what a selection shows, what a compute
+// writes, and what each failure leaves behind.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "geometry/calc_frame.h"
+#include "geometry/solid_catalog.h"
+#include "test_registry.h"
+#include "ui/Unit1.h"
+#include "ui/toolkit/image_box.h"
+#include "ui/toolkit/line_memo.h"
+#include "ui_test_support.h"
+
+namespace {
+
+QString Composite(const std::string& text) {
+  return QString::fromStdString(geometry::ToCompositeText(text));
+}
+
+}  // namespace
+
+class TestForm1Handlers : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TDiagramDirectory> directory_;
+  std::unique_ptr<TMessageBoxRecorder> boxes_;
+  std::unique_ptr<TForm1> form_;
+
+  QComboBox* comboBox() const { return Child<QComboBox>(form_.get(), "ComboBox1"); }
+  QLineEdit* edit(int slot) const {
+    return Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(slot)));
+  }
+  QLabel* slotLabel(int slot) const {
+    return Child<QLabel>(form_.get(), qPrintable(QStringLiteral("s%1").arg(slot)));
+  }
+  toolkit::TLineMemo* memo(int number) const {
+    return Child<toolkit::TLineMemo>(form_.get(), qPrintable(QStringLiteral("Memo%1").arg(number)));
+  }
+  toolkit::TImageBox* image1() const { return Child<toolkit::TImageBox>(form_.get(), "Image1"); }
+  void pick(const char* name) { PickItem(comboBox(), QString::fromUtf8(name)); }
+  void type(std::initializer_list<const char*> texts) {
+    int slot = 1;
+    for (const char* text : texts) edit(slot++)->setText(QString::fromUtf8(text));
+  }
+  void pressButton1() {
+    QTest::mouseClick(Child<QPushButton>(form_.get(), "Button1"), Qt::LeftButton);
+  }
+  QStringList memoLines(int number) const {
+    QStringList lines;
+    for (int i = 0; i < memo(number)->lineCount(); ++i) lines << memo(number)->line(i);
+    return lines;
+  }
+  void fillMemo3(const QString& stem) {
+    for (int i = 0; i < 7; ++i) memo(3)->setLine(i, stem + QString::number(i));
+  }
+
+ private slots:
+  void init() {
+    directory_ = std::make_unique<TDiagramDirectory>();
+    boxes_ = std::make_unique<TMessageBoxRecorder>();
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    boxes_.reset();
+    directory_.reset();
+  }
+
+  void selectionAppliesTheSolidsView_data() {
+    QTest::addColumn<int>("kind");
+    for (const geometry::TSolidInfo& solid : geometry::SolidCatalog::All())
+      QTest::newRow(solid.DisplayName.c_str()) << static_cast<int>(solid.Kind);
+  }
+  void selectionAppliesTheSolidsView() {
+    QFETCH(int, kind);
+    const geometry::TSolidInfo& solid =
+        geometry::SolidCatalog::InfoOf(static_cast<geometry::TSolidKind>(kind));
+    // A previous solid leaves typed texts in all its slots and old lines everywhere.
+    pick("梯形体");
+    for (int slot = 1; slot <= 5; ++slot) edit(slot)->setText(QStringLiteral("9"));
+    fillMemo3(QStringLiteral("old "));
+
+    PickItem(comboBox(), QString::fromStdString(solid.DisplayName));
+
+    QVERIFY(boxes_->boxes().empty());
+    const int shown = static_cast<int>(solid.SlotCaptions.size());
+    for (int slot = 1; slot <= 8; ++slot) {
+      const bool visible = slot <= shown;
+      QCOMPARE(slotLabel(slot)->isVisible(), visible);
+      QCOMPARE(edit(slot)->isVisible(), visible);
+      if (!visible) continue;
+      QCOMPARE(slotLabel(slot)->text(), Composite(solid.SlotCaptions[slot - 1]));
+      QCOMPARE(edit(slot)->text(), QString());
+    }
+    QCOMPARE(QApplication::focusWidget(), edit(1));
+    QCOMPARE(image1()->picture().width(), TDiagramDirectory::diagramWidthOf(kind));
+    for (int i = 0; i < geometry::kLegendLineCount; ++i)
+      QCOMPARE(memo(1)->line(i), Composite(solid.LegendLines[i]));
+    for (int i = 0; i < geometry::kFormulaLineCount; ++i)
+      QCOMPARE(memo(2)->line(i), Composite(solid.FormulaLines[i]));
+    for (int i = 0; i < geometry::kResultLineCount; ++i) {
+      const bool blanked =
+          std::find(solid.BlankedResultLines.begin(), solid.BlankedResultLines.end(), i) !=
+          solid.BlankedResultLines.end();
+      QCOMPARE(memo(3)->line(i), blanked ? QString() : QStringLiteral("old %1").arg(i));
+    }
+    QCOMPARE(memo(3)->lineCount(), 7);
+  }
+
+  void memoTextsShowThePrivateSymbolsComposed() {
+    pick("球带体");
+    const QString shown = memoLines(1).join(u'\n') + memoLines(2).join(u'\n');
+    for (QChar c : shown) QVERIFY2(c.unicode() < 0xE000 || c.unicode() > 0xF8FF, "private-use");
+  }
+
+  // One solid of each formula family; the cuboid and the sphere with their known lines, the
+  // others as the core computes them, at the indexes it gives.
+  void computeWritesTheLinesAtTheirIndexes_data() {
+    QTest::addColumn<QString>("solid");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::newRow("prisms") << "长方体" << QStringList{"2", "3", "4"};
+    QTest::newRow("pyramid") << "棱锥" << QStringList{"4", "9", "2", "3"};
+    QTest::newRow("cylinders") << "园柱和空心园柱" << QStringList{"3", "2", "1", "5"};
+    QTest::newRow("spheres") << "球" << QStringList{"2"};
+    QTest::newRow("spherical zone") << "球带体" << QStringList{"5", "3", "4", "1"};
+    QTest::newRow("torus") << "圆环体" << QStringList{"5", "10", "1", "2"};
+    QTest::newRow("trapezoidal body") << "梯形体" << QStringList{"1", "2", "3", "4", "5"};
+  }
+  void computeWritesTheLinesAtTheirIndexes() {
+    QFETCH(QString, solid);
+    QFETCH(QStringList, inputs);
+    PickItem(comboBox(), solid);
+    fillMemo3(QStringLiteral("kept "));
+    geometry::TSlotTexts texts;
+    for (int i = 0; i < inputs.size(); ++i) {
+      edit(i + 1)->setText(inputs[i]);
+      texts[i] = inputs[i].toStdString();
+    }
+    const QStringList legendBefore = memoLines(1);
+    QLineEdit* last = edit(static_cast<int>(inputs.size()));
+    last->setFocus();
+
+    QTest::keyClick(last, Qt::Key_Return);  // Enter presses Button1 and leaves the focus
+
+    QVERIFY(boxes_->boxes().empty());
+    const geometry::TCalcOutcome expected = geometry::ComputeSolid(
+        *geometry::SolidCatalog::FindByDisplayName(solid.toStdString()), texts);
+    QStringList expectedLines;
+    for (int i = 0; i < 7; ++i) expectedLines << QStringLiteral("kept %1").arg(i);
+    for (const geometry::TResultLine& line : expected.ResultLines)
+      expectedLines[line.LineIndex] = Composite(geometry::LineText(line));
+    QCOMPARE(memoLines(3), expectedLines);
+    for (int i = 0; i < inputs.size(); ++i) QCOMPARE(edit(i + 1)->text(), inputs[i]);
+    QCOMPARE(memoLines(1), legendBefore);
+    QCOMPARE(QApplication::focusWidget(), last);
+  }
+
+  void computeOfTheDescribedExamples() {
+    pick("长方体");
+    type({"2", "3", "4"});
+    pressButton1();
+    QCOMPARE(memoLines(3).mid(0, 3),
+             QStringList({"   长方体的体积V=24.000", "   长方体的表面积S=52.000",
+                          "   长方体的侧表面积S1=40.000"}));
+  }
+
+  void oldTrapezoidLineSurvivesTheCuboid() {
+    pick("梯形体");
+    type({"1", "2", "3", "4", "5"});
+    pressButton1();
+    const QString trapezoidLine = memo(3)->line(3);
+    QVERIFY(trapezoidLine.startsWith(QStringLiteral("    梯形体的体积V=")));
+    pick("长方体");
+    QCOMPARE(memo(3)->line(3), trapezoidLine);
+    type({"2", "3", "4"});
+    pressButton1();
+    QCOMPARE(memo(3)->line(0), QStringLiteral("   长方体的体积V=24.000"));
+    QCOMPARE(memo(3)->line(3), trapezoidLine);
+  }
+
+  void button1BeforeAnySelectionDoesNothing() {
+    fillMemo3(QStringLiteral("line "));
+    pressButton1();
+    QVERIFY(boxes_->boxes().empty());
+    QCOMPARE(memo(3)->line(0), QStringLiteral("line 0"));
+  }
+
+  void missingInputWarnsAndFocusesEdit1() {
+    pick("长方体");
+    type({"x", "3", ""});  // a bad slot 1 is never converted once slot 3 is found empty
+    fillMemo3(QStringLiteral("line "));
+    edit(3)->setFocus();
+    pressButton1();
+    QCOMPARE(boxes_->boxes().size(), 1u);
+    const toolkit::TMessageBoxRequest& box = boxes_->boxes().front();
+    QCOMPARE(box.Icon, QMessageBox::Warning);
+    QCOMPARE(box.Caption, QStringLiteral("警告！"));
+    QCOMPARE(box.Text, QStringLiteral("必须在输入框中输入数据"));
+    QCOMPARE(box.Owner, static_cast<QWidget*>(form_.get()));
+    QCOMPARE(QApplication::focusWidget(), edit(1));
+    for (int i = 0; i < 7; ++i) QCOMPARE(memo(3)->line(i), QStringLiteral("line %1").arg(i));
+  }
+
+  void failuresShowTheErrorBoxAndWriteNothing_data() {
+    QTest::addColumn<QString>("solid");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("blanks") << "长方体" << QStringList{"2", "3", "   "}
+                            << "'   ' is not a valid floating point value.";
+    QTest::newRow("last slot not a number") << "梯形体" << QStringList{"1", "2", "3", "4", "1-2"}
+                                            << "'1-2' is not a valid floating point value.";
+    QTest::newRow("division by zero")
+        << "斜截直园柱" << QStringList{"1", "1", "1", "1e19"} << "Floating point division by zero.";
+    QTest::newRow("square root of a negative")
+        << "棱台" << QStringList{"-1", "1", "1", "1", "1"} << "Invalid floating point operation.";
+    QTest::newRow("overflow") << "长方体" << QStringList{"1e200", "1e200", "1"}
+                              << "Floating point overflow.";
+  }
+  void failuresShowTheErrorBoxAndWriteNothing() {
+    QFETCH(QString, solid);
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, text);
+    PickItem(comboBox(), solid);
+    for (int i = 0; i < inputs.size(); ++i) edit(i + 1)->setText(inputs[i]);
+    fillMemo3(QStringLiteral("line "));
+    pressButton1();
+    QCOMPARE(boxes_->boxes().size(), 1u);
+    const toolkit::TMessageBoxRequest& box = boxes_->boxes().front();
+    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QCOMPARE(box.Caption, QStringLiteral("Qelvaro"));
+    QCOMPARE(box.Text, text);
+    for (int i = 0; i < 7; ++i) QCOMPARE(memo(3)->line(i), QStringLiteral("line %1").arg(i));
+    for (int i = 0; i < inputs.size(); ++i) QCOMPARE(edit(i + 1)->text(), inputs[i]);
+  }
+
+  void diagramFailureLeavesTheViewHalfApplied_data() {
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing") << false << QByteArray() << "Cannot open file p9.bmp.";
+    QTest::newRow("short") << true << QByteArray("BM\x10", 3) << "Stream read error.";
+    QTest::newRow("not a bitmap") << true << QByteArray(64, 'x') << "Bitmap image is not valid.";
+  }
+  void diagramFailureLeavesTheViewHalfApplied() {
+    QFETCH(bool, present);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    if (present)
+      directory_->writeFile(QStringLiteral("p9.bmp"), bytes);
+    else
+      directory_->removeFile(QStringLiteral("p9.bmp"));
+    pick("长方体");
+    type({"2", "3", "4"});
+    pressButton1();
+    const QStringList legend = memoLines(1), formulas = memoLines(2), results = memoLines(3);
+
+    pick("球");
+
+    QCOMPARE(boxes_->boxes().size(), 1u);
+    QCOMPARE(boxes_->boxes().front().Icon, QMessageBox::Critical);
+    QCOMPARE(boxes_->boxes().front().Text, text);
+    QCOMPARE(comboBox()->currentText(), QStringLiteral("球"));
+    QCOMPARE(slotLabel(1)->text(), QStringLiteral("r="));
+    QVERIFY(edit(1)->isVisible());
+    QCOMPARE(edit(1)->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), edit(1));
+    for (int slot = 2; slot <= 8; ++slot) {
+      QVERIFY(!slotLabel(slot)->isVisible());
+      QVERIFY(!edit(slot)->isVisible());
+    }
+    QCOMPARE(image1()->picture().width(), TDiagramDirectory::diagramWidthOf(geometry::skCuboid));
+    QCOMPARE(memoLines(1), legend);
+    QCOMPARE(memoLines(2), formulas);
+    QCOMPARE(memoLines(3), results);
+
+    // A compute in this state uses the newly picked solid.
+    type({"2"});
+    pressButton1();
+    QCOMPARE(memo(3)->line(0), QStringLiteral("   球的体积V=33.510"));
+    QCOMPARE(memo(3)->line(1), QStringLiteral("   球的表面积S=50.265"));
+  }
+
+  void zeroLengthDiagramShowsAnEmptyPicture() {
+    directory_->writeFile(QStringLiteral("p9.bmp"), QByteArray());
+    pick("长方体");
+    QVERIFY(!image1()->picture().isNull());
+    pick("球");
+    QVERIFY(boxes_->boxes().empty());
+    QVERIFY(image1()->picture().isNull());
+    QCOMPARE(memo(1)->line(0),
+             Composite(geometry::SolidCatalog::InfoOf(geometry::skSphere).LegendLines[0]));
+  }
+};
+QELVARO_REGISTER_TEST(TestForm1Handlers);
+
+#include "form1_handlers_test.moc"

@@ -1,0 +1,228 @@
+// Form1 right after start: its frame, every control's place, texts, fonts and colours, and the
+// initial state.
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "geometry/solid_catalog.h"
+#include "test_registry.h"
+#include "ui/Unit1.h"
+#include "ui/toolkit/date_time_text.h"
+#include "ui/toolkit/fonts.h"
+#include "ui/toolkit/image_box.h"
+#include "ui/toolkit/line_memo.h"
+#include "ui_test_support.h"
+
+class TestForm1Start : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TDiagramDirectory> directory_;
+  std::unique_ptr<TForm1> form_;
+  QString clockBefore_, clockAfter_;
+
+ private slots:
+  void init() {
+    directory_ = std::make_unique<TDiagramDirectory>();
+    clockBefore_ = toolkit::DateTimeText(QDateTime::currentDateTime(), QLocale::system());
+    form_ = std::make_unique<TForm1>();
+    clockAfter_ = toolkit::DateTimeText(QDateTime::currentDateTime(), QLocale::system());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    directory_.reset();
+  }
+
+  void window() {
+    QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Qelvaro"));
+    QCOMPARE(form_->pos(), QPoint(122, 28));
+    QCOMPARE(form_->size(), QSize(596, 529));
+    QCOMPARE(form_->minimumSize(), QSize(596, 529));
+    QCOMPARE(form_->maximumSize(), QSize(596, 529));
+    const Qt::WindowFlags flags = form_->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowTitleHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
+    QCOMPARE(QFontInfo(form_->font()).family(), toolkit::kSongFamily);
+    QCOMPARE(form_->font().pixelSize(), 14);
+  }
+
+  void layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QRect>("geometry");
+    const struct {
+      const char* name;
+      const char* container;
+      QRect geometry;
+    } rows[] = {
+        {"Label1", "Form1", {8, 14, 140, 14}},       {"Bevel1", "Form1", {8, 496, 305, 25}},
+        {"Image2", "Form1", {361, 6, 32, 32}},       {"Button1", "Form1", {472, 491, 121, 33}},
+        {"ComboBox1", "Form1", {144, 8, 145, 22}},   {"Panel1", "Form1", {8, 48, 585, 153}},
+        {"GroupBox1", "Panel1", {8, 8, 200, 130}},   {"Memo1", "GroupBox1", {2, 16, 196, 112}},
+        {"GroupBox2", "Panel1", {424, 8, 145, 129}}, {"Image1", "GroupBox2", {2, 16, 141, 111}},
+        {"GroupBox3", "Panel1", {216, 8, 200, 130}}, {"Memo2", "GroupBox3", {2, 16, 196, 112}},
+        {"Panel2", "Form1", {9, 328, 584, 153}},     {"Label2", "Panel2", {216, 6, 56, 14}},
+        {"Memo3", "Panel2", {1, 24, 582, 128}},      {"Panel4", "Form1", {456, 8, 137, 25}},
+        {"Panel3", "Form1", {8, 208, 585, 113}},     {"GroupBox4", "Panel3", {296, 8, 280, 97}},
+        {"GroupBox5", "Panel3", {8, 8, 265, 97}},    {"Label3", "GroupBox5", {16, 56, 231, 14}},
+        {"Label4", "GroupBox5", {56, 24, 147, 14}},  {"Edit1", "GroupBox4", {64, 16, 65, 22}},
+        {"Edit2", "GroupBox4", {64, 35, 65, 22}},    {"Edit3", "GroupBox4", {64, 53, 65, 22}},
+        {"Edit4", "GroupBox4", {64, 72, 65, 22}},    {"Edit5", "GroupBox4", {208, 16, 65, 22}},
+        {"Edit6", "GroupBox4", {208, 35, 65, 22}},   {"Edit7", "GroupBox4", {208, 53, 65, 22}},
+        {"Edit8", "GroupBox4", {208, 72, 65, 22}},
+    };
+    for (const auto& row : rows) {
+      QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.container)
+                              << row.geometry;
+    }
+  }
+  void layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, container);
+    QFETCH(QRect, geometry);
+    auto* control = form_->findChild<QWidget*>(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->parentWidget()->objectName(), container);
+    QCOMPARE(control->geometry(), geometry);
+  }
+
+  void slotLabelsAndClockSitAtTheirCorners() {
+    const QPoint corners[] = {{8, 16},   {8, 35},   {8, 53},   {8, 72},
+                              {160, 16}, {160, 35}, {160, 53}, {160, 72}};
+    for (int i = 0; i < 8; ++i) {
+      auto* label = Child<QLabel>(form_.get(), qPrintable(QStringLiteral("s%1").arg(i + 1)));
+      QCOMPARE(label->parentWidget()->objectName(), QStringLiteral("GroupBox4"));
+      QCOMPARE(label->pos(), corners[i]);
+      QCOMPARE(label->text(), QStringLiteral("s%1").arg(i + 1));
+    }
+    auto* clock = Child<QLabel>(form_.get(), "Label5");
+    QCOMPARE(clock->pos(), QPoint(23, 499));
+    QCOMPARE(clock->height(), 19);
+    QVERIFY(clock->text() == clockBefore_ || clock->text() == clockAfter_);
+    QVERIFY(!clock->text().isEmpty());
+  }
+
+  void texts() {
+    QCOMPARE(Child<QLabel>(form_.get(), "Label1")->text(), QStringLiteral("请选择要计算的图形："));
+    QCOMPARE(Child<QLabel>(form_.get(), "Label2")->text(), QStringLiteral("计算结果"));
+    QCOMPARE(Child<QLabel>(form_.get(), "Label3")->text(),
+             QStringLiteral("只有升级到1.0.1.2版本才有此项功能"));
+    QCOMPARE(Child<QLabel>(form_.get(), "Label4")->text(), QStringLiteral("您现在的版本是1.0.1.1"));
+    QCOMPARE(Child<QPushButton>(form_.get(), "Button1")->text(), QStringLiteral("计 算"));
+    QCOMPARE(Child<toolkit::TPanel>(form_.get(), "Panel4")->caption(),
+             QStringLiteral("关于本软件"));
+    const char* groupBoxes[] = {"GroupBox1", "GroupBox2", "GroupBox3", "GroupBox4", "GroupBox5"};
+    const QString captions[] = {QStringLiteral("尺寸符号"), QStringLiteral("简  图"),
+                                QStringLiteral("计算公式"), QStringLiteral("输入己知数据"),
+                                QStringLiteral("已知条件")};
+    for (int i = 0; i < 5; ++i)
+      QCOMPARE(Child<QGroupBox>(form_.get(), groupBoxes[i])->title(), captions[i]);
+    for (const char* panel : {"Panel1", "Panel2", "Panel3"})
+      QCOMPARE(Child<toolkit::TPanel>(form_.get(), panel)->caption(), QString());
+  }
+
+  void fontsAndColours_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QColor>("textColour");
+    QTest::newRow("Label5") << "Label5" << 19 << true << false << QColor(0, 0, 128);
+    QTest::newRow("Button1") << "Button1" << 14 << true << false << QColor(0, 128, 128);
+    QTest::newRow("Memo3") << "Memo3" << 14 << false << false << QColor(0, 0, 128);
+    QTest::newRow("Panel4") << "Panel4" << 14 << true << true << QColor(255, 0, 0);
+    QTest::newRow("Label3") << "Label3" << 14 << false << false << QColor(255, 0, 0);
+    QTest::newRow("Label4") << "Label4" << 14 << false << false << QColor(0, 128, 0);
+  }
+  void fontsAndColours() {
+    QFETCH(QString, name);
+    QFETCH(int, pixelSize);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QColor, textColour);
+    auto* control = form_->findChild<QWidget*>(name);
+    const QFont font = control->font();
+    QCOMPARE(QFontInfo(font).family(), toolkit::kSongFamily);
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QCOMPARE(font.bold(), bold);
+    QCOMPARE(font.italic(), italic);
+    const QPalette::ColorRole role = qobject_cast<QPushButton*>(control) ? QPalette::ButtonText
+                                     : qobject_cast<QTextEdit*>(control) ? QPalette::Text
+                                                                         : QPalette::WindowText;
+    QCOMPARE(control->palette().color(role), textColour);
+  }
+
+  void aboutPanelLook() {
+    auto* panel = Child<toolkit::TPanel>(form_.get(), "Panel4");
+    QCOMPARE(panel->color(), QColor(128, 128, 0));
+    QCOMPARE(panel->bevelOuter(), toolkit::TBevelCut::Raised);
+    QCOMPARE(panel->focusPolicy(), Qt::NoFocus);
+  }
+
+  void initialState() {
+    auto* comboBox = Child<QComboBox>(form_.get(), "ComboBox1");
+    QCOMPARE(comboBox->currentText(), QString());
+    QCOMPARE(comboBox->currentIndex(), -1);
+    QVERIFY(!comboBox->isEditable());
+    QCOMPARE(comboBox->maxVisibleItems(), 8);
+    QCOMPARE(comboBox->count(), geometry::kSolidCount);
+    const QStringList names = {"长方体", "交叉圆柱体", "棱台",       "棱锥",   "球",
+                               "球带体", "球缺",       "球扇形",     "三棱柱", "梯形体",
+                               "桶形",   "椭球体",     "斜截直园柱", "园台",   "园柱和空心园柱",
+                               "圆环体", "直园锥"};
+    for (int i = 0; i < names.size(); ++i) QCOMPARE(comboBox->itemText(i), names[i]);
+
+    for (int slot = 1; slot <= 8; ++slot) {
+      QVERIFY(Child<QWidget>(form_.get(), qPrintable(QStringLiteral("s%1").arg(slot)))->isHidden());
+      QVERIFY(
+          Child<QWidget>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(slot)))->isHidden());
+    }
+    const std::pair<const char*, int> memos[] = {{"Memo1", 5}, {"Memo2", 6}, {"Memo3", 7}};
+    for (const auto& [name, lines] : memos) {
+      auto* memo = Child<toolkit::TLineMemo>(form_.get(), name);
+      QCOMPARE(memo->lineCount(), lines);
+      QCOMPARE(memo->toPlainText(), QString(lines - 1, u'\n'));
+      QVERIFY(memo->isReadOnly());
+      QCOMPARE(memo->focusPolicy(), Qt::ClickFocus);
+      QCOMPARE(memo->lineWrapMode(), QTextEdit::NoWrap);
+    }
+    QVERIFY(Child<toolkit::TImageBox>(form_.get(), "Image1")->picture().isNull());
+    QVERIFY(Child<QWidget>(form_.get(), "Label3")->isHidden());
+    QVERIFY(Child<QWidget>(form_.get(), "Label4")->isHidden());
+    QCOMPARE(QApplication::focusWidget(), Child<QWidget>(form_.get(), "Button1"));
+    QVERIFY(Child<QPushButton>(form_.get(), "Button1")->isDefault());
+    for (const char* timer : {"Timer1", "Timer2"}) {
+      QVERIFY(Child<QTimer>(form_.get(), timer)->isActive());
+      QCOMPARE(Child<QTimer>(form_.get(), timer)->interval(), 1000);
+    }
+  }
+
+  void hintsOnlyWhereDescribed() {
+    QCOMPARE(Child<QWidget>(form_.get(), "ComboBox1")->toolTip(),
+             QStringLiteral("在下拉列表中选择想要计算的物体类型"));
+    QCOMPARE(Child<QWidget>(form_.get(), "GroupBox5")->toolTip(),
+             QStringLiteral("1.0.1.2版本不用手工计算底面积"));
+    QStringList withHints;
+    for (QWidget* control : form_->findChildren<QWidget*>()) {
+      if (!control->toolTip().isEmpty()) withHints << control->objectName();
+    }
+    withHints.sort();
+    QCOMPARE(withHints, QStringList({"ComboBox1", "GroupBox5"}));
+  }
+};
+QELVARO_REGISTER_TEST(TestForm1Start);
+
+#include "form1_start_test.moc"

@@ -1,0 +1,87 @@
+// The real QMessageBox behind the seams: the error box and the warning box as the user sees
+// them, closed with their one button.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+#include "test_registry.h"
+#include "ui/Unit1.h"
+#include "ui/toolkit/error_box.h"
+#include "ui_test_support.h"
+
+namespace {
+
+struct TSeenBox {
+  bool Seen = false;
+  QString Caption;
+  QString Text;
+  QMessageBox::Icon Icon = QMessageBox::NoIcon;
+  int ButtonCount = 0;
+  bool OkButton = false;
+  bool Modal = false;
+};
+
+// Waits for the modal box to open, notes what it shows, then presses its OK button.
+void InspectNextBox(TSeenBox& seen) {
+  QTimer::singleShot(0, [&seen] {
+    QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    seen.Seen = true;
+    seen.Caption = box->windowTitle();
+    seen.Text = box->text();
+    seen.Icon = box->icon();
+    seen.ButtonCount = static_cast<int>(box->buttons().size());
+    seen.OkButton = box->button(QMessageBox::Ok) != nullptr;
+    seen.Modal = box->isModal();
+    QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  });
+}
+
+}  // namespace
+
+class TestMessageBox : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void errorBox() {
+    TSeenBox seen;
+    InspectNextBox(seen);
+    toolkit::RunGuarded([] { throw std::runtime_error("Floating point overflow"); });
+    QVERIFY(seen.Seen);
+    QCOMPARE(seen.Caption, QStringLiteral("Qelvaro"));
+    QCOMPARE(seen.Text, QStringLiteral("Floating point overflow."));
+    QCOMPARE(seen.Icon, QMessageBox::Critical);
+    QCOMPARE(seen.ButtonCount, 1);
+    QVERIFY(seen.OkButton);
+    QVERIFY(seen.Modal);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  }
+
+  void warningBoxForMissingInputThenFocusOnEdit1() {
+    TDiagramDirectory directory;
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    PickItem(Child<QComboBox>(&form, "ComboBox1"), QStringLiteral("长方体"));
+    Child<QLineEdit>(&form, "Edit1")->setText(QStringLiteral("2"));
+    Child<QLineEdit>(&form, "Edit2")->setFocus();
+
+    TSeenBox seen;
+    InspectNextBox(seen);
+    QTest::mouseClick(Child<QPushButton>(&form, "Button1"), Qt::LeftButton);
+    QVERIFY(seen.Seen);
+    QCOMPARE(seen.Caption, QStringLiteral("警告！"));
+    QCOMPARE(seen.Text, QStringLiteral("必须在输入框中输入数据"));
+    QCOMPARE(seen.Icon, QMessageBox::Warning);
+    QCOMPARE(seen.ButtonCount, 1);
+    QVERIFY(seen.OkButton);
+    QCOMPARE(form.focusWidget(), Child<QWidget>(&form, "Edit1"));
+  }
+};
+QELVARO_REGISTER_TEST(TestMessageBox);
+
+#include "message_box_test.moc"

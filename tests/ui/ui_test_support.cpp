@@ -1,0 +1,57 @@
+#include "ui_test_support.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+
+#include "geometry/solid_catalog.h"
+
+QByteArray BitmapBytes(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor(200, 30, 30));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "BMP");
+  return bytes;
+}
+
+TDiagramDirectory::TDiagramDirectory() : previous_(QDir::currentPath()) {
+  for (const geometry::TSolidInfo& solid : geometry::SolidCatalog::All()) {
+    writeFile(QString::fromStdString(solid.DiagramFile),
+              BitmapBytes(diagramWidthOf(solid.Kind), 10));
+  }
+  QDir::setCurrent(directory_.path());
+}
+
+TDiagramDirectory::~TDiagramDirectory() {
+  QDir::setCurrent(previous_);
+}
+
+void TDiagramDirectory::writeFile(const QString& name, const QByteArray& bytes) const {
+  QFile file(directory_.filePath(name));
+  file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  file.write(bytes);
+}
+
+void TDiagramDirectory::removeFile(const QString& name) const {
+  QFile::remove(directory_.filePath(name));
+}
+
+TMessageBoxRecorder::TMessageBoxRecorder() {
+  toolkit::PlatformSeams().ShowMessageBox = [this](const toolkit::TMessageBoxRequest& request) {
+    boxes_.push_back(request);
+    focusAtBox_.push_back(QApplication::focusWidget());
+  };
+}
+
+TMessageBoxRecorder::~TMessageBoxRecorder() {
+  toolkit::PlatformSeams().ShowMessageBox = toolkit::RealPlatformSeams().ShowMessageBox;
+}
+
+void PickItem(QComboBox* comboBox, const QString& text) {
+  const int index = comboBox->findText(text);
+  comboBox->setCurrentIndex(index);
+  emit comboBox->activated(index);
+}

@@ -1,0 +1,61 @@
+// Shared fixtures of the window tests: a working directory holding diagram files, a recorder
+// for message boxes, and ways to drive Form1 by its controls' names.
+#pragma once
+
+#include <QByteArray>
+#include <QComboBox>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <vector>
+
+#include "ui/toolkit/platform_seams.h"
+
+// A fresh temporary working directory with one small valid bitmap per solid; each diagram's
+// width is 20 plus the solid's index, so a test can tell which one is shown.
+class TDiagramDirectory {
+ public:
+  TDiagramDirectory();
+  ~TDiagramDirectory();
+  TDiagramDirectory(const TDiagramDirectory&) = delete;
+  TDiagramDirectory& operator=(const TDiagramDirectory&) = delete;
+
+  void writeFile(const QString& name, const QByteArray& bytes) const;
+  void removeFile(const QString& name) const;
+  QString path() const { return directory_.path(); }
+  static int diagramWidthOf(int solidIndex) { return 20 + solidIndex; }
+
+ private:
+  QTemporaryDir directory_;
+  QString previous_;
+};
+
+// Records message boxes instead of showing them, for as long as it lives.
+class TMessageBoxRecorder {
+ public:
+  TMessageBoxRecorder();
+  ~TMessageBoxRecorder();
+  TMessageBoxRecorder(const TMessageBoxRecorder&) = delete;
+  TMessageBoxRecorder& operator=(const TMessageBoxRecorder&) = delete;
+
+  const std::vector<toolkit::TMessageBoxRequest>& boxes() const { return boxes_; }
+  // Where the focus was when each box was requested.
+  const std::vector<QWidget*>& focusAtBox() const { return focusAtBox_; }
+
+ private:
+  std::vector<toolkit::TMessageBoxRequest> boxes_;
+  std::vector<QWidget*> focusAtBox_;
+};
+
+// A valid 24-bit bitmap file of the given size.
+QByteArray BitmapBytes(int width, int height);
+
+template <typename Control>
+Control* Child(const QWidget* window, const char* name) {
+  return window->findChild<Control*>(QString::fromLatin1(name));
+}
+
+// Picks an item the way the user does: the combo box's current item changes and the
+// activation signal fires.
+void PickItem(QComboBox* comboBox, const QString& text);

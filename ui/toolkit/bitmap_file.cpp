@@ -1,0 +1,115 @@
+#include "ui/toolkit/bitmap_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdint>
+
+namespace toolkit {
+namespace {
+
+constexpr qsizetype kFileHeaderSize = 14;
+constexpr std::int64_t kLargestSide = 32768;  // far beyond any diagram; bounds the allocation
+
+[[noreturn]] void FailStreamRead() {
+  throw BitmapFileError("Stream read error");
+}
+[[noreturn]] void FailInvalid() {
+  throw BitmapFileError("Bitmap image is not valid");
+}
+
+// Little-endian reads that are only called after the caller has checked the length.
+std::uint32_t U32At(const QByteArray& bytes, qsizetype at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + at;
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+         std::uint32_t{p[3]} << 24;
+}
+std::uint16_t U16At(const QByteArray& bytes, qsizetype at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData()) + at;
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+struct TInfoHeader {
+  std::int64_t Width;
+  std::int64_t Height;  // negative for top-down rows
+  unsigned Planes;
+  unsigned BitCount;
+  std::uint32_t Compression;
+};
+
+bool IsKnownInfoHeaderSize(std::uint32_t size) {
+  return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+TInfoHeader ReadInfoHeader(const QByteArray& bytes, std::uint32_t infoSize) {
+  const qsizetype at = kFileHeaderSize;
+  if (infoSize == 12) {  // the old core header: 16-bit sizes, no compression field
+    return {U16At(bytes, at + 4), U16At(bytes, at + 6), U16At(bytes, at + 8), U16At(bytes, at + 10),
+            0};
+  }
+  return {static_cast<std::int32_t>(U32At(bytes, at + 4)),
+          static_cast<std::int32_t>(U32At(bytes, at + 8)), U16At(bytes, at + 12),
+          U16At(bytes, at + 14), U32At(bytes, at + 16)};
+}
+
+bool HasValidFormat(const TInfoHeader& info) {
+  if (info.Width <= 0 || info.Width > kLargestSide) return false;
+  if (info.Height == 0 || info.Height > kLargestSide || info.Height < -kLargestSide) return false;
+  if (info.Planes != 1) return false;
+  switch (info.Compression) {
+    case 0:  // uncompressed
+      return info.BitCount == 1 || info.BitCount == 4 || info.BitCount == 8 ||
+             info.BitCount == 16 || info.BitCount == 24 || info.BitCount == 32;
+    case 1:  // run-length encoded, 8 bits
+      return info.BitCount == 8;
+    case 2:  // run-length encoded, 4 bits
+      return info.BitCount == 4;
+    case 3:  // bit fields
+      return info.BitCount == 16 || info.BitCount == 32;
+    default:
+      return false;
+  }
+}
+
+std::int64_t UncompressedPixelBytes(const TInfoHeader& info) {
+  const std::int64_t rowBytes = (info.Width * info.BitCount + 31) / 32 * 4;
+  const std::int64_t rows = info.Height < 0 ? -info.Height : info.Height;
+  return rowBytes * rows;
+}
+
+}  // namespace
+
+QImage DecodeBitmapBytes(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return {};
+  if (bytes.size() < kFileHeaderSize) FailStreamRead();
+  if (bytes[0] != 'B' || bytes[1] != 'M') FailInvalid();
+
+  if (bytes.size() < kFileHeaderSize + 4) FailStreamRead();
+  const std::uint32_t infoSize = U32At(bytes, kFileHeaderSize);
+  if (!IsKnownInfoHeaderSize(infoSize)) FailInvalid();
+  if (bytes.size() < kFileHeaderSize + static_cast<qsizetype>(infoSize)) FailStreamRead();
+
+  const TInfoHeader info = ReadInfoHeader(bytes, infoSize);
+  if (!HasValidFormat(info)) FailInvalid();
+
+  const std::int64_t pixelOffset = U32At(bytes, 10);
+  if (pixelOffset < kFileHeaderSize + std::int64_t{infoSize}) FailInvalid();
+  if (pixelOffset > bytes.size()) FailStreamRead();
+  if (info.Compression != 1 && info.Compression != 2 &&
+      bytes.size() - pixelOffset < UncompressedPixelBytes(info))
+    FailStreamRead();
+
+  QImage image = QImage::fromData(bytes, "BMP");
+  if (image.isNull()) FailInvalid();
+  return image;
+}
+
+QImage LoadBitmapFile(const QString& fileName) {
+  QFile file(fileName);
+  if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
+    throw BitmapFileError("Cannot open file " + fileName.toStdString());
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) FailStreamRead();
+  return DecodeBitmapBytes(bytes);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,27 @@
+// The window font "宋体" and its stand-in on Linux.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+namespace toolkit {
+
+// The Song-style face from Debian's fonts-noto-cjk that stands in for "宋体": a serif CJK face
+// whose Latin letters are proportional. Fonts are created with this family named directly, so
+// Qt does not resolve "宋体" to a Latin face and fall back glyph by glyph.
+inline const QString kSongFamily = QStringLiteral("Noto Serif CJK SC");
+
+// Maps "宋体" and "SimSun" to kSongFamily for any font that still asks for them by name.
+void InstallSongFontSubstitution();
+
+// The two ways the layout gives a font size. A cell height includes the font's internal
+// leading, a character height does not. The layout's heights are those of "宋体", whose
+// internal leading is zero (its cell is exactly its em square, which is why its 14-pixel
+// ideographs sit 14 pixels apart in the 140-pixel "请选择要计算的图形：" label), so both give the
+// same em size for the stand-in; the stand-in's own taller ascent and descent must not shrink
+// its glyphs.
+enum class THeight { Cell, Character };
+
+QFont SongFont(int height, THeight kind, QFont::Weight weight = QFont::Normal, bool italic = false);
+
+}  // namespace toolkit

@@ -1,0 +1,21 @@
+// The base of the program's windows: a dialog-based top-level window with a fixed client area
+// and a title bar holding only the close button. Being a dialog, Enter anywhere in it presses
+// its default button.
+#pragma once
+
+#include <QDialog>
+
+namespace toolkit {
+
+class TForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  TForm(QWidget* parent, int clientWidth, int clientHeight);
+
+ protected:
+  // Escape must not close the window the way it closes a dialog.
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace toolkit

@@ -1,0 +1,32 @@
+// A single-line edit whose every typed character passes one key-press hook, and whose text
+// changes in no other way: no paste, drop, middle-click or input-method commit.
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+
+namespace toolkit {
+
+class TKeyEdit : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  // Given each typed character; it may replace it, and QChar() (the null character) drops it.
+  using TKeyPressHook = std::function<void(QChar& key)>;
+
+  explicit TKeyEdit(QWidget* parent);
+  void setKeyPressHook(TKeyPressHook hook);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+
+ private:
+  void typeCharacter(QChar key);
+
+  TKeyPressHook keyPressHook_;
+};
+
+}  // namespace toolkit

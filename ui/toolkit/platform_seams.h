@@ -1,0 +1,33 @@
+// The three services the windows ask of the desktop: message boxes, the beep and the shell.
+// They go through replaceable functions so tests can record them instead of showing or sounding
+// anything.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+namespace toolkit {
+
+struct TMessageBoxRequest {
+  QWidget* Owner;  // may be null: then the box is modal to the whole program
+  QMessageBox::Icon Icon;
+  QString Caption;
+  QString Text;
+};
+
+struct TPlatformSeams {
+  // Shows a modal box with a single OK button and returns when it is closed.
+  std::function<void(const TMessageBoxRequest&)> ShowMessageBox;
+  std::function<void()> Beep;
+  std::function<void(const QUrl&)> OpenUrl;
+};
+
+// The seams in use; tests replace members and restore them with RealPlatformSeams().
+TPlatformSeams& PlatformSeams();
+TPlatformSeams RealPlatformSeams();
+
+}  // namespace toolkit

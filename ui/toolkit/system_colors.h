@@ -1,0 +1,13 @@
+// The system colours the layout names by role, taken from the application palette.
+#pragma once
+
+#include <QColor>
+
+namespace toolkit {
+
+QColor ActiveBorderColor();  // the window's own surface
+QColor ButtonFaceColor();    // panels and what lies on them
+QColor WindowColor();        // edits and memos
+QColor WindowTextColor();
+
+}  // namespace toolkit
