@@ -8,8 +8,10 @@ packages=(
   qt6-base-dev libgl-dev
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb x11-utils
+  xvfb x11-utils x11-apps xdotool python3 libx11-dev libxdamage-dev
+  lintian desktop-file-utils appstream dpkg-dev
   locales
+  clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes; clang only recommends them
 )
 
 missing=()

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Unpacks the Debian package into a temporary root, starts its launcher from an unrelated folder
+# under a private Xvfb, selects a solid and checks that the window maps and draws the diagram,
+# which the program reads from the installed data folder.
+#
+# usage: installed_package_test.sh PACKAGE.deb
+set -euo pipefail
+package=$(readlink -f "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+server_pid="" program_pid=""
+cleanup() {
+  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
+  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+dpkg-deb -x "$package" "$work/root"
+mkdir "$work/elsewhere"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+
+(cd "$work/elsewhere" && exec env -u QT_QPA_PLATFORM "$work/root/usr/bin/qelvaro") \
+  >"$work/program.log" 2>&1 &
+program_pid=$!
+
+# The viewable top-level window titled "Qelvaro" (Qt's unmapped client-leader carries the
+# name too).
+main_window() {
+  local id
+  for id in $(xwininfo -root -children | awk '/ "Qelvaro"/ { print $1 }'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && { echo "$id"; return; }
+  done
+  return 1
+}
+window=""
+for _ in $(seq 100); do window=$(main_window) && break; sleep 0.1; done
+[[ -n $window ]] || { echo "the window did not map"; cat "$work/program.log"; exit 1; }
+
+# The diagram box: Panel1 (8, 48) + GroupBox2 (424, 8) + Image1 (2, 16), 141 x 111.
+dark_pixels() {
+  xwd -silent -id "$window" >"$work/window.xwd"
+  python3 "$here/xwd_dark_pixels.py" "$work/window.xwd" 434 72 141 111
+}
+before=$(dark_pixels)
+[[ $before -eq 0 ]] || { echo "the diagram box is not empty before a selection ($before)"; exit 1; }
+
+# Open the drop-down list (ComboBox1 at 144, 8, 145 x 22) and take the first solid.
+xdotool mousemove --window "$window" 200 19 click 1
+sleep 0.5
+xdotool key Return
+after=0
+for _ in $(seq 50); do
+  after=$(dark_pixels)
+  ((after > 100)) && break
+  sleep 0.1
+done
+((after > 100)) || { echo "no diagram drawn after a selection ($after dark pixels)"; exit 1; }
+kill -0 "$program_pid" || { echo "the program ended"; cat "$work/program.log"; exit 1; }
+echo "window $window mapped; diagram drawn with $after dark pixels"
