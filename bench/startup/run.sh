@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
-build=${1:-$top/build/default}
+build=$(readlink -f "${1:-$top/build/default}")
 rounds=${2:-15}
 probe=$build/bench/startup/qelvaro_startup_probe
 bare=$build/bench/startup/qelvaro_bare_window
@@ -21,8 +21,10 @@ display_number=$((90 + RANDOM % 100))
 while [[ -e /tmp/.X${display_number}-lock ]]; do display_number=$((display_number + 1)); done
 Xvfb ":$display_number" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true' EXIT
+trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true; rm -rf "${XDG_RUNTIME_DIR:?}"' EXIT
 export DISPLAY=":$display_number"
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
 # name -> command (run from data/, where Qelvaro finds its diagrams)

@@ -36,6 +36,10 @@ long ResidentKiB(pid_t pid) {
   return -1;
 }
 
+// Windows come and go while the program starts; a request about one that is already gone is
+// not an error worth stopping for.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 void EndProcess(pid_t pid) {
   kill(pid, SIGTERM);
   for (int i = 0; i < 200; ++i) {
@@ -65,6 +69,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no DAMAGE extension\n");
     return 2;
   }
+  XSetErrorHandler(IgnoreXError);
   const Window root = DefaultRootWindow(display);
   XSelectInput(display, root, SubstructureNotifyMask);
   XSync(display, False);
