@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test headless.
+# Installs what is missing, builds everything and runs every test headless: first the normal
+# build, then the same suite under AddressSanitizer and UndefinedBehaviorSanitizer (`asan`),
+# then the clang build with the fuzz targets, each fuzzing for a minute (`fuzz`).
+# Stops at the first failure, so the last lines are always the summary of the ctest run that
+# decided the result, and the exit status is non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset default
-cmake --build --preset default
-ctest --preset default
+for preset in default asan fuzz; do
+  echo "=== preset $preset"
+  cmake --preset "$preset"
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
