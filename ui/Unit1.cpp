@@ -5,8 +5,13 @@
 
 #include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
+#include "ui/Unit2.h"
+#include "ui/addresses.h"
+#include "ui/slot_key_filter.h"
 #include "ui/toolkit/date_time_text.h"
+#include "ui/toolkit/fonts.h"
 #include "ui/toolkit/guarded_connect.h"
+#include "ui/toolkit/platform_seams.h"
 #include "ui/toolkit/warning_box.h"
 
 TForm1* Form1 = nullptr;
@@ -17,6 +22,35 @@ namespace {
 // which every font can draw.
 QString DisplayText(const std::string& text) {
   return QString::fromStdString(geometry::ToCompositeText(text));
+}
+
+const QColor kGray(128, 128, 128);
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+
+QString ClockText() {
+  return toolkit::DateTimeText(toolkit::PlatformSeams().CurrentDateTime(), QLocale::system());
+}
+
+void SetFontColor(QWidget* control, const QColor& color) {
+  QPalette palette = control->palette();
+  palette.setColor(QPalette::WindowText, color);
+  control->setPalette(palette);
+}
+
+void SetFontStyle(QWidget* control, bool boldAndUnderlined) {
+  QFont font = control->font();
+  font.setBold(boldAndUnderlined);
+  font.setUnderline(boldAndUnderlined);
+  font.setItalic(false);
+  font.setStrikeOut(false);
+  control->setFont(font);
+}
+
+void SetFontName(QWidget* control, const QString& family) {
+  QFont font = control->font();
+  font.setFamily(family);
+  control->setFont(font);
 }
 
 }  // namespace
@@ -50,13 +84,41 @@ void TForm1::ConnectHandlers() {
   Edit6->setKeyPressHook([this](QChar& key) { Edit6KeyPress(Edit6, key); });
   Edit7->setKeyPressHook([this](QChar& key) { Edit7KeyPress(Edit7, key); });
   Edit8->setKeyPressHook([this](QChar& key) { Edit8KeyPress(Edit8, key); });
+
+  toolkit::ConnectGuardedWithData(Panel4, &toolkit::TPanel::mousePressed, this,
+                                  [this](Qt::MouseButton button, QPoint position) {
+                                    Panel4MouseDown(Panel4, button, position);
+                                  });
+  // The panel emits its click before the release, so the bevel rises only after the About
+  // window has closed.
+  toolkit::ConnectGuarded(Panel4, &toolkit::TPanel::clicked, this, [this] { Panel4Click(Panel4); });
+  toolkit::ConnectGuardedWithData(
+      Panel4, &toolkit::TPanel::mouseReleased, this,
+      [this](Qt::MouseButton button, QPoint position) { Panel4MouseUp(Panel4, button, position); });
+  toolkit::ConnectGuarded(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+  toolkit::ConnectGuarded(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(Timer2); });
+
+  toolkit::ConnectGuardedWithData(
+      GroupBox5, &toolkit::TGroupBox::mouseMoved, this,
+      [this](QPoint position) { GroupBox5MouseMove(GroupBox5, position); });
+  toolkit::ConnectGuardedWithData(Label3, &toolkit::TLabel::mouseMoved, this,
+                                  [this](QPoint position) { Label3MouseMove(Label3, position); });
+  toolkit::ConnectGuarded(Label3, &toolkit::TLabel::clicked, this, [this] { Label3Click(Label3); });
+  toolkit::ConnectGuardedWithData(Panel1, &toolkit::TPanel::mouseMoved, this,
+                                  [this](QPoint position) { Panel1MouseMove(Panel1, position); });
+  toolkit::ConnectGuardedWithData(Panel2, &toolkit::TPanel::mouseMoved, this,
+                                  [this](QPoint position) { Panel2MouseMove(Panel2, position); });
+  toolkit::ConnectGuardedWithData(Panel3, &toolkit::TPanel::mouseMoved, this,
+                                  [this](QPoint position) { Panel3MouseMove(Panel3, position); });
+  toolkit::ConnectGuardedWithData(this, &toolkit::TForm::mouseMoved, this,
+                                  [this](QPoint position) { FormMouseMove(this, position); });
 }
 
 void TForm1::FormCreate(QObject*) {
   Label3->hide();
   Label4->hide();
   move(122, 28);  // the frame's outer corner
-  Label5->setText(toolkit::DateTimeText(QDateTime::currentDateTime(), QLocale::system()));
+  Label5->setText(ClockText());
   Label5->adjustSize();
   for (QLabel* label : SlotLabels()) label->hide();
   for (toolkit::TKeyEdit* edit : SlotEdits()) edit->hide();
@@ -96,14 +158,30 @@ void TForm1::ComboBox1Change(QObject*) {
     Memo2->setLine(i, DisplayText(solid->FormulaLines[i]));
 }
 
-void TForm1::Edit1KeyPress(QObject*, QChar&) {}
-void TForm1::Edit2KeyPress(QObject*, QChar&) {}
-void TForm1::Edit3KeyPress(QObject*, QChar&) {}
-void TForm1::Edit4KeyPress(QObject*, QChar&) {}
-void TForm1::Edit5KeyPress(QObject*, QChar&) {}
-void TForm1::Edit6KeyPress(QObject*, QChar&) {}
-void TForm1::Edit7KeyPress(QObject*, QChar&) {}
-void TForm1::Edit8KeyPress(QObject*, QChar&) {}
+void TForm1::Edit1KeyPress(QObject*, QChar& Key) {
+  FilterSlotKey(Key);
+}
+void TForm1::Edit2KeyPress(QObject*, QChar& Key) {
+  FilterSlotKey(Key);
+}
+void TForm1::Edit3KeyPress(QObject*, QChar& Key) {
+  FilterSlotKey(Key);
+}
+void TForm1::Edit4KeyPress(QObject*, QChar& Key) {
+  FilterSlotKey(Key);
+}
+void TForm1::Edit5KeyPress(QObject*, QChar& Key) {
+  FilterSlotKey(Key);
+}
+void TForm1::Edit6KeyPress(QObject*, QChar& Key) {
+  FilterSlotKey(Key);
+}
+void TForm1::Edit7KeyPress(QObject*, QChar& Key) {
+  FilterSlotKey(Key);
+}
+void TForm1::Edit8KeyPress(QObject*, QChar& Key) {
+  FilterSlotKey(Key);
+}
 
 // Runs the selected solid's calculator on the eight slot texts. A failure raised by the
 // conversion or the arithmetic leaves Memo3 untouched: the core returns all lines or none.
@@ -125,4 +203,73 @@ void TForm1::Button1Click(QObject*) {
   }
   for (const geometry::TResultLine& line : outcome.ResultLines)
     Memo3->setLine(line.LineIndex, DisplayText(geometry::LineText(line)));
+}
+
+// The About panel presses in like a button: any button lowers it, any release raises it.
+void TForm1::Panel4MouseDown(QObject*, Qt::MouseButton, QPoint) {
+  Panel4->setBevelOuter(toolkit::TBevelCut::Lowered);
+}
+
+void TForm1::Panel4MouseUp(QObject*, Qt::MouseButton, QPoint) {
+  Panel4->setBevelOuter(toolkit::TBevelCut::Raised);
+}
+
+// Returns only when the About window has closed; its result means nothing here. The timers
+// go on ticking in the About window's modal loop.
+void TForm1::Panel4Click(QObject*) {
+  if (Form2 != nullptr) Form2->exec();
+}
+
+// The About panel blinks: from olive to gray at the first tick, then green and gray in turn.
+void TForm1::Timer1Timer(QObject*) {
+  Panel4->setColor(Panel4->color() == kGray ? kGreen : kGray);
+}
+
+void TForm1::Timer2Timer(QObject*) {
+  Label5->setText(ClockText());
+  Label5->adjustSize();
+}
+
+// Over the "已知条件" group the advert line shows in its plain look.
+void TForm1::GroupBox5MouseMove(QObject*, QPoint) {
+  Label3->show();
+  Label4->show();
+  SetFontColor(Label3, kRed);
+  SetFontName(Label3, toolkit::kSongFamily);
+  Label3->setCursor(Qt::ArrowCursor);
+  SetFontStyle(Label3, false);
+}
+
+// Under the pointer the advert line lights up; its hint stays once set.
+void TForm1::Label3MouseMove(QObject*, QPoint) {
+  SetFontStyle(Label3, true);
+  SetFontColor(Label3, kGreen);
+  Label3->setCursor(Qt::PointingHandCursor);
+  Label3->setToolTip(QStringLiteral("马上升级"));
+}
+
+// Anywhere else on the window's surface the advert line goes away.
+void TForm1::Panel3MouseMove(QObject*, QPoint) {
+  Label3->hide();
+  Label4->hide();
+}
+
+void TForm1::Panel2MouseMove(QObject*, QPoint) {
+  Label3->hide();
+  Label4->hide();
+}
+
+void TForm1::FormMouseMove(QObject*, QPoint) {
+  Label3->hide();
+  Label4->hide();
+}
+
+void TForm1::Panel1MouseMove(QObject*, QPoint) {
+  Label3->hide();
+  Label4->hide();
+}
+
+// Opens the website in the desktop's browser; a failure to open is the desktop's to show.
+void TForm1::Label3Click(QObject*) {
+  toolkit::PlatformSeams().OpenUrl(WebsiteUrl());
 }

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPoint>
 #include <QPushButton>
 #include <QTimer>
 #include <array>
@@ -66,6 +67,8 @@ class TForm1 : public toolkit::TForm {
   QMenu* PopupMenu1;
 
   void ComboBox1Change(QObject* Sender);
+  void Panel4MouseDown(QObject* Sender, Qt::MouseButton Button, QPoint Position);
+  void Panel4MouseUp(QObject* Sender, Qt::MouseButton Button, QPoint Position);
   void Edit1KeyPress(QObject* Sender, QChar& Key);
   void Edit2KeyPress(QObject* Sender, QChar& Key);
   void Edit3KeyPress(QObject* Sender, QChar& Key);
@@ -76,6 +79,16 @@ class TForm1 : public toolkit::TForm {
   void Edit8KeyPress(QObject* Sender, QChar& Key);
   void Button1Click(QObject* Sender);
   void FormCreate(QObject* Sender);
+  void Panel4Click(QObject* Sender);
+  void Timer1Timer(QObject* Sender);
+  void Timer2Timer(QObject* Sender);
+  void GroupBox5MouseMove(QObject* Sender, QPoint Position);
+  void Panel3MouseMove(QObject* Sender, QPoint Position);
+  void Panel2MouseMove(QObject* Sender, QPoint Position);
+  void FormMouseMove(QObject* Sender, QPoint Position);
+  void Panel1MouseMove(QObject* Sender, QPoint Position);
+  void Label3MouseMove(QObject* Sender, QPoint Position);
+  void Label3Click(QObject* Sender);
 
  private:
   std::array<QLabel*, 8> SlotLabels() const;

@@ -4,6 +4,7 @@
 
 #include "geometry/solid_catalog.h"
 #include "ui/Unit1.h"
+#include "ui/emblem.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/popup_menu.h"
 #include "ui/toolkit/system_colors.h"
@@ -89,6 +90,7 @@ void TForm1::CreateControls() {
   Bevel1 = Placed(new toolkit::TBevel(this), "Bevel1", 8, 496, 305, 25);
 
   Image2 = Placed(new toolkit::TImageBox(this), "Image2", 361, 6, 32, 32);
+  Image2->setPicture(EmblemPicture());
 
   Button1 = Placed(new QPushButton(QStringLiteral("计 算"), this), "Button1", 472, 491, 121, 33);
   Button1->setDefault(true);

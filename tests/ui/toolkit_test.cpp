@@ -141,18 +141,31 @@ class TestToolkit : public QObject {
     QCOMPARE(seen, QStringLiteral("1xa2\b"));
   }
 
+  // Pastes arrive as their control character and an input-method commit as typed characters,
+  // so the hook judges both; nothing else reaches the text.
   void editTakesNoTextButTypedText() {
     toolkit::TKeyEdit edit(nullptr);
+    QString seen;
+    edit.setKeyPressHook([&seen](QChar& key) {
+      seen += key;
+      if (!key.isDigit()) key = QChar();
+    });
     QApplication::clipboard()->setText(QStringLiteral("99"));
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(&edit, Qt::Key_Insert, Qt::ShiftModifier);
     QCOMPARE(edit.text(), QString());
+    QCOMPARE(seen, QStringLiteral("\x16\x16"));
     QVERIFY(!edit.acceptDrops());
     QVERIFY(!edit.testAttribute(Qt::WA_InputMethodEnabled));
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("数"));
     QApplication::sendEvent(&edit, &commit);
     QCOMPARE(edit.text(), QString());
+    QInputMethodEvent digits;
+    digits.setCommitString(QStringLiteral("12"));
+    QApplication::sendEvent(&edit, &digits);
+    QCOMPARE(edit.text(), QStringLiteral("12"));
+    QCOMPARE(seen, QStringLiteral("\x16\x16数12"));
   }
 
   void imageBoxCentresAndClipsEvenly_data() {
@@ -206,6 +219,28 @@ class TestToolkit : public QObject {
              date + QStringLiteral(" 13:05:09"));
     QCOMPARE(toolkit::DateTimeText(QDateTime(day, QTime(0, 0, 1)), locale),
              date + QStringLiteral(" 00:00:01"));
+  }
+
+  // The system's formats, whichever they are: 12-hour clocks keep their AM/PM marker, the time
+  // zone is left out together with its blank or brackets.
+  void clockTextInLocales_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("text");
+    const QTime afternoon(13, 5, 9);
+    QTest::newRow("en_US") << "en_US" << afternoon << QStringLiteral("3/9/24 1:05:09 PM");
+    QTest::newRow("en_US midnight") << "en_US" << QTime(0, 0) << QStringLiteral("3/9/24");
+    QTest::newRow("zh_CN, zone before the time")
+        << "zh_CN" << afternoon << QStringLiteral("2024/3/9 13:05:09");
+    QTest::newRow("de_DE") << "de_DE" << afternoon << QStringLiteral("09.03.24 13:05:09");
+    QTest::newRow("fa_IR, zone in brackets")
+        << "fa_IR" << afternoon << QStringLiteral("۲۰۲۴/۳/۹ ۱۳:۰۵:۰۹");
+  }
+  void clockTextInLocales() {
+    QFETCH(QString, locale);
+    QFETCH(QTime, time);
+    QFETCH(QString, text);
+    QCOMPARE(toolkit::DateTimeText(QDateTime(QDate(2024, 3, 9), time), QLocale(locale)), text);
   }
 };
 QELVARO_REGISTER_TEST(TestToolkit);

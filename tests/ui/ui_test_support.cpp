@@ -4,6 +4,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 
 #include "geometry/solid_catalog.h"
 
@@ -54,4 +57,30 @@ void PickItem(QComboBox* comboBox, const QString& text) {
   const int index = comboBox->findText(text);
   comboBox->setCurrentIndex(index);
   emit comboBox->activated(index);
+}
+
+TDesktopRecorder::TDesktopRecorder() : now_(QDateTime::currentDateTime()) {
+  toolkit::TPlatformSeams& seams = toolkit::PlatformSeams();
+  seams.Beep = [this] { ++beeps_; };
+  seams.OpenUrl = [this](const QUrl& url) { openedUrls_.push_back(url); };
+  seams.CurrentDateTime = [this] { return now_; };
+}
+
+TDesktopRecorder::~TDesktopRecorder() {
+  const toolkit::TPlatformSeams real = toolkit::RealPlatformSeams();
+  toolkit::TPlatformSeams& seams = toolkit::PlatformSeams();
+  seams.Beep = real.Beep;
+  seams.OpenUrl = real.OpenUrl;
+  seams.CurrentDateTime = real.CurrentDateTime;
+}
+
+void MovePointer(QWidget* over, QPoint position) {
+  // On the offscreen platform, placing the cursor sends the move to the window under it.
+  QTest::mouseMove(over, position);
+}
+
+void Tick(QObject* timer) {
+  auto* qtimer = qobject_cast<QTimer*>(timer);
+  QTimerEvent event(qtimer->timerId());
+  QCoreApplication::sendEvent(qtimer, &event);
 }

@@ -1,12 +1,15 @@
-// Shared fixtures of the window tests: a working directory holding diagram files, a recorder
-// for message boxes, and ways to drive Form1 by its controls' names.
+// Shared fixtures of the window tests: a working directory holding diagram files, recorders for
+// message boxes and the other desktop services, and ways to drive the windows by their
+// controls' names.
 #pragma once
 
 #include <QByteArray>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 #include <vector>
 
@@ -48,6 +51,29 @@ class TMessageBoxRecorder {
   std::vector<QWidget*> focusAtBox_;
 };
 
+// Counts beeps, records the addresses handed to the desktop and stops the clock at a set time,
+// for as long as it lives.
+class TDesktopRecorder {
+ public:
+  TDesktopRecorder();
+  ~TDesktopRecorder();
+  TDesktopRecorder(const TDesktopRecorder&) = delete;
+  TDesktopRecorder& operator=(const TDesktopRecorder&) = delete;
+
+  int beeps() const { return beeps_; }
+  const std::vector<QUrl>& openedUrls() const { return openedUrls_; }
+  void setNow(const QDateTime& now) { now_ = now; }
+  void reset() {
+    beeps_ = 0;
+    openedUrls_.clear();
+  }
+
+ private:
+  int beeps_ = 0;
+  std::vector<QUrl> openedUrls_;
+  QDateTime now_;
+};
+
 // A valid 24-bit bitmap file of the given size.
 QByteArray BitmapBytes(int width, int height);
 
@@ -55,6 +81,14 @@ template <typename Control>
 Control* Child(const QWidget* window, const char* name) {
   return window->findChild<Control*>(QString::fromLatin1(name));
 }
+
+// Moves the pointer the way the desktop does: a move event reaches the window at that point and
+// travels to the control under it (and, where that one does not track the pointer, to its
+// containers).
+void MovePointer(QWidget* over, QPoint position);
+
+// Lets one tick of the timer through now, as if its period had passed.
+void Tick(QObject* timer);
 
 // Picks an item the way the user does: the combo box's current item changes and the
 // activation signal fires.

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/toolkit/bare_area.h"
 #include "ui/toolkit/system_colors.h"
 
 namespace toolkit {
@@ -50,20 +51,43 @@ void TPanel::setBorderWidth(int width) {
   update();
 }
 
+void TPanel::setBevelWidth(int width) {
+  bevelWidth_ = width;
+  update();
+}
+
+void TPanel::setSingleBorder(bool single) {
+  singleBorder_ = single;
+  update();
+}
+
 void TPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), color_);
-  DrawBevel(painter, rect(), bevelOuter_, palette());
+  QRect edge = rect();
+  if (singleBorder_) {
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(edge.adjusted(0, 0, -1, -1));
+    edge.adjust(1, 1, -1, -1);
+  }
+  for (int ring = 0; ring < bevelWidth_; ++ring) {
+    DrawBevel(painter, edge, bevelOuter_, palette());
+    edge.adjust(1, 1, -1, -1);
+  }
   if (caption_.isEmpty()) return;
-  const int inset = 1 + borderWidth_;
+  const int inset = (singleBorder_ ? 1 : 0) + bevelWidth_ + borderWidth_;
   painter.setFont(font());
   painter.setPen(palette().color(QPalette::WindowText));
   painter.drawText(rect().adjusted(inset, inset, -inset, -inset), Qt::AlignCenter, caption_);
 }
 
+// Only a move over the panel's own surface is the panel's; a move over a child without a
+// pointer handler of its own ends here too, so it reaches neither the panel's handler nor the
+// window behind it.
 void TPanel::mouseMoveEvent(QMouseEvent* event) {
-  emit mouseMoved(event->position().toPoint());
-  QFrame::mouseMoveEvent(event);
+  const QPoint position = event->position().toPoint();
+  if (IsOverBareArea(*this, position)) emit mouseMoved(position);
+  event->accept();
 }
 
 void TPanel::mousePressEvent(QMouseEvent* event) {
@@ -78,13 +102,22 @@ void TPanel::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
 }
 
-TBevel::TBevel(QWidget* parent) : QFrame(parent) {
+TBevel::TBevel(QWidget* parent, TBevelShape shape) : QFrame(parent), shape_(shape) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void TBevel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  DrawBevel(painter, rect(), TBevelCut::Raised, palette());
+  if (shape_ == TBevelShape::Box) {
+    DrawBevel(painter, rect(), TBevelCut::Raised, palette());
+    return;
+  }
+  // Etched: a dark line with a light one just below it.
+  const int bottom = rect().bottom();
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawLine(0, bottom - 1, width() - 1, bottom - 1);
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawLine(0, bottom, width() - 1, bottom);
 }
 
 }  // namespace toolkit

@@ -1,5 +1,5 @@
-// A panel with a raised or lowered 1-pixel bevel, an optional centred caption, and the pointer
-// events the windows hand to their handlers.
+// A panel with a raised or lowered bevel (one pixel wide unless set), an optional centred caption,
+// and the pointer events the windows hand to their handlers.
 #pragma once
 
 #include <QColor>
@@ -25,8 +25,13 @@ class TPanel : public QFrame {
   TBevelCut bevelOuter() const { return bevelOuter_; }
   // Blank space between the bevel and the caption area.
   void setBorderWidth(int width);
+  // Rings of the bevel, 1 unless set.
+  void setBevelWidth(int width);
+  // A plain line in the text colour around the bevel.
+  void setSingleBorder(bool single);
 
  signals:
+  // The pointer moved over the panel's bare area (not over one of its children).
   void mouseMoved(QPoint position);
   void mousePressed(Qt::MouseButton button, QPoint position);
   void mouseReleased(Qt::MouseButton button, QPoint position);
@@ -44,17 +49,28 @@ class TPanel : public QFrame {
   QColor color_;
   TBevelCut bevelOuter_ = TBevelCut::Raised;
   int borderWidth_ = 0;
+  int bevelWidth_ = 1;
+  bool singleBorder_ = false;
 };
 
-// A raised rectangular frame drawn around other controls; it takes no input.
+enum class TBevelShape {
+  Box,         // a raised rectangular frame around other controls
+  BottomLine,  // an etched divider along the bottom edge
+};
+
+// A bevel drawn on the container's surface; it takes no input.
 class TBevel : public QFrame {
   Q_OBJECT
 
  public:
-  explicit TBevel(QWidget* parent);
+  explicit TBevel(QWidget* parent, TBevelShape shape = TBevelShape::Box);
+  TBevelShape shape() const { return shape_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  TBevelShape shape_;
 };
 
 // Draws the 1-pixel bevel of `rect`: light on the top and left, dark on the bottom and right

@@ -5,10 +5,11 @@
 namespace toolkit {
 namespace {
 
-// The locale's long time format without its time-zone part, which the clock does not show.
+// The locale's long time format without its time-zone part, which the clock does not show,
+// together with the blanks or brackets around it ("HH:mm:ss t", "t HH:mm:ss", "H:mm:ss (t)").
 QString LongTimeFormat(const QLocale& locale) {
   QString format = locale.timeFormat(QLocale::LongFormat);
-  format.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
+  format.remove(QRegularExpression(QStringLiteral("\\s*\\(?t+\\)?\\s*")));
   return format.trimmed();
 }
 

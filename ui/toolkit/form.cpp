@@ -1,6 +1,9 @@
 #include "ui/toolkit/form.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "ui/toolkit/bare_area.h"
 
 namespace toolkit {
 
@@ -9,6 +12,15 @@ TForm::TForm(QWidget* parent, int clientWidth, int clientHeight)
                           Qt::WindowCloseButtonHint) {
   setFixedSize(clientWidth, clientHeight);
   setSizeGripEnabled(false);
+  setMouseTracking(true);  // pointer moves without a pressed button reach mouseMoved
+}
+
+// A move reaches the window also when it happened over a control that does not track the
+// pointer (a label, a button, the bevel): those areas are the controls', not the window's.
+void TForm::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint position = event->position().toPoint();
+  if (IsOverBareArea(*this, position)) emit mouseMoved(position);
+  event->accept();
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 
 namespace toolkit {
 
@@ -13,7 +14,12 @@ class TForm : public QDialog {
  public:
   TForm(QWidget* parent, int clientWidth, int clientHeight);
 
+ signals:
+  // The pointer moved over the window's bare area, not over one of its controls.
+  void mouseMoved(QPoint position);
+
  protected:
+  void mouseMoveEvent(QMouseEvent* event) override;
   // Escape must not close the window the way it closes a dialog.
   void keyPressEvent(QKeyEvent* event) override;
 };

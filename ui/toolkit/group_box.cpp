@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/toolkit/bare_area.h"
+
 namespace toolkit {
 namespace {
 
@@ -40,9 +42,12 @@ void TGroupBox::paintEvent(QPaintEvent*) {
   painter.drawText(QPoint(kCaptionLeft, static_cast<int>(em * kIdeographAscent + 0.5)), title());
 }
 
+// As with panels: only the group's own surface is its own, and no move passes on to the
+// container behind it.
 void TGroupBox::mouseMoveEvent(QMouseEvent* event) {
-  emit mouseMoved(event->position().toPoint());
-  QGroupBox::mouseMoveEvent(event);
+  const QPoint position = event->position().toPoint();
+  if (IsOverBareArea(*this, position)) emit mouseMoved(position);
+  event->accept();
 }
 
 }  // namespace toolkit

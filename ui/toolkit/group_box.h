@@ -15,6 +15,7 @@ class TGroupBox : public QGroupBox {
   TGroupBox(const QString& caption, QWidget* parent);
 
  signals:
+  // The pointer moved over the group's bare area (caption and frame included, children not).
   void mouseMoved(QPoint position);
 
  protected:

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "ui/toolkit/error_box.h"
@@ -15,6 +16,16 @@ QMetaObject::Connection ConnectGuarded(Sender* sender, Signal signal, QObject* c
                                        std::function<void()> handler) {
   return QObject::connect(sender, signal, context,
                           [handler = std::move(handler)] { RunGuarded(handler); });
+}
+
+// For handlers that receive the signal's data (a pointer position, a mouse button).
+template <typename Sender, typename SignalOwner, typename... Args>
+QMetaObject::Connection ConnectGuardedWithData(
+    Sender* sender, void (SignalOwner::*signal)(Args...), QObject* context,
+    std::type_identity_t<std::function<void(Args...)>> handler) {
+  return QObject::connect(sender, signal, context, [handler = std::move(handler)](Args... args) {
+    RunGuarded([&] { handler(args...); });
+  });
 }
 
 }  // namespace toolkit

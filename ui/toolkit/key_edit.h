@@ -1,5 +1,6 @@
 // A single-line edit whose every typed character passes one key-press hook, and whose text
-// changes in no other way: no paste, drop, middle-click or input-method commit.
+// changes in no other way: clipboard shortcuts arrive as their control characters, an
+// input-method commit as typed characters, and paste by menu, drop or middle-click is closed.
 #pragma once
 
 #include <QLineEdit>

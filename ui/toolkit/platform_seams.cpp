@@ -18,6 +18,7 @@ TPlatformSeams RealPlatformSeams() {
       .ShowMessageBox = ShowRealMessageBox,
       .Beep = [] { QApplication::beep(); },
       .OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); },
+      .CurrentDateTime = [] { return QDateTime::currentDateTime(); },
   };
 }
 

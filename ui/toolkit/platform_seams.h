@@ -1,8 +1,9 @@
-// The three services the windows ask of the desktop: message boxes, the beep and the shell.
-// They go through replaceable functions so tests can record them instead of showing or sounding
-// anything.
+// The services the windows ask of the desktop: message boxes, the beep, the shell and the
+// clock. They go through replaceable functions so tests can record them instead of showing or
+// sounding anything.
 #pragma once
 
+#include <QDateTime>
 #include <QMessageBox>
 #include <QString>
 #include <QUrl>
@@ -23,7 +24,11 @@ struct TPlatformSeams {
   // Shows a modal box with a single OK button and returns when it is closed.
   std::function<void(const TMessageBoxRequest&)> ShowMessageBox;
   std::function<void()> Beep;
+  // Hands the address to the desktop's default handler (browser, mail program); whether that
+  // worked is not reported.
   std::function<void(const QUrl&)> OpenUrl;
+  // The current local time.
+  std::function<QDateTime()> CurrentDateTime;
 };
 
 // The seams in use; tests replace members and restore them with RealPlatformSeams().

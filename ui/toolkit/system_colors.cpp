@@ -21,4 +21,14 @@ QColor WindowTextColor() {
   return QApplication::palette().color(QPalette::WindowText);
 }
 
+// Qt knows no desktop colour; the palette's dark shade stands for it, a colour that sets the
+// emblem apart from the surface around it.
+QColor DesktopColor() {
+  return QApplication::palette().color(QPalette::Dark);
+}
+// The trough of Qt's scroll bars is drawn in the midlight shade between button face and light.
+QColor ScrollBarColor() {
+  return QApplication::palette().color(QPalette::Midlight);
+}
+
 }  // namespace toolkit
