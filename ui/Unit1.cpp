@@ -40,7 +40,7 @@ void SetFontColor(QWidget* control, const QColor& color) {
 
 void SetFontStyle(QWidget* control, bool boldAndUnderlined) {
   QFont font = control->font();
-  font.setBold(boldAndUnderlined);
+  toolkit::SetSongBold(font, boldAndUnderlined);
   font.setUnderline(boldAndUnderlined);
   font.setItalic(false);
   font.setStrikeOut(false);

@@ -7,6 +7,7 @@
 #include "ui/emblem.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/guarded_connect.h"
+#include "ui/toolkit/ok_glyph.h"
 #include "ui/toolkit/platform_seams.h"
 #include "ui/toolkit/system_colors.h"
 
@@ -26,7 +27,7 @@ void SetFontColor(QWidget* control, const QColor& color) {
 // A link's look follows the pointer; the label keeps fitting its text as the font changes.
 void SetLinkLit(QLabel* link, bool lit) {
   QFont font = link->font();
-  font.setBold(lit);
+  toolkit::SetSongBold(font, lit);
   font.setUnderline(lit);
   link->setFont(font);
   link->adjustSize();
@@ -99,7 +100,7 @@ void TForm2::CreateControls() {
 
   BitBtn1 = PlacedAt(new QPushButton(QStringLiteral("确　定"), this), "BitBtn1", 248, 112);
   BitBtn1->resize(89, 33);
-  BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  BitBtn1->setIcon(toolkit::OkGlyph());
   BitBtn1->setDefault(true);
   BitBtn1->setFocus();
 }

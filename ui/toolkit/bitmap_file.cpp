@@ -1,7 +1,9 @@
 #include "ui/toolkit/bitmap_file.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <cstdint>
 
 namespace toolkit {
@@ -76,6 +78,24 @@ std::int64_t UncompressedPixelBytes(const TInfoHeader& info) {
   return rowBytes * rows;
 }
 
+bool IsRunLengthEncoded(const TInfoHeader& info) {
+  return info.Compression == 1 || info.Compression == 2;
+}
+
+// Qt's decoder leaves the pixels a run-length stream skips (a delta, an early end of line or of
+// picture, a stream cut short) as the freshly allocated picture held them, so a damaged diagram
+// would show stale memory, different at each load. Handed a picture of the size and format it
+// decodes to (8-bit indexed for both encodings), it decodes into that one; cleared, the skipped
+// pixels take colour 0 as in other readers. Beyond Qt's allocation limit no canvas is made:
+// the decoder refuses such a picture anyway.
+QImage ClearedRunLengthCanvas(const TInfoHeader& info) {
+  const std::int64_t rows = info.Height < 0 ? -info.Height : info.Height;
+  if (info.Width * rows > std::int64_t{QImageReader::allocationLimit()} * 1024 * 1024) return {};
+  QImage canvas(static_cast<int>(info.Width), static_cast<int>(rows), QImage::Format_Indexed8);
+  canvas.fill(0);
+  return canvas;
+}
+
 }  // namespace
 
 QImage DecodeBitmapBytes(const QByteArray& bytes) {
@@ -94,12 +114,15 @@ QImage DecodeBitmapBytes(const QByteArray& bytes) {
   const std::int64_t pixelOffset = U32At(bytes, 10);
   if (pixelOffset < kFileHeaderSize + std::int64_t{infoSize}) FailInvalid();
   if (pixelOffset > bytes.size()) FailStreamRead();
-  if (info.Compression != 1 && info.Compression != 2 &&
-      bytes.size() - pixelOffset < UncompressedPixelBytes(info))
+  if (!IsRunLengthEncoded(info) && bytes.size() - pixelOffset < UncompressedPixelBytes(info))
     FailStreamRead();
 
-  QImage image = QImage::fromData(bytes, "BMP");
-  if (image.isNull()) FailInvalid();
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "BMP");
+  QImage image = IsRunLengthEncoded(info) ? ClearedRunLengthCanvas(info) : QImage();
+  if (!reader.read(&image) || image.isNull()) FailInvalid();
   return image;
 }
 

@@ -17,11 +17,19 @@ void InstallSongFontSubstitution() {
   QFont::insertSubstitution(QStringLiteral("SimSun"), kSongFamily);
 }
 
+void SetSongBold(QFont& font, bool bold) {
+  font.setBold(bold);
+  // Bold is drawn by emboldening the regular face, as "宋体" itself is drawn (it has no bold
+  // face). Loading the family's bold face instead would map a second large CJK font file and
+  // cost as much memory as the rest of the window.
+  font.setStyleName(bold ? QStringLiteral("Regular") : QString());
+}
+
 QFont SongFont(int height, THeight kind, QFont::Weight weight, bool italic) {
   QFont font(kSongFamily);
   font.setPixelSize(EmPixelSize(height, kind));
-  font.setWeight(weight);
   font.setItalic(italic);
+  SetSongBold(font, weight > QFont::Normal);
   font.setStyleStrategy(QFont::PreferDefault);
   return font;
 }

@@ -22,6 +22,9 @@ void InstallSongFontSubstitution();
 // its glyphs.
 enum class THeight { Cell, Character };
 
+// Makes the font bold or regular; bold is the regular face emboldened.
+void SetSongBold(QFont& font, bool bold);
+
 QFont SongFont(int height, THeight kind, QFont::Weight weight = QFont::Normal, bool italic = false);
 
 }  // namespace toolkit
