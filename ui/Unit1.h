@@ -94,6 +94,7 @@ class TForm1 : public toolkit::TForm {
   std::array<QLabel*, 8> SlotLabels() const;
   std::array<toolkit::TKeyEdit*, 8> SlotEdits() const;
   void CreateControls();
+  void NameForAssistiveTechnology();
   void ConnectHandlers();
 };
 

@@ -178,9 +178,27 @@ void TForm1::CreateControls() {
   toolkit::AttachPopupMenu(Memo1, PopupMenu1);
   toolkit::AttachPopupMenu(Memo2, PopupMenu1);
 
+  NameForAssistiveTechnology();
+
   // Tab reaches the compute button, the drop-down, then the visible edits in slot order.
   QWidget::setTabOrder(Button1, ComboBox1);
   QWidget::setTabOrder(ComboBox1, Edit1);
   const std::array<toolkit::TKeyEdit*, 8> edits = SlotEdits();
   for (std::size_t i = 0; i + 1 < edits.size(); ++i) QWidget::setTabOrder(edits[i], edits[i + 1]);
+}
+
+// Screen readers name a control by its caption. The drop-down and the edits take the label
+// beside them (an edit's name follows its slot caption as solids change); the memos and
+// pictures take the caption of their group.
+void TForm1::NameForAssistiveTechnology() {
+  Label1->setBuddy(ComboBox1);
+  const std::array<QLabel*, 8> labels = SlotLabels();
+  const std::array<toolkit::TKeyEdit*, 8> edits = SlotEdits();
+  for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->setBuddy(edits[i]);
+  Memo1->setAccessibleName(GroupBox1->title());
+  Memo2->setAccessibleName(GroupBox3->title());
+  Memo3->setAccessibleName(Label2->text());
+  Image1->setAccessibleName(GroupBox2->title());
+  Image2->setAccessibleName(windowTitle());
+  Panel4->setAccessibleName(Panel4->caption());
 }

@@ -4,8 +4,10 @@
 #include "ui/Unit2.h"
 #include "ui/toolkit/application.h"
 
-int main(int argc, char* argv[]) {
-  toolkit::TApplication application(argc, argv);
+int main(int, char* argv[]) {
+  // The program takes no command line: Qt sees the program name alone.
+  int argumentCount = 1;
+  toolkit::TApplication application(argumentCount, argv);
   toolkit::TApplication::SetTitle(QStringLiteral("Qelvaro"));
   Form1 = new TForm1();
   Form2 = new TForm2();  // places itself beside Form1, so it comes second

@@ -5,8 +5,9 @@
 #include "ui/Unit2.h"
 #include "ui/toolkit/application.h"
 
-int main(int argc, char* argv[]) {
-  toolkit::TApplication application(argc, argv);
+int main(int, char* argv[]) {
+  int argumentCount = 1;
+  toolkit::TApplication application(argumentCount, argv);
   toolkit::TApplication::SetTitle(QStringLiteral("Qelvaro"));
   Form1 = new TForm1();
   Form2 = new TForm2();
