@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QTest>
 #include <QtEndian>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "test_registry.h"
@@ -26,6 +28,26 @@ QString FailureOf(const std::function<QImage()>& load) {
 QByteArray WithU32(QByteArray bytes, int at, quint32 value) {
   qToLittleEndian(value, bytes.data() + at);
   return bytes;
+}
+
+// A run-length encoded 8-bit bitmap with a two-colour palette: headers, palette, then `stream`.
+QByteArray RunLength8Bytes(int width, int height, const QByteArray& stream) {
+  constexpr int kPixelOffset = 14 + 40 + 2 * 4;
+  QByteArray bytes(kPixelOffset, '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  qToLittleEndian<quint32>(kPixelOffset + stream.size(), bytes.data() + 2);
+  qToLittleEndian<quint32>(kPixelOffset, bytes.data() + 10);
+  qToLittleEndian<quint32>(40, bytes.data() + 14);
+  qToLittleEndian<qint32>(width, bytes.data() + 18);
+  qToLittleEndian<qint32>(height, bytes.data() + 22);
+  qToLittleEndian<quint16>(1, bytes.data() + 26);  // planes
+  qToLittleEndian<quint16>(8, bytes.data() + 28);  // bits per pixel
+  qToLittleEndian<quint32>(1, bytes.data() + 30);  // run-length, 8 bits
+  qToLittleEndian<quint32>(stream.size(), bytes.data() + 34);
+  qToLittleEndian<quint32>(2, bytes.data() + 46);                  // colours used
+  qToLittleEndian<quint32>(0xFFFFFF, bytes.data() + 14 + 40 + 4);  // colour 1 white
+  return bytes + stream;
 }
 
 }  // namespace
@@ -77,11 +99,49 @@ class TestBitmapFile : public QObject {
         << WithU32(valid, 10, 0x7FFFFFFFu) << kStreamReadError;
     QTest::newRow("pixel offset inside the headers") << WithU32(valid, 10, 20) << kNotValid;
     QTest::newRow("unknown compression") << WithU32(valid, 30, 9) << kNotValid;
+    // The decoder would read the colour table on into the pixels and start them too late.
+    const QByteArray twoColours = RunLength8Bytes(4, 2,
+                                                  QByteArray::fromHex("0401"
+                                                                      "0000"
+                                                                      "0001"));
+    QTest::newRow("colour table past the pixel offset") << WithU32(twoColours, 46, 3) << kNotValid;
+    QTest::newRow("bit-field masks past the pixel offset")
+        << WithU32(WithU32(valid, 28, 32), 30, 3) << kNotValid;  // 32 bits, masks after 54
   }
   void damagedBytes() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     QCOMPARE(FailureOf([&] { return toolkit::DecodeBitmapBytes(bytes); }), message);
+  }
+
+  // A run-length stream that skips pixels (here: one row, then the end of the picture) leaves
+  // them in colour 0, the same at every load, never what the memory held before. The freed
+  // block of the picture's size makes stale memory likely to come back if it were used; under
+  // AddressSanitizer fresh memory is filled with a marker anyway.
+  void pixelsSkippedByARunLengthStreamAreColourZero() {
+    constexpr int kSide = 32;  // 1024 bytes of 8-bit pixels
+    const QByteArray bytes = RunLength8Bytes(kSide, kSide,
+                                             QByteArray::fromHex("2001"
+                                                                 "0000"
+                                                                 "0001"));
+    for (int load = 0; load < 3; ++load) {
+      void* stale = std::malloc(kSide * kSide);
+      std::memset(stale, 0x5A, kSide * kSide);
+      std::free(stale);
+      const QImage picture = toolkit::DecodeBitmapBytes(bytes);
+      QCOMPARE(picture.size(), QSize(kSide, kSide));
+      for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+          const int expected = y == kSide - 1 ? 1 : 0;  // rows run bottom-up
+          if (picture.pixelIndex(x, y) != expected)
+            QFAIL(qPrintable(QStringLiteral("pixel %1,%2 has colour %3 at load %4")
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(picture.pixelIndex(x, y))
+                                 .arg(load)));
+        }
+      }
+    }
   }
 
   // Every prefix of a valid file, and a few thousand random corruptions of its headers, give a

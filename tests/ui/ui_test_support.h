@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -26,6 +27,8 @@ class TDiagramDirectory {
 
   void writeFile(const QString& name, const QByteArray& bytes) const;
   void removeFile(const QString& name) const;
+  // Overwrites the diagrams with every file of `folder` (the program's own data folder).
+  void copyFilesFrom(const QString& folder) const;
   QString path() const { return directory_.path(); }
   static int diagramWidthOf(int solidIndex) { return 20 + solidIndex; }
 
@@ -73,6 +76,10 @@ class TDesktopRecorder {
   std::vector<QUrl> openedUrls_;
   QDateTime now_;
 };
+
+// Whether two pictures show the same: size, format, colours and every pixel. QImage's own
+// operator== was seen to call some equal 8-bit indexed pictures different.
+bool SamePicture(const QImage& a, const QImage& b);
 
 // A valid 24-bit bitmap file of the given size.
 QByteArray BitmapBytes(int width, int height);

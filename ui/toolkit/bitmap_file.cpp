@@ -36,6 +36,7 @@ struct TInfoHeader {
   unsigned Planes;
   unsigned BitCount;
   std::uint32_t Compression;
+  std::uint32_t ColoursUsed;  // 0: as many as the bit count allows
 };
 
 bool IsKnownInfoHeaderSize(std::uint32_t size) {
@@ -45,12 +46,19 @@ bool IsKnownInfoHeaderSize(std::uint32_t size) {
 TInfoHeader ReadInfoHeader(const QByteArray& bytes, std::uint32_t infoSize) {
   const qsizetype at = kFileHeaderSize;
   if (infoSize == 12) {  // the old core header: 16-bit sizes, no compression field
-    return {U16At(bytes, at + 4), U16At(bytes, at + 6), U16At(bytes, at + 8), U16At(bytes, at + 10),
+    return {U16At(bytes, at + 4),
+            U16At(bytes, at + 6),
+            U16At(bytes, at + 8),
+            U16At(bytes, at + 10),
+            0,
             0};
   }
   return {static_cast<std::int32_t>(U32At(bytes, at + 4)),
-          static_cast<std::int32_t>(U32At(bytes, at + 8)), U16At(bytes, at + 12),
-          U16At(bytes, at + 14), U32At(bytes, at + 16)};
+          static_cast<std::int32_t>(U32At(bytes, at + 8)),
+          U16At(bytes, at + 12),
+          U16At(bytes, at + 14),
+          U32At(bytes, at + 16),
+          U32At(bytes, at + 32)};
 }
 
 bool HasValidFormat(const TInfoHeader& info) {
@@ -70,6 +78,21 @@ bool HasValidFormat(const TInfoHeader& info) {
     default:
       return false;
   }
+}
+
+// Where the pixels must start at the earliest: after the headers, the colour masks that follow
+// the 40-byte header of a bit-field picture, and the colour table (3-byte entries after the
+// old core header, 4-byte ones otherwise). Qt's decoder reads all of these in turn and starts
+// on the pixels wherever it then stands, so a pixel offset inside them would have it decode
+// from the wrong place and run out of data, leaving the last rows as stale memory.
+std::int64_t EarliestPixelOffset(const TInfoHeader& info, std::uint32_t infoSize) {
+  std::int64_t offset = kFileHeaderSize + std::int64_t{infoSize};
+  if (info.Compression == 3 && infoSize == 40) offset += 12;
+  if (info.BitCount <= 8) {
+    const std::int64_t colours = info.ColoursUsed != 0 ? info.ColoursUsed : 1 << info.BitCount;
+    offset += colours * (infoSize == 12 ? 3 : 4);
+  }
+  return offset;
 }
 
 std::int64_t UncompressedPixelBytes(const TInfoHeader& info) {
@@ -112,7 +135,7 @@ QImage DecodeBitmapBytes(const QByteArray& bytes) {
   if (!HasValidFormat(info)) FailInvalid();
 
   const std::int64_t pixelOffset = U32At(bytes, 10);
-  if (pixelOffset < kFileHeaderSize + std::int64_t{infoSize}) FailInvalid();
+  if (pixelOffset < EarliestPixelOffset(info, infoSize)) FailInvalid();
   if (pixelOffset > bytes.size()) FailStreamRead();
   if (!IsRunLengthEncoded(info) && bytes.size() - pixelOffset < UncompressedPixelBytes(info))
     FailStreamRead();
