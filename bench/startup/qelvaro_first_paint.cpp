@@ -2,20 +2,12 @@
 // paint. The program itself takes no command line, so this is a separate executable.
 #include "bench/startup/first_paint.h"
 #include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/startup.h"
 #include "ui/toolkit/application.h"
 
 int main(int, char* argv[]) {
   int argumentCount = 1;
   toolkit::TApplication application(argumentCount, argv);
-  toolkit::TApplication::SetTitle(QStringLiteral("Qelvaro"));
-  Form1 = new TForm1();
-  Form2 = new TForm2();
-  new QuitAfterFirstPaint(Form1);
-  Form1->show();
-  Form1->activateWindow();
-  application.exec();
-  delete Form2;
-  delete Form1;
+  RunProgram([](TForm1* mainWindow) { new QuitAfterFirstPaint(mainWindow); });
   return 0;
 }
