@@ -1,6 +1,6 @@
-// The pictures in data/: every diagram the program names is there under its exact name, is
-// a bitmap of the described size and colour depth that Qt reads, leaves its outermost pixels
-// blank (nothing clipped), and is what the generator draws today, byte for byte.
+// The pictures in data/: every diagram the program names is there under its exact name, is a
+// bitmap of the described size and colour depth that the program's own loader reads, leaves its
+// outermost pixels blank (nothing clipped), and is what the generator draws today, byte for byte.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -15,6 +15,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "ui/toolkit/bitmap_file.h"
 
 namespace {
 
@@ -83,7 +85,9 @@ TEST_P(CommittedPicture, IsAnUncompressedPaletteBitmapOfTheDescribedShape) {
 
 TEST_P(CommittedPicture, LoadsWithItsSizeAndNothingTouchesTheEdge) {
   const PictureCase& c = GetParam();
-  const QImage image(QString::fromStdString((kDataDir / c.file_name).string()));
+  // Through the program's own loader, which checks the header before Qt decodes the pixels.
+  const QImage image =
+      toolkit::LoadBitmapFile(QString::fromStdString((kDataDir / c.file_name).string()));
   ASSERT_FALSE(image.isNull()) << c.file_name;
   EXPECT_EQ(image.width(), c.width);
   EXPECT_EQ(image.height(), c.height);
