@@ -57,6 +57,18 @@ class TestForm1Start : public QObject {
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
     QCOMPARE(QFontInfo(form_->font()).family(), toolkit::kSongFamily);
     QCOMPARE(form_->font().pixelSize(), 14);
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.0.1.3"));
+  }
+
+  // Bold captions embolden the regular face rather than load the family's separate bold face,
+  // which would map a second large font file at start-up.
+  void boldCaptionsUseTheRegularFace() {
+    for (QWidget* control :
+         {static_cast<QWidget*>(form_->Button1), static_cast<QWidget*>(form_->Label5),
+          form_->findChild<QWidget*>("Panel4")}) {
+      QVERIFY(control->font().bold());
+      QCOMPARE(QFontInfo(control->font()).styleName(), QStringLiteral("Regular"));
+    }
   }
 
   void layout_data() {

@@ -18,6 +18,9 @@ QString& TitleStorage() {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  setApplicationVersion(QStringLiteral(QELVARO_VERSION));
+  // Lets the desktop match the windows to the installed desktop entry and its icon.
+  setDesktopFileName(QStringLiteral("org.example.qelvaro"));
   InstallSongFontSubstitution();
   // Message boxes and menus use the window font too, so their Chinese texts match the windows.
   setFont(SongFont(14, THeight::Cell));
