@@ -51,15 +51,19 @@ dark_pixels() {
 before=$(dark_pixels)
 [[ $before -eq 0 ]] || { echo "the diagram box is not empty before a selection ($before)"; exit 1; }
 
-# Open the drop-down list (ComboBox1 at 144, 8, 145 x 22) and take the first solid.
-xdotool mousemove --window "$window" 200 19 click 1
-sleep 0.5
-xdotool key Return
+# Open the drop-down list (ComboBox1 at 144, 8, 145 x 22) and take the first solid. On a busy
+# machine the list may open late and swallow the key, so the pick is tried again.
 after=0
-for _ in $(seq 50); do
-  after=$(dark_pixels)
-  ((after > 100)) && break
-  sleep 0.1
+for _attempt in 1 2 3; do
+  xdotool mousemove --window "$window" 200 19 click 1
+  sleep 1
+  xdotool key Return
+  for _ in $(seq 30); do
+    after=$(dark_pixels)
+    ((after > 100)) && break 2
+    sleep 0.1
+  done
+  xdotool key Escape
 done
 ((after > 100)) || { echo "no diagram drawn after a selection ($after dark pixels)"; exit 1; }
 kill -0 "$program_pid" || { echo "the program ended"; cat "$work/program.log"; exit 1; }
