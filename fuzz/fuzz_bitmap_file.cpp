@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "tests/support/same_picture.h"
 #include "ui/toolkit/bitmap_file.h"
 
 namespace {
@@ -69,19 +69,6 @@ void WriteScratchFile(std::string_view bytes) {
   if (file == nullptr) Fail("the scratch file can be written", ScratchFile());
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
-}
-
-// The same picture as the user sees it: size, format, colours and every pixel. (QImage's own
-// comparison was seen to call equal 8-bit pictures different, so it is not used.)
-bool SamePicture(const QImage& a, const QImage& b) {
-  if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
-  if (a.size() != b.size() || a.format() != b.format() || a.colorTable() != b.colorTable())
-    return false;
-  const auto rowBytes = static_cast<std::size_t>((a.width() * a.depth() + 7) / 8);
-  for (int y = 0; y < a.height(); ++y) {
-    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0) return false;
-  }
-  return true;
 }
 
 void CheckDecoded(std::string_view bytes, const TOutcome& outcome) {

@@ -26,6 +26,7 @@
 #include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
 #include "test_registry.h"
+#include "tests/support/same_picture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/slot_key_filter.h"

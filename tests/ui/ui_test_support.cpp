@@ -7,7 +7,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
-#include <cstring>
 
 #include "geometry/solid_catalog.h"
 
@@ -19,17 +18,6 @@ QByteArray BitmapBytes(int width, int height) {
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "BMP");
   return bytes;
-}
-
-bool SamePicture(const QImage& a, const QImage& b) {
-  if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
-  if (a.size() != b.size() || a.format() != b.format() || a.colorTable() != b.colorTable())
-    return false;
-  const auto rowBytes = static_cast<std::size_t>((a.width() * a.depth() + 7) / 8);
-  for (int y = 0; y < a.height(); ++y) {
-    if (std::memcmp(a.constScanLine(y), b.constScanLine(y), rowBytes) != 0) return false;
-  }
-  return true;
 }
 
 TDiagramDirectory::TDiagramDirectory() : previous_(QDir::currentPath()) {

@@ -77,10 +77,6 @@ class TDesktopRecorder {
   QDateTime now_;
 };
 
-// Whether two pictures show the same: size, format, colours and every pixel. QImage's own
-// operator== was seen to call some equal 8-bit indexed pictures different.
-bool SamePicture(const QImage& a, const QImage& b);
-
 // A valid 24-bit bitmap file of the given size.
 QByteArray BitmapBytes(int width, int height);
 

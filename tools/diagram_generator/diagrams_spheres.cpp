@@ -16,6 +16,23 @@ void OutlineArc(Canvas& canvas, Vec2 centre, Vec2 from, Vec2 to) {
   AngleArc(canvas, centre, Length(from - centre), from - centre, to - centre);
 }
 
+// What the sector and the cap dimension alike: the base diameter d across the rim, the cap's
+// height h at the right, the sphere's radius r beside the line from the centre O to the rim
+// (its label `r_label_distance` dimension offsets out), and O itself.
+void DimensionCapFromCentre(Canvas& canvas, Vec2 o, Vec2 left_rim, Vec2 right_rim, Vec2 rim_centre,
+                            Vec2 crown, double r_label_distance) {
+  ArrowDimension(canvas, left_rim, right_rim);
+  Dot(canvas, o);
+  VerticalDimensionAt(canvas, 120, crown, right_rim);
+  const Vec2 outwards = Perpendicular(Normalized(right_rim - o)) * 9.0;
+  OffsetDimension(canvas, o, right_rim, outwards);
+
+  DrawLabel(canvas, Lerp(left_rim, rim_centre, 0.45), U"d");
+  DrawLabel(canvas, {126, (crown.y + right_rim.y) / 2}, U"h");
+  DrawLabel(canvas, Lerp(o, right_rim, 0.5) + outwards * r_label_distance, U"r");
+  DrawLabel(canvas, o + Vec2{-8, 3}, U"O");
+}
+
 }  // namespace
 
 void DrawSphere(Canvas& canvas) {
@@ -49,16 +66,7 @@ void DrawSphericalSector(Canvas& canvas) {
   canvas.Line(o, left_rim);
   canvas.Line(o, right_rim);
   canvas.Line(o, crown + Vec2{0, -5}, Stroke::kChain);
-  ArrowDimension(canvas, left_rim, right_rim);
-  Dot(canvas, o);
-  VerticalDimensionAt(canvas, 120, crown, right_rim);
-  const Vec2 outwards = Perpendicular(Normalized(right_rim - o)) * 9.0;
-  OffsetDimension(canvas, o, right_rim, outwards);
-
-  DrawLabel(canvas, Lerp(left_rim, rim_centre, 0.45), U"d");
-  DrawLabel(canvas, {126, (crown.y + right_rim.y) / 2}, U"h");
-  DrawLabel(canvas, Lerp(o, right_rim, 0.5) + outwards * 1.8, U"r");
-  DrawLabel(canvas, o + Vec2{-8, 3}, U"O");
+  DimensionCapFromCentre(canvas, o, left_rim, right_rim, rim_centre, crown, 1.8);
 }
 
 void DrawSphericalCap(Canvas& canvas) {
@@ -74,16 +82,7 @@ void DrawSphericalCap(Canvas& canvas) {
   canvas.Line(o + Vec2{0, 4}, crown + Vec2{0, -6}, Stroke::kChain);
   canvas.Line(o, left_rim, Stroke::kDotted);
   canvas.Line(o, right_rim, Stroke::kDotted);
-  ArrowDimension(canvas, left_rim, right_rim);
-  Dot(canvas, o);
-  VerticalDimensionAt(canvas, 120, crown, right_rim);
-  const Vec2 outwards = Perpendicular(Normalized(right_rim - o)) * 9.0;
-  OffsetDimension(canvas, o, right_rim, outwards);
-
-  DrawLabel(canvas, Lerp(left_rim, rim_centre, 0.45), U"d");
-  DrawLabel(canvas, {126, (crown.y + right_rim.y) / 2}, U"h");
-  DrawLabel(canvas, Lerp(o, right_rim, 0.5) + outwards * 2.0, U"r");
-  DrawLabel(canvas, o + Vec2{-8, 3}, U"O");
+  DimensionCapFromCentre(canvas, o, left_rim, right_rim, rim_centre, crown, 2.0);
 }
 
 void DrawSphericalZone(Canvas& canvas) {
