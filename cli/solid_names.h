@@ -1,0 +1,18 @@
+// The names a solid goes by on the command line: its display name, exactly as in the window's
+// list, or a short English alias.
+#pragma once
+
+#include <string_view>
+
+#include "geometry/solid_catalog.h"
+
+namespace cli {
+
+// The English alias of a solid ("cuboid", "tube", ...): lower case, ASCII, unique.
+std::string_view AliasOf(geometry::TSolidKind kind);
+
+// The solid whose display name equals `name` exactly, or whose alias equals it ignoring ASCII
+// case; nullptr when none does.
+const geometry::TSolidInfo* FindSolid(std::string_view name);
+
+}  // namespace cli
