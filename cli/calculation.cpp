@@ -26,32 +26,47 @@ TFailure FailureOf(const geometry::CalcError& error) {
 
 }  // namespace
 
+void TCalculation::Fail(TFailure failure, std::string text) {
+  Failure = failure;
+  ErrorText = std::move(text);
+  lineCount_ = 0;
+}
+
 void Calculate(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts,
                TCalculation& result) {
   result.Failure = TFailure::None;
   result.ErrorText.clear();
-  std::size_t used = 0;
+  result.lineCount_ = 0;
   try {
     const geometry::TCalcOutcome outcome = geometry::ComputeSolid(solid, texts);
     if (outcome.MissingInput) {
-      result.Failure = TFailure::MissingInput;
-      result.ErrorText = geometry::kMissingInputWarning;
-    } else {
-      for (const geometry::TResultLine& line : outcome.ResultLines) {
-        if (used == result.Lines.size()) result.Lines.emplace_back();
-        TPanelLine& shown = result.Lines[used++];
-        shown.Index = line.LineIndex;
+      result.Fail(TFailure::MissingInput, std::string(geometry::kMissingInputWarning));
+      return;
+    }
+    for (const geometry::TResultLine& line : outcome.ResultLines) {
+      if (result.lineCount_ == result.lines_.size()) result.lines_.emplace_back();
+      TPanelLine& shown = result.lines_[result.lineCount_++];
+      shown.Index = line.LineIndex;
+      // The shown form of a prefix is worked out once per solid and line.
+      const bool cacheable = line.LineIndex >= 0 && line.LineIndex < geometry::kResultLineCount;
+      if (cacheable) {
+        TCalculation::TShownPrefix& cached = result.shown_[solid.Kind][line.LineIndex];
+        if (cached.Stored != line.Prefix || cached.Shown.empty()) {
+          cached.Stored = line.Prefix;
+          cached.Shown = geometry::ToCompositeText(line.Prefix);
+        }
+        shown.Prefix = cached.Shown;
+      } else {
         shown.Prefix = geometry::ToCompositeText(line.Prefix);
-        shown.Value = geometry::FormatResult(line.Value);
-        shown.Number = line.Value;
       }
+      shown.Value = geometry::FormatResult(line.Value);
+      shown.Number = line.Value;
     }
   } catch (const geometry::CalcError& error) {
-    result.Failure = FailureOf(error);
-    result.ErrorText = toolkit::ErrorBoxMessage(error.what());
+    result.Fail(FailureOf(error), toolkit::ErrorBoxMessage(error.what()));
+    return;
   }
-  result.Lines.resize(used);
-  std::stable_sort(result.Lines.begin(), result.Lines.end(),
+  std::stable_sort(result.lines_.begin(), result.lines_.begin() + result.lineCount_,
                    [](const TPanelLine& a, const TPanelLine& b) { return a.Index < b.Index; });
 }
 

@@ -2,6 +2,8 @@
 // shows them, or the text the window would show for the failure.
 #pragma once
 
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,15 +34,31 @@ struct TPanelLine {
   double Number = 0;
 };
 
-struct TCalculation {
-  std::vector<TPanelLine> Lines;  // in panel order; empty on failure
+class TCalculation {
+ public:
+  // In panel order; empty on failure.
+  std::span<const TPanelLine> Lines() const { return {lines_.data(), lineCount_}; }
   TFailure Failure = TFailure::None;
   std::string ErrorText;  // the warning or error box's text; empty on success
   bool Failed() const { return Failure != TFailure::None; }
+
+  // Sets a failure that arises before the calculator runs.
+  void Fail(TFailure failure, std::string text);
+
+ private:
+  friend void Calculate(const geometry::TSolidInfo&, const geometry::TSlotTexts&, TCalculation&);
+  // Lines, their strings and the prefixes' shown forms are kept for the next calculation, so a
+  // long list allocates little.
+  std::vector<TPanelLine> lines_;
+  std::size_t lineCount_ = 0;
+  struct TShownPrefix {
+    std::string Stored, Shown;
+  };
+  std::array<std::array<TShownPrefix, geometry::kResultLineCount>, geometry::kSolidCount> shown_;
 };
 
 // Runs the solid's calculator on the texts. Never throws a calculation failure: it comes back as
-// the failure and its text. `result` is reused so a long list allocates little.
+// the failure and its text.
 void Calculate(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts,
                TCalculation& result);
 

@@ -56,7 +56,7 @@ void WriteJsonCalculation(TByteSink& out, std::string_view solidName,
   }
   out.Write(",\"lines\":[");
   bool first = true;
-  for (const TPanelLine& line : result.Lines) {
+  for (const TPanelLine& line : result.Lines()) {
     if (!first) out.Write(',');
     first = false;
     out.Write("{\"index\":");
@@ -133,22 +133,20 @@ const geometry::TSolidInfo* CalculateRow(const TCsvReader& reader, const TColumn
   const std::string_view name = FieldOr(reader, columns.Solid);
   const geometry::TSolidInfo* solid = FindSolid(name);
 
-  result.Lines.clear();
   if (reader.FieldCount() > columns.Count) {
-    result.Failure = TFailure::TooManyFields;
-    result.ErrorText = "the row has " + std::to_string(reader.FieldCount()) +
-                       " fields; the header has " + std::to_string(columns.Count);
+    result.Fail(TFailure::TooManyFields, "the row has " + std::to_string(reader.FieldCount()) +
+                                             " fields; the header has " +
+                                             std::to_string(columns.Count));
     return solid;
   }
   if (solid == nullptr) {
-    result.Failure = TFailure::UnknownSolid;
-    result.ErrorText = "unknown solid \"" + std::string(name) + "\"";
+    result.Fail(TFailure::UnknownSolid, "unknown solid \"" + std::string(name) + "\"");
     return solid;
   }
   for (std::size_t slot = SlotCountOf(*solid); slot < kSlotCount; ++slot) {
     if (row.Texts[slot].empty()) continue;
-    result.Failure = TFailure::TooManySlots;
-    result.ErrorText = TakesSlots(*solid) + "; s" + std::to_string(slot + 1) + " is not empty";
+    result.Fail(TFailure::TooManySlots,
+                TakesSlots(*solid) + "; s" + std::to_string(slot + 1) + " is not empty");
     return solid;
   }
   Calculate(*solid, row.Texts, result);
@@ -162,7 +160,7 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
     out.Write(',');
   }
   std::array<const TPanelLine*, kResultLineCount> byIndex{};
-  for (const TPanelLine& line : row.Result.Lines)
+  for (const TPanelLine& line : row.Result.Lines())
     if (line.Index >= 0 && line.Index < kResultLineCount) byIndex[line.Index] = &line;
   for (const TPanelLine* line : byIndex) {
     if (line != nullptr) {
@@ -247,7 +245,7 @@ int RunSingle(const TCommand& command, TByteSink& out, TByteSink& err) {
     err.Write(result.ErrorText);
     err.Write('\n');
   } else {
-    for (const TPanelLine& line : result.Lines) {
+    for (const TPanelLine& line : result.Lines()) {
       out.Write(line.Prefix);
       out.Write(line.Value);
       out.Write('\n');

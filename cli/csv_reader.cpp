@@ -64,6 +64,25 @@ void TCsvReader::CheckUtf8(unsigned char byte) {
   }
 }
 
+void TCsvReader::TakeRun(std::string& field, bool quoted) {
+  const char* const begin = buffer_.data() + position_;
+  const char* const end = buffer_.data() + length_;
+  const char* p = begin;
+  for (; p < end; ++p) {
+    const unsigned char byte = static_cast<unsigned char>(*p);
+    if (byte >= 0x80 || pending_ != 0) {
+      position_ = static_cast<std::size_t>(p - buffer_.data());  // so a fault names this line
+      CheckUtf8(byte);
+    } else if (byte == '"' || (!quoted && (byte == ',' || byte == '\r' || byte == '\n'))) {
+      break;
+    } else if (byte == '\n') {
+      ++line_;
+    }
+  }
+  field.append(begin, p);
+  position_ = static_cast<std::size_t>(p - buffer_.data());
+}
+
 void TCsvReader::StartField() {
   if (count_ == fields_.size()) fields_.emplace_back();
   fields_[count_++].clear();  // keeps the string's capacity for the next records
@@ -134,6 +153,7 @@ bool TCsvReader::ReadRecord() {
           continue;
         }
         field.push_back(static_cast<char>(c));
+        TakeRun(field, false);
         state = TState::Unquoted;
         continue;
       case TState::Quoted:
@@ -144,6 +164,7 @@ bool TCsvReader::ReadRecord() {
         if (c == kEnd) throw TCsvError(quoteLine, "a quoted field is never closed");
         if (c == '\n') ++line_;
         field.push_back(static_cast<char>(c));
+        TakeRun(field, true);
         continue;
     }
   }

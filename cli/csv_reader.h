@@ -42,6 +42,9 @@ class TCsvReader {
   bool Refill();
   void CheckUtf8(unsigned char byte);
   void StartField();
+  // Appends the ordinary bytes that follow in the buffer in one piece: up to a quote, or in an
+  // unquoted field up to a comma or a line end.
+  void TakeRun(std::string& field, bool quoted);
 
   TByteSource& source_;
   std::vector<char> buffer_;

@@ -5,8 +5,21 @@
 
 namespace cli {
 
+namespace {
+
+bool NeedsQuotes(std::string_view field) {
+  for (const char c : field) {
+    // The four special bytes all lie below '-', where few others of a list do.
+    if (static_cast<unsigned char>(c) < '-' && (c == ',' || c == '"' || c == '\r' || c == '\n'))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void WriteCsvField(TByteSink& out, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!NeedsQuotes(field)) {
     out.Write(field);
     return;
   }
