@@ -5,9 +5,9 @@
 // resident memory (from wait4). Output goes to /dev/null.
 //
 // usage: qelvaro_calc_list_bench [ROUNDS] [ROWS ...]
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,7 +27,9 @@ struct TRun {
   int Status;
 };
 
-double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+double Seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+}
 
 // Runs the program with its standard output sent to `output`. A plain fork, not a spawn that
 // shares the parent's memory until the exec: the kernel counts the memory a process had before
