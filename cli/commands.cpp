@@ -189,8 +189,8 @@ void WriteJsonRow(TByteSink& out, const TCsvReader& reader, const TColumns& colu
     WriteJsonString(out, FieldOr(reader, static_cast<long>(i)));
   }
   out.Write("},");
-  WriteJsonCalculation(out, FieldOr(reader, columns.Solid), row.Texts,
-                       ReportedSlots(solid, row.Texts), row.Result);
+  WriteJsonCalculation(out, solid != nullptr ? solid->DisplayName : FieldOr(reader, columns.Solid),
+                       row.Texts, ReportedSlots(solid, row.Texts), row.Result);
   out.Write("}\n");
 }
 
