@@ -83,15 +83,6 @@ struct TColumns {
   std::vector<std::string> Names;
 };
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 TColumns ReadHeader(const TCsvReader& reader) {
   TColumns columns;
   columns.Count = reader.FieldCount();
