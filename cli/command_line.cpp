@@ -82,6 +82,9 @@ TCommand ParseCommandLine(std::span<const std::string> arguments) {
       if (FirstCharacterLength(command.DecimalSeparator) != command.DecimalSeparator.size() ||
           command.DecimalSeparator.empty())
         throw TUsageError("the decimal separator must be one character");
+      // Those would read as part of the number syntax itself.
+      if (command.DecimalSeparator.find_first_of("0123456789+-eE ") != std::string::npos)
+        throw TUsageError("the decimal separator cannot be a digit, a sign, e or a blank");
     } else {
       throw TUsageError("unknown option " + argument);
     }

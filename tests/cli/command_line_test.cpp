@@ -153,6 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TUsageCase{"output_without_name", {"--csv", "-o"}},
                     TUsageCase{"separator_of_two_characters", {"--decimal-separator", ",,", "球"}},
                     TUsageCase{"empty_separator", {"--decimal-separator", "", "球"}},
+                    TUsageCase{"digit_separator", {"--decimal-separator", "5", "球"}},
+                    TUsageCase{"exponent_letter_separator", {"--decimal-separator", "e", "球"}},
                     TUsageCase{"value_for_a_flag", {"--json=yes", "球"}}),
     [](const testing::TestParamInfo<TUsageCase>& info) { return std::string(info.param.Name); });
 
