@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "cli/utf8.h"
+
 namespace cli {
 namespace {
 
@@ -33,6 +35,10 @@ TCommand ParseCommandLine(std::span<const std::string> arguments) {
   bool list = false, csv = false, help = false, version = false;
   std::vector<std::string> positional;
   bool optionsEnded = false;
+
+  // Slot texts come from edits, which hold Unicode text only; JSON must be UTF-8 too.
+  for (const std::string& argument : arguments)
+    if (!IsValidUtf8(argument)) throw TUsageError("an argument is not valid UTF-8");
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string argument = arguments[i];

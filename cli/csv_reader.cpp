@@ -30,36 +30,20 @@ int TCsvReader::Peek() {
 
 int TCsvReader::Get() {
   if (position_ == length_ && !Refill()) {
-    if (pending_ != 0) {
-      pending_ = 0;
+    if (!utf8_.Complete()) {
+      utf8_.Reset();
       throw TCsvError(line_, "not valid UTF-8 (the input ends inside a character)");
     }
     return kEnd;
   }
   const unsigned char byte = static_cast<unsigned char>(buffer_[position_++]);
-  if (byte >= 0x80 || pending_ != 0) CheckUtf8(byte);
+  if (utf8_.NeedsLook(byte)) CheckUtf8(byte);
   return byte;
 }
 
 void TCsvReader::CheckUtf8(unsigned char byte) {
-  if (pending_ != 0) {
-    if (byte < lower_ || byte > upper_) throw TCsvError(line_, "not valid UTF-8");
-    --pending_;
-    lower_ = 0x80;
-    upper_ = 0xBF;
-    return;
-  }
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    pending_ = 1;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    pending_ = 2;
-    if (byte == 0xE0) lower_ = 0xA0;  // no overlong forms
-    if (byte == 0xED) upper_ = 0x9F;  // no surrogates
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    pending_ = 3;
-    if (byte == 0xF0) lower_ = 0x90;
-    if (byte == 0xF4) upper_ = 0x8F;  // nothing beyond U+10FFFF
-  } else {
+  if (!utf8_.Take(byte)) {
+    utf8_.Reset();
     throw TCsvError(line_, "not valid UTF-8");
   }
 }
@@ -70,7 +54,7 @@ void TCsvReader::TakeRun(std::string& field, bool quoted) {
   const char* p = begin;
   for (; p < end; ++p) {
     const unsigned char byte = static_cast<unsigned char>(*p);
-    if (byte >= 0x80 || pending_ != 0) {
+    if (utf8_.NeedsLook(byte)) {
       position_ = static_cast<std::size_t>(p - buffer_.data());  // so a fault names this line
       CheckUtf8(byte);
     } else if (byte == '"' || (!quoted && (byte == ',' || byte == '\r' || byte == '\n'))) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/byte_stream.h"
+#include "cli/utf8.h"
 
 namespace cli {
 
@@ -59,11 +60,7 @@ class TCsvReader {
   long line_ = 1;
   long recordLine_ = 1;
 
-  // UTF-8 check across reads: continuation bytes still expected, and the range allowed for the
-  // next one (narrower after E0, ED, F0, F4).
-  int pending_ = 0;
-  unsigned char lower_ = 0x80;
-  unsigned char upper_ = 0xBF;
+  TUtf8Check utf8_;
 };
 
 }  // namespace cli

@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TUsageCase{"separator_of_two_characters", {"--decimal-separator", ",,", "球"}},
                     TUsageCase{"empty_separator", {"--decimal-separator", "", "球"}},
                     TUsageCase{"digit_separator", {"--decimal-separator", "5", "球"}},
+                    TUsageCase{"slot_text_not_utf8", {"球", "2\xFF"}},
+                    TUsageCase{"solid_cut_inside_a_character", {"\xE7\x90"}},
                     TUsageCase{"exponent_letter_separator", {"--decimal-separator", "e", "球"}},
                     TUsageCase{"value_for_a_flag", {"--json=yes", "球"}}),
     [](const testing::TestParamInfo<TUsageCase>& info) { return std::string(info.param.Name); });
