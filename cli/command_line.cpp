@@ -13,19 +13,11 @@ bool LooksLikeOption(const std::string& argument) {
   return !(next >= '0' && next <= '9') && next != '.' && next != ',';
 }
 
-// The number of bytes of the UTF-8 character that `text` starts with, or 0.
-std::size_t FirstCharacterLength(const std::string& text) {
-  if (text.empty()) return 0;
-  const unsigned char lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead < 0x80    ? 1
-                             : lead >= 0xF0 ? 4
-                             : lead >= 0xE0 ? 3
-                             : lead >= 0xC0 ? 2
-                                            : 0;
-  if (length == 0 || length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
-  return length;
+// The number of characters of a valid UTF-8 text: its bytes that do not continue a character.
+std::size_t CharacterCount(const std::string& text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
 }
 
 }  // namespace
@@ -35,10 +27,6 @@ TCommand ParseCommandLine(std::span<const std::string> arguments) {
   bool list = false, csv = false, help = false, version = false;
   std::vector<std::string> positional;
   bool optionsEnded = false;
-
-  // Slot texts come from edits, which hold Unicode text only; JSON must be UTF-8 too.
-  for (const std::string& argument : arguments)
-    if (!IsValidUtf8(argument)) throw TUsageError("an argument is not valid UTF-8");
 
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string argument = arguments[i];
@@ -85,8 +73,7 @@ TCommand ParseCommandLine(std::span<const std::string> arguments) {
       command.OutputPath = value("a file name");
     } else if (argument == "--decimal-separator") {
       command.DecimalSeparator = value("a character");
-      if (FirstCharacterLength(command.DecimalSeparator) != command.DecimalSeparator.size() ||
-          command.DecimalSeparator.empty())
+      if (!IsValidUtf8(command.DecimalSeparator) || CharacterCount(command.DecimalSeparator) != 1)
         throw TUsageError("the decimal separator must be one character");
       // Those would read as part of the number syntax itself.
       if (command.DecimalSeparator.find_first_of("0123456789+-eE ") != std::string::npos)
@@ -115,6 +102,10 @@ TCommand ParseCommandLine(std::span<const std::string> arguments) {
     return command;
   }
   if (positional.empty()) throw TUsageError("no solid given");
+  // Slot texts come from edits, which hold Unicode text only, and JSON must be UTF-8 too. File
+  // names are left as they are.
+  for (const std::string& argument : positional)
+    if (!IsValidUtf8(argument)) throw TUsageError("an argument is not valid UTF-8");
   command.Mode = TMode::Single;
   command.Solid = positional.front();
   command.SlotTexts.assign(positional.begin() + 1, positional.end());
