@@ -16,6 +16,10 @@ struct TCalcOutcome {
   std::vector<TResultLine> ResultLines;  // in writing order; empty when MissingInput
 };
 
+// The text that reports a missing-input outcome, in the window's warning box and on the
+// command line alike.
+inline constexpr std::string_view kMissingInputWarning = "必须在输入框中输入数据";
+
 // A failure that ends a computation; what() is the message the error box shows (without the
 // period the box appends).
 class CalcError : public std::runtime_error {

@@ -196,7 +196,7 @@ void TForm1::Button1Click(QObject*) {
 
   const geometry::TCalcOutcome outcome = geometry::ComputeSolid(*solid, texts);
   if (outcome.MissingInput) {
-    toolkit::ShowWarningBox(this, QStringLiteral("必须在输入框中输入数据"),
+    toolkit::ShowWarningBox(this, QString::fromUtf8(geometry::kMissingInputWarning),
                             QStringLiteral("警告！"));
     Edit1->setFocus();
     return;

@@ -4,14 +4,13 @@
 #include <exception>
 
 #include "ui/toolkit/application.h"
+#include "ui/toolkit/error_text.h"
 #include "ui/toolkit/platform_seams.h"
 
 namespace toolkit {
 
 QString ErrorBoxText(std::string_view message) {
-  QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > 0x2E) text += u'.';
-  return text;
+  return QString::fromStdString(ErrorBoxMessage(message));
 }
 
 void ShowErrorBox(std::string_view message) {

@@ -8,9 +8,7 @@
 
 namespace toolkit {
 
-// The message as the box shows it: a period is appended when the last character's code lies
-// above that of the full stop (0x2E). Judged on the last UTF-8 byte, so any non-ASCII last
-// character gets the period too.
+// The message as the box shows it, ended by ErrorBoxMessage (error_text.h).
 QString ErrorBoxText(std::string_view message);
 
 // The stop-icon box with the application title as caption and one OK button, modal to every

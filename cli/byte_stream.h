@@ -1,0 +1,99 @@
+// Byte sources and sinks for the command line: buffered files and in-memory strings, so the
+// list is streamed in large blocks and the tests run without files.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+class TByteSource {
+ public:
+  virtual ~TByteSource() = default;
+  // Reads up to `capacity` bytes; 0 only at the end of the input. Throws std::runtime_error
+  // on a read failure.
+  virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
+};
+
+// Collects output and hands it on in large blocks.
+class TByteSink {
+ public:
+  virtual ~TByteSink() = default;
+  void Write(std::string_view bytes) {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
+  void Write(char byte) {
+    buffer_.push_back(byte);
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
+  // Hands the collected bytes on. Throws std::runtime_error on a write failure.
+  void Flush() {
+    if (!buffer_.empty()) Deliver(buffer_);
+    buffer_.clear();
+  }
+
+ protected:
+  TByteSink() { buffer_.reserve(kFlushSize + 4096); }
+  virtual void Deliver(std::string_view bytes) = 0;
+
+ private:
+  static constexpr std::size_t kFlushSize = 1 << 16;
+  std::string buffer_;
+};
+
+// Reads an open C stream; does not close it.
+class TFileSource : public TByteSource {
+ public:
+  explicit TFileSource(std::FILE* file) : file_(file) {}
+  std::size_t Read(char* buffer, std::size_t capacity) override;
+
+ private:
+  std::FILE* file_;
+};
+
+// Writes to an open C stream; does not close it.
+class TFileSink : public TByteSink {
+ public:
+  explicit TFileSink(std::FILE* file) : file_(file) {}
+  ~TFileSink() override;
+
+ protected:
+  void Deliver(std::string_view bytes) override;
+
+ private:
+  std::FILE* file_;
+};
+
+// Hands out a fixed text in pieces of at most `piece` bytes, so tests can split the input at
+// every position a real read might.
+class TStringSource : public TByteSource {
+ public:
+  explicit TStringSource(std::string text, std::size_t piece = 1 << 16)
+      : text_(std::move(text)), piece_(piece) {}
+  std::size_t Read(char* buffer, std::size_t capacity) override;
+
+ private:
+  std::string text_;
+  std::size_t piece_;
+  std::size_t position_ = 0;
+};
+
+class TStringSink : public TByteSink {
+ public:
+  ~TStringSink() override { Flush(); }
+  const std::string& Text() {
+    Flush();
+    return text_;
+  }
+
+ protected:
+  void Deliver(std::string_view bytes) override { text_.append(bytes); }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace cli

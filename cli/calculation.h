@@ -1,0 +1,68 @@
+// One calculation as the command line reports it: the result lines as the window's result panel
+// shows them, or the text the window would show for the failure.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/calc_frame.h"
+
+namespace cli {
+
+enum class TFailure {
+  None,
+  MissingInput,
+  Conversion,
+  DivisionByZero,
+  InvalidOperation,
+  Overflow,
+  UnknownSolid,   // only in lists: the solid column names no solid
+  TooManySlots,   // only in lists: a slot beyond the solid's own holds text
+  TooManyFields,  // only in lists: a row longer than the header
+};
+
+// A short stable name for JSON ("missing-input", "conversion", ...).
+std::string_view FailureName(TFailure failure);
+
+struct TPanelLine {
+  int Index = 0;
+  std::string Prefix;  // as shown: private-use symbols in their composite form
+  std::string Value;   // FormatResult of the value
+  double Number = 0;
+};
+
+class TCalculation {
+ public:
+  // In panel order; empty on failure.
+  std::span<const TPanelLine> Lines() const { return {lines_.data(), lineCount_}; }
+  TFailure Failure = TFailure::None;
+  std::string ErrorText;  // the warning or error box's text; empty on success
+  bool Failed() const { return Failure != TFailure::None; }
+
+  // Sets a failure that arises before the calculator runs.
+  void Fail(TFailure failure, std::string text);
+
+ private:
+  friend void Calculate(const geometry::TSolidInfo&, const geometry::TSlotTexts&, TCalculation&);
+  // Lines, their strings and the prefixes' shown forms are kept for the next calculation, so a
+  // long list allocates little.
+  std::vector<TPanelLine> lines_;
+  std::size_t lineCount_ = 0;
+  struct TShownPrefix {
+    std::string Stored, Shown;
+  };
+  std::array<std::array<TShownPrefix, geometry::kResultLineCount>, geometry::kSolidCount> shown_;
+};
+
+// Runs the solid's calculator on the texts. Never throws a calculation failure: it comes back as
+// the failure and its text.
+void Calculate(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts,
+               TCalculation& result);
+
+// Prefix followed by the value text: the line as the panel shows it.
+std::string LineText(const TPanelLine& line);
+
+}  // namespace cli

@@ -1,0 +1,38 @@
+// What the command line asks for, read from the arguments by hand: the forms are few.
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class TMode { Single, List, Csv, Help, Version };
+
+struct TCommand {
+  TMode Mode = TMode::Single;
+  bool Json = false;
+  std::string DecimalSeparator = ".";
+  std::string InputPath = "-";  // for --csv; "-" is standard input
+  std::string OutputPath;       // empty: standard output
+  std::string Solid;            // for one calculation
+  std::vector<std::string> SlotTexts;
+};
+
+// A command line that asks for nothing this program does; what() says why in a few words.
+class TUsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments after the program name. An argument that begins with "-" is an option
+// unless it is "-" itself or a minus sign before a digit, a "." or a ",", so negative slot texts
+// need no quoting; after "--" every argument is a solid or a slot text. Throws TUsageError.
+TCommand ParseCommandLine(std::span<const std::string> arguments);
+
+// The one-line synopsis printed with a usage error, and the full help.
+std::string UsageLine();
+std::string HelpText();
+
+}  // namespace cli

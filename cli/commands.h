@@ -1,0 +1,28 @@
+// The three things the program does: list the solids, run one calculation, run a CSV list.
+#pragma once
+
+#include <string_view>
+
+#include "cli/byte_stream.h"
+#include "cli/command_line.h"
+
+namespace cli {
+
+// Exit statuses.
+inline constexpr int kSucceeded = 0;
+inline constexpr int kCalculationFailed = 1;
+inline constexpr int kUsageOrInputError = 2;
+
+// Every solid with its alias and slot captions, as text or JSON. Returns kSucceeded.
+int RunList(bool json, TByteSink& out);
+
+// One calculation: the panel's lines on `out`, or the failure's text on `err` (in JSON both go
+// to `out`). Throws TUsageError for an unknown solid or more slot texts than it has slots.
+int RunSingle(const TCommand& command, TByteSink& out, TByteSink& err);
+
+// A whole list, row by row as it is read. A failing row gets its text in the error column and
+// the list goes on (kCalculationFailed at the end); input that is not UTF-8 or not CSV stops
+// the list with a message naming `inputName` and the line (kUsageOrInputError).
+int RunCsv(bool json, TByteSource& in, TByteSink& out, TByteSink& err, std::string_view inputName);
+
+}  // namespace cli

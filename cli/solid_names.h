@@ -1,0 +1,22 @@
+// The names a solid goes by on the command line: its display name, exactly as in the window's
+// list, or a short English alias.
+#pragma once
+
+#include <string_view>
+
+#include "geometry/solid_catalog.h"
+
+namespace cli {
+
+// The English alias of a solid ("cuboid", "tube", ...): lower case, ASCII, unique.
+std::string_view AliasOf(geometry::TSolidKind kind);
+
+// Whether two names are equal when ASCII letters are folded to lower case; aliases and the
+// column names of a list are compared so.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+// The solid whose display name equals `name` exactly, or whose alias equals it ignoring ASCII
+// case; nullptr when none does.
+const geometry::TSolidInfo* FindSolid(std::string_view name);
+
+}  // namespace cli
