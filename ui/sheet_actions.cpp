@@ -22,9 +22,10 @@ TSheetHeader& RememberedSheetHeader() {
 }
 
 QString& RememberedSheetFolder() {
+  // The user's documents folder where there is one, else the home folder.
   static QString folder = [] {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
   }();
   return folder;
 }
