@@ -387,15 +387,20 @@ void WriteSheetPdf(const QString& path, const TSheetContent& content) {
   }
 }
 
+// The page keeps the paper the user chose in the print dialog; a sheet that does not fit it
+// (Letter paper, say) is scaled down evenly and centred across.
 void PrintSheet(QPrinter& printer, const TSheetContent& content) {
   printer.setFullPage(true);
-  printer.setPageLayout(A4Portrait());
   printer.setDocName(QStringLiteral("计算书 %1").arg(content.SolidName));
   printer.setCreator(QStringLiteral("%1 %2").arg(content.ProgramName, content.ProgramVersion));
   QPainter painter;
   if (!painter.begin(&printer)) throw std::runtime_error("Cannot open the printer");
-  PaintSheet(painter, QRectF(QPointF(0, 0), printer.paperRect(QPrinter::DevicePixel).size()),
-             content);
+  const QSizeF paper = printer.paperRect(QPrinter::DevicePixel).size();
+  const QSizeF a4 = QPageSize(QPageSize::A4).sizePixels(painter.device()->logicalDpiY());
+  const double scale = std::min({1.0, paper.width() / a4.width(), paper.height() / a4.height()});
+  painter.translate((paper.width() - a4.width() * scale) / 2, 0);
+  painter.scale(scale, scale);
+  PaintSheet(painter, QRectF(QPointF(0, 0), a4), content);
   painter.end();
   // Printing to a PDF file: the file gets the same searchable text as an exported sheet.
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())

@@ -42,6 +42,17 @@ QStringList TextLines(const QString& pdf) {
       .split(u'\n');
 }
 
+// The text in reading order, one trimmed run of text per line, blanks collapsed.
+QStringList SimplifiedText(const QString& pdf) {
+  QStringList lines;
+  const QString text =
+      RunTool(QStringLiteral("pdftotext"),
+              {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+  for (const QString& line : text.split(u'\n'))
+    if (!line.simplified().isEmpty()) lines << line.simplified();
+  return lines;
+}
+
 bool HasLine(const QStringList& lines, const QString& wanted) {
   for (const QString& line : lines)
     if (line.trimmed() == wanted) return true;
@@ -185,9 +196,12 @@ class TestCalculationSheet : public QObject {
     QTest::addColumn<QStringList>("results");
     QTest::newRow("cylinder and tube")
         << "园柱和空心园柱" << QStringList{"R=", "r=", "t=", "h="}
-        << QStringList{"10", "2", "3", "5"}
-        << QStringList{"园柱V=πR².h", "S=2πRh+2πR²", "S1=2πRh", "空心直园柱V=πh(R²-r²)=2πtph",
-                       "S1=2π(R+r)h;"}
+        << QStringList{"10", "2", "3", "5"} << QStringList{"园柱V=πR².h",
+                                                           "S=2πRh+2πR²",
+                                                           "S1=2πRh",
+                                                           "空心直园柱V=πh(R²-r²)=2πtph",
+                                                           "S=2π(R+r)h+2π( R²-r²)",
+                                                           "S1=2π(R+r)h;"}
         << QStringList{"圆柱的体积V=1570.796",      "圆柱的表面积S=942.478",
                        "圆柱的侧表面积S1=314.159",  "空心直圆柱的体积V=565.487",
                        "空心直圆柱表面积S=980.177", "空心直圆柱侧表面积S1=376.991"};
@@ -342,22 +356,42 @@ class TestCalculationSheet : public QObject {
     QVERIFY(dialogs_->offeredHeaders.empty());
   }
 
+  // On A4 the printed page is the exported one; on Letter paper it is scaled down to fit, and
+  // still reads the same.
+  void printingToAPdfFileGivesTheExportedText_data() {
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<QString>("pageSize");
+    QTest::newRow("A4") << static_cast<int>(QPageSize::A4) << "(A4)";
+    QTest::newRow("Letter") << static_cast<int>(QPageSize::Letter) << "(letter)";
+  }
   void printingToAPdfFileGivesTheExportedText() {
+    QFETCH(int, paper);
+    QFETCH(QString, pageSize);
     enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
     dialogs_->answer = TSheetHeader{QStringLiteral("工程"), QStringLiteral("J-3"),
                                     QStringLiteral("计算人甲"), QString()};
     const QString exported = exportTo(QStringLiteral("exported.pdf"));
-    dialogs_->printPath = outputPath(QStringLiteral("printed.pdf"));
+    const QString printedPath = outputPath(QStringLiteral("printed.pdf"));
+    toolkit::PlatformSeams().RunPrintDialog = [&](QWidget*, QPrinter& printer) {
+      ++dialogs_->printDialogs;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(printedPath);
+      printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(paper)));
+      return true;
+    };
 
     action("PrintSheetAction")->trigger();
 
     QCOMPARE(dialogs_->printDialogs, 1);
     QVERIFY(boxes_->boxes().empty());
-    const QStringList printed = TextLines(dialogs_->printPath);
-    QVERIFY(HasLine(printed, QStringLiteral("空心直圆柱侧表面积S1=376.991")));
-    QCOMPARE(printed, TextLines(exported));
-    const QString info = RunTool(QStringLiteral("pdfinfo"), {dialogs_->printPath});
-    QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+    const QStringList printed = SimplifiedText(printedPath);
+    QVERIFY(printed.contains(QStringLiteral("空心直圆柱侧表面积S1=376.991")));
+    QVERIFY(printed.contains(QStringLiteral("第 1 页，共 1 页")));
+    QCOMPARE(printed, SimplifiedText(exported));
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {printedPath});
+    QVERIFY2(info.contains(pageSize), qPrintable(info));
+    QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(info).hasMatch(),
+             qPrintable(info));
   }
 
   void cancelledDialogsWriteNothing() {
