@@ -255,11 +255,22 @@ class TSheetPainter {
          font(10, true));
     double y = top + 6.5;
     const QFont lineFont = font(10);
-    for (const QString& line : content_.LegendLines) {
-      text(s_.rect(left + 2, y, width - 2, 5.5), Qt::AlignLeft | Qt::AlignVCenter, line, lineFont);
-      y += 5.5;
-    }
+    for (const QString& line : content_.LegendLines)
+      y += wrapped(left + 2, y, width - 2, line, lineFont);
     return y;
+  }
+
+  // A text that may take more than one line of the column (the cuboid's legend names four
+  // quantities in one line); returns the height it took, in mm.
+  double wrapped(double left, double top, double width, const QString& value, const QFont& f) {
+    p_.setFont(f);
+    p_.setPen(kInk);
+    const QRectF area = s_.rect(left, top, width, 100);
+    const QRectF needed = QFontMetricsF(f, p_.device()).boundingRect(area, Qt::TextWordWrap, value);
+    const double height = std::max(5.5, needed.height() / s_.mm(1) + 1.5);
+    p_.drawText(s_.rect(left, top, width, height),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, value);
+    return height;
   }
 
   // Up to three formulas in one column; more in two, read down the left column first (the
