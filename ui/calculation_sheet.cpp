@@ -97,12 +97,23 @@ class TSheetPainter {
     p_.setPen(line);
   }
 
+  // The font made smaller, down to `minPixels`, until `value` fits in `width`.
+  QFont shrunk(QFont f, const QString& value, double width, int minPixels) const {
+    while (f.pixelSize() > minPixels &&
+           QFontMetricsF(f, p_.device()).horizontalAdvance(value) > width)
+      f.setPixelSize(std::max(minPixels, std::min(f.pixelSize() - 1, f.pixelSize() * 15 / 16)));
+    return f;
+  }
+
+  // One line of text in a box. A text too wide for it is set smaller, down to three quarters of
+  // the size, and only then cut short; the fields typed in the header dialog can be that long.
   void text(const QRectF& box, int flags, const QString& value, const QFont& f,
             const QColor& color = kInk) {
-    p_.setFont(f);
+    const QFont fitted = shrunk(f, value, box.width(), f.pixelSize() * 3 / 4);
+    p_.setFont(fitted);
     p_.setPen(color);
     const QString shown =
-        QFontMetricsF(f, p_.device()).elidedText(value, Qt::ElideRight, box.width());
+        QFontMetricsF(fitted, p_.device()).elidedText(value, Qt::ElideRight, box.width());
     p_.drawText(box, flags | Qt::TextSingleLine, shown);
   }
 
@@ -234,13 +245,23 @@ class TSheetPainter {
     text(s_.rect(left + symbolWidth, top, width - symbolWidth, kRow), Qt::AlignCenter,
          QStringLiteral("输入值"), headFont);
     const QFont cellFont = font(11);
+    const double valueWidth = width - symbolWidth - 6;
     double y = top + kRow;
     for (const TSheetDimension& dimension : content_.Dimensions) {
+      // A value is never cut short: a long one is set smaller and, if need be, over more lines.
+      const QFont valueFont =
+          shrunk(cellFont, dimension.Text, s_.mm(valueWidth), static_cast<int>(s_.pt(7)));
+      const QRectF needed =
+          QFontMetricsF(valueFont, p_.device())
+              .boundingRect(s_.rect(0, 0, valueWidth, 1000), Qt::TextWrapAnywhere, dimension.Text);
+      const double row = std::max(kRow, needed.height() / s_.mm(1) + 2);
       hline(left, y, width, 0.2);
-      text(s_.rect(left, y, symbolWidth, kRow), Qt::AlignCenter, dimension.Caption, cellFont);
-      text(s_.rect(left + symbolWidth + 3, y, width - symbolWidth - 6, kRow),
-           Qt::AlignRight | Qt::AlignVCenter, dimension.Text, cellFont);
-      y += kRow;
+      text(s_.rect(left, y, symbolWidth, row), Qt::AlignCenter, dimension.Caption, cellFont);
+      p_.setFont(valueFont);
+      p_.setPen(kInk);
+      p_.drawText(s_.rect(left + symbolWidth + 3, y, valueWidth, row),
+                  Qt::AlignRight | Qt::AlignVCenter | Qt::TextWrapAnywhere, dimension.Text);
+      y += row;
     }
     pen(0.2);
     p_.drawLine(QPointF(s_.mm(left + symbolWidth), s_.mm(top)),

@@ -19,8 +19,11 @@
 #include <memory>
 #include <optional>
 
+#include "geometry/calc_frame.h"
+#include "geometry/solid_catalog.h"
 #include "test_registry.h"
 #include "ui/Unit1.h"
+#include "ui/calculation_sheet.h"
 #include "ui/sheet_actions.h"
 #include "ui/sheet_header_dialog.h"
 #include "ui/toolkit/line_memo.h"
@@ -248,6 +251,44 @@ class TestCalculationSheet : public QObject {
     // No private-use character reaches the reader.
     for (const QString& line : lines)
       for (QChar c : line) QVERIFY(c.unicode() < 0xE000 || c.unicode() > 0xF8FF);
+  }
+
+  // Every solid's texts fit the page: nothing is cut short, each legend and formula line reads
+  // back whole (a long legend line may wrap, so blanks and line breaks are not compared), and
+  // the widest dimension and result texts stay whole too.
+  void everySolidsTextsFitTheSheet_data() {
+    QTest::addColumn<int>("kind");
+    for (const geometry::TSolidInfo& solid : geometry::SolidCatalog::All())
+      QTest::newRow(solid.DisplayName.c_str()) << static_cast<int>(solid.Kind);
+  }
+  void everySolidsTextsFitTheSheet() {
+    QFETCH(int, kind);
+    const geometry::TSolidInfo& solid =
+        geometry::SolidCatalog::InfoOf(static_cast<geometry::TSolidKind>(kind));
+    geometry::TSlotTexts texts;
+    texts.fill("-12345678.901234");
+    geometry::TCalcOutcome outcome;
+    for (int line = 0; line < geometry::kResultLineCount; ++line)
+      // The widest value printed with decimals: 1E18 and above are printed in scientific form,
+      // and the largest double below it is 10^18 - 128.
+      outcome.ResultLines.push_back({line, "    空心直圆柱侧表面积S1=", -999999999999999872.0});
+    const TSheetContent content =
+        BuildSheetContent(solid, texts, outcome, QImage(), TSheetHeader{}, QDateTime());
+    const QString pdf = outputPath(QStringLiteral("fit.pdf"));
+    WriteSheetPdf(pdf, content);
+
+    QString text = SimplifiedText(pdf).join(QString());
+    text.remove(u' ');
+    QVERIFY2(!text.contains(u'…'), qPrintable(text));
+    const auto wholeIn = [&text](QString expected) {
+      expected.remove(u' ');
+      return text.contains(expected);
+    };
+    for (const QString& line : content.LegendLines) QVERIFY2(wholeIn(line), qPrintable(line));
+    for (const QString& line : content.FormulaLines) QVERIFY2(wholeIn(line), qPrintable(line));
+    QVERIFY(wholeIn(QStringLiteral("-12345678.901234")));
+    QVERIFY(wholeIn(QStringLiteral("空心直圆柱侧表面积S1=-999999999999999872.000")));
+    QCOMPARE(content.ResultLines.size(), geometry::kResultLineCount);
   }
 
   void exportedSheetIsOneA4Page() {
