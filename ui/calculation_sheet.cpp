@@ -41,6 +41,8 @@ constexpr double kFooterRule = 280;
 // enlarged by whole pixels so no viewer blurs its labels when it scales the picture.
 constexpr double kDiagramScreenScale = 3;
 constexpr double kDiagramEmbedDpi = 300;
+constexpr double kDiagramMaxHeight = 100;     // mm
+constexpr int kDiagramMaxEmbedPixels = 1600;  // the enlarged picture's longer side at most
 
 // Converts millimetres and points to the device's units.
 class TScale {
@@ -213,15 +215,20 @@ class TSheetPainter {
       frame(box, 0.3);
       return 40;
     }
-    // Millimetres per diagram pixel: three screen pixels, less only if the box is too narrow.
+    // Millimetres per diagram pixel: three screen pixels, less only for a picture too large
+    // for the box.
     const double screenPixelMm = 25.4 / 96;
     const double innerWidth = box.width() / s_.mm(1) - 2 * padding;
     const double pixelMm =
-        std::min(kDiagramScreenScale * screenPixelMm, innerWidth / picture.width());
+        std::min({kDiagramScreenScale * screenPixelMm, innerWidth / picture.width(),
+                  kDiagramMaxHeight / picture.height()});
     const double width = picture.width() * pixelMm;
     const double height = picture.height() * pixelMm;
-    const int enlargement =
-        std::max(3, static_cast<int>(std::ceil(pixelMm * kDiagramEmbedDpi / 25.4)));
+    // Whole-pixel enlargement up to the embedding resolution; a picture that already has as many
+    // pixels as that is embedded as it is.
+    const int enlargement = std::clamp(
+        static_cast<int>(std::ceil(pixelMm * kDiagramEmbedDpi / 25.4)), 1,
+        std::max(1, kDiagramMaxEmbedPixels / std::max(picture.width(), picture.height())));
     const QImage enlarged =
         picture.convertToFormat(QImage::Format_RGB32)
             .scaled(picture.width() * enlargement, picture.height() * enlargement,

@@ -305,7 +305,20 @@ class TestCalculationSheet : public QObject {
 
   // The test diagrams are plain red (200, 30, 30), a colour nothing else on the sheet has. The
   // tube's is 34 × 10 pixels, printed at three times its screen size: 27 × 8 mm.
+  void renderedSheetShowsTheDiagram_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("expectedMm2");
+    // The tube's test diagram, 34 × 10 pixels, printed at three times its screen size.
+    QTest::newRow("small, three times") << 34 << 10 << (34 * 3 * 25.4 / 96) * (10 * 3 * 25.4 / 96);
+    // A picture far larger than the box is fitted into its 100 mm width.
+    QTest::newRow("large, fitted") << 3000 << 1500 << 100.0 * 50.0;
+  }
   void renderedSheetShowsTheDiagram() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, expectedMm2);
+    directory_->writeFile(QStringLiteral("p5.bmp"), BitmapBytes(width, height));
     enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
     const QString pdf = exportTo(QStringLiteral("diagram.pdf"));
     const QString stem = outputPath(QStringLiteral("page"));
@@ -315,14 +328,16 @@ class TestCalculationSheet : public QObject {
     const QImage page(stem + QStringLiteral(".png"));
     QVERIFY(!page.isNull());
     QCOMPARE(page.width(), 827);  // 210 mm at 100 dpi
+    // The test diagrams are plain red (200, 30, 30), a colour nothing else on the sheet has.
     int red = 0;
     for (int y = 0; y < page.height(); ++y)
       for (int x = 0; x < page.width(); ++x) {
         const QColor c = page.pixelColor(x, y);
         if (qAbs(c.red() - 200) < 12 && c.green() < 50 && c.blue() < 50) ++red;
       }
-    const double expected = (34 * 3 / 96.0 * 100) * (10 * 3 / 96.0 * 100);  // ≈ 1130 pixels
-    QVERIFY2(red > expected * 0.8 && red < expected * 1.2, qPrintable(QString::number(red)));
+    const double expected = expectedMm2 * (100 / 25.4) * (100 / 25.4);
+    QVERIFY2(red > expected * 0.8 && red < expected * 1.2,
+             qPrintable(QStringLiteral("%1 red pixels, %2 expected").arg(red).arg(expected)));
   }
 
   // Export, print and copy against the compute button in the same state: the same box, and
