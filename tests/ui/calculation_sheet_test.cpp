@@ -495,6 +495,23 @@ class TestCalculationSheet : public QObject {
     QCOMPARE(offered.Note, first.Note);
   }
 
+  // The sheet reads the solid's own diagram file: after a failed load the window may still show
+  // another solid's picture, which must not reach the sheet.
+  void missingDiagramFileShowsTheLoadersBox() {
+    directory_->removeFile(QStringLiteral("p9.bmp"));
+    enter(QStringLiteral("长方体"), {"2", "3", "4"});
+    PickItem(comboBox(), QStringLiteral("球"));  // fails: the cuboid's picture stays
+    QCOMPARE(boxes_->boxes().size(), 1u);
+    edit(1)->setText(QStringLiteral("2"));
+    dialogs_->savePath = outputPath(QStringLiteral("sphere.pdf"));
+    action("ExportSheetAction")->trigger();
+    QCOMPARE(boxes_->boxes().size(), 2u);
+    QCOMPARE(boxes_->boxes().back().Icon, QMessageBox::Critical);
+    QCOMPARE(boxes_->boxes().back().Text, QStringLiteral("Cannot open file p9.bmp."));
+    QVERIFY(!QFileInfo::exists(dialogs_->savePath));
+    QVERIFY(dialogs_->suggestions.empty());
+  }
+
   void unwritableFileShowsTheErrorBox() {
     enter(QStringLiteral("球"), {"2"});
     exportTo(QStringLiteral("no-such-folder/sheet.pdf"));
