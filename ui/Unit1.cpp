@@ -57,9 +57,8 @@ void SetFontName(QWidget* control, const QString& family) {
 }
 
 // The sheet's compute: the same steps as Button1Click, handing the outcome on. Writes the lines
-// into Memo3, or on a missing input shows the warning and focuses Edit1. A failure
-// raised by the conversion or the arithmetic leaves Memo3 untouched: the core returns all lines
-// or none.
+// into Memo3, or on a missing input shows the warning and focuses Edit1. A failure raised by the
+// conversion or the arithmetic leaves Memo3 untouched: the core returns all lines or none.
 std::optional<TSheetComputation> ComputeIntoMemo3(TForm1* form) {
   const geometry::TSolidInfo* solid =
       geometry::SolidCatalog::FindByDisplayName(form->ComboBox1->currentText().toStdString());
