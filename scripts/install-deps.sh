@@ -5,8 +5,9 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev
-  fonts-noto-cjk
+  qt6-base-dev libqt6printsupport6 libgl-dev
+  fonts-noto-cjk fonts-dejavu-core
+  poppler-utils  # pdftotext, pdfinfo and pdftoppm read the calculation sheets in the tests
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils x11-apps xdotool python3 libx11-dev libxdamage-dev
   lintian desktop-file-utils appstream dpkg-dev

@@ -2,16 +2,19 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <optional>
 
 #include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
 #include "ui/Unit2.h"
 #include "ui/addresses.h"
+#include "ui/sheet_actions.h"
 #include "ui/slot_key_filter.h"
 #include "ui/toolkit/date_time_text.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/guarded_connect.h"
 #include "ui/toolkit/platform_seams.h"
+#include "ui/toolkit/popup_menu.h"
 #include "ui/toolkit/warning_box.h"
 
 TForm1* Form1 = nullptr;
@@ -53,11 +56,55 @@ void SetFontName(QWidget* control, const QString& family) {
   control->setFont(font);
 }
 
+// The sheet's compute: the same steps as Button1Click, handing the outcome on. Writes the lines
+// into Memo3, or on a missing input shows the warning and focuses Edit1. A failure raised by the
+// conversion or the arithmetic leaves Memo3 untouched: the core returns all lines or none.
+std::optional<TSheetComputation> ComputeIntoMemo3(TForm1* form) {
+  const geometry::TSolidInfo* solid =
+      geometry::SolidCatalog::FindByDisplayName(form->ComboBox1->currentText().toStdString());
+  if (solid == nullptr) return std::nullopt;
+
+  geometry::TSlotTexts texts;
+  const std::array<toolkit::TKeyEdit*, 8> edits = {form->Edit1, form->Edit2, form->Edit3,
+                                                   form->Edit4, form->Edit5, form->Edit6,
+                                                   form->Edit7, form->Edit8};
+  for (std::size_t i = 0; i < edits.size(); ++i) texts[i] = edits[i]->text().toStdString();
+
+  geometry::TCalcOutcome outcome = geometry::ComputeSolid(*solid, texts);
+  if (outcome.MissingInput) {
+    toolkit::ShowWarningBox(form, QStringLiteral("必须在输入框中输入数据"),
+                            QStringLiteral("警告！"));
+    form->Edit1->setFocus();
+    return std::nullopt;
+  }
+  for (const geometry::TResultLine& line : outcome.ResultLines)
+    form->Memo3->setLine(line.LineIndex, DisplayText(geometry::LineText(line)));
+  return TSheetComputation{solid, texts, std::move(outcome)};
+}
+
+// The calculation sheet: its entries follow the edit entries of Memo3's standard menu, and
+// Ctrl+S (export) and Ctrl+P (print) act on the whole window. The shortcuts reach the window
+// before a slot edit's key filter sees them as control characters.
+void ConnectCalculationSheet(TForm1* form) {
+  auto* sheet = new TSheetActions(form, [form] { return ComputeIntoMemo3(form); });
+  toolkit::ExtendStandardMenu(form->Memo3, sheet->entries());
+  sheet->exportAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  sheet->printAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  form->addAction(sheet->exportAction());
+  form->addAction(sheet->printAction());
+  QObject::connect(
+      form->ComboBox1, &QComboBox::currentTextChanged, sheet, [sheet](const QString& text) {
+        sheet->setSolidSelected(geometry::SolidCatalog::FindByDisplayName(text.toStdString()) !=
+                                nullptr);
+      });
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : toolkit::TForm(parent, 596, 529) {
   CreateControls();
   ConnectHandlers();
+  ConnectCalculationSheet(this);
   FormCreate(this);
   Timer1->start();
   Timer2->start();

@@ -1,7 +1,11 @@
 #include "ui/toolkit/platform_seams.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace toolkit {
 namespace {
@@ -19,6 +23,17 @@ TPlatformSeams RealPlatformSeams() {
       .Beep = [] { QApplication::beep(); },
       .OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); },
       .CurrentDateTime = [] { return QDateTime::currentDateTime(); },
+      .GetSaveFileName =
+          [](QWidget* owner, const QString& caption, const QString& suggestedPath,
+             const QString& filter) {
+            return QFileDialog::getSaveFileName(owner, caption, suggestedPath, filter);
+          },
+      .RunPrintDialog =
+          [](QWidget* owner, QPrinter& printer) {
+            QPrintDialog dialog(&printer, owner);
+            return dialog.exec() == QDialog::Accepted;
+          },
+      .SetClipboardText = [](const QString& text) { QApplication::clipboard()->setText(text); },
   };
 }
 

@@ -1,6 +1,6 @@
-// The services the windows ask of the desktop: message boxes, the beep, the shell and the
-// clock. They go through replaceable functions so tests can record them instead of showing or
-// sounding anything.
+// The services the windows ask of the desktop: message boxes, the beep, the shell, the clock,
+// the save-file and print dialogs and the clipboard. They go through replaceable functions so tests
+// can record them instead of showing or sounding anything.
 #pragma once
 
 #include <QDateTime>
@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 namespace toolkit {
@@ -29,6 +30,16 @@ struct TPlatformSeams {
   std::function<void(const QUrl&)> OpenUrl;
   // The current local time.
   std::function<QDateTime()> CurrentDateTime;
+  // Asks where to save a file: a modal save dialog opened on `suggestedPath`, offering `filter`
+  // ("PDF (*.pdf)"). Returns the chosen path, or an empty text when the user cancelled.
+  std::function<QString(QWidget* owner, const QString& caption, const QString& suggestedPath,
+                        const QString& filter)>
+      GetSaveFileName;
+  // Shows the print dialog for `printer`, which the dialog sets up; true when the user chose to
+  // print.
+  std::function<bool(QWidget* owner, QPrinter& printer)> RunPrintDialog;
+  // Puts plain text on the system clipboard.
+  std::function<void(const QString&)> SetClipboardText;
 };
 
 // The seams in use; tests replace members and restore them with RealPlatformSeams().

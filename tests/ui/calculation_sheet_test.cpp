@@ -1,0 +1,602 @@
+// The calculation sheet end to end: from the main window's entries to the PDF as a reader gets
+// it back (pdftotext, pdfinfo, pdftoppm), and the copy on the clipboard.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+#include "geometry/calc_frame.h"
+#include "geometry/solid_catalog.h"
+#include "test_registry.h"
+#include "ui/Unit1.h"
+#include "ui/calculation_sheet.h"
+#include "ui/sheet_actions.h"
+#include "ui/sheet_header_dialog.h"
+#include "ui/toolkit/line_memo.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// Runs one of poppler's tools and returns what it printed.
+QString RunTool(const QString& tool, const QStringList& arguments) {
+  QProcess process;
+  process.start(tool, arguments);
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList TextLines(const QString& pdf) {
+  return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                               QStringLiteral("UTF-8"), pdf, QStringLiteral("-")})
+      .split(u'\n');
+}
+
+// The text in reading order, one trimmed run of text per line, blanks collapsed.
+QStringList SimplifiedText(const QString& pdf) {
+  QStringList lines;
+  const QString text =
+      RunTool(QStringLiteral("pdftotext"),
+              {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+  for (const QString& line : text.split(u'\n'))
+    if (!line.simplified().isEmpty()) lines << line.simplified();
+  return lines;
+}
+
+bool HasLine(const QStringList& lines, const QString& wanted) {
+  for (const QString& line : lines)
+    if (line.trimmed() == wanted) return true;
+  return false;
+}
+
+bool HasText(const QStringList& lines, const QString& wanted) {
+  for (const QString& line : lines)
+    if (line.contains(wanted)) return true;
+  return false;
+}
+
+// A table row: the caption, then blanks, then the value, each standing alone.
+bool HasRow(const QStringList& lines, const QString& caption, const QString& value) {
+  const QRegularExpression row(
+      QStringLiteral("(^|\\s)%1\\s+%2(\\s|$)")
+          .arg(QRegularExpression::escape(caption), QRegularExpression::escape(value)));
+  for (const QString& line : lines)
+    if (row.match(line).hasMatch()) return true;
+  return false;
+}
+
+// Stands in for the dialogs and the clipboard: the save dialog answers with a set path, the
+// print dialog sends the printer to a PDF file, the header question answers with set fields.
+class TSheetDialogs {
+ public:
+  TSheetDialogs() {
+    toolkit::TPlatformSeams& seams = toolkit::PlatformSeams();
+    seams.GetSaveFileName = [this](QWidget*, const QString&, const QString& suggested,
+                                   const QString&) {
+      suggestions.push_back(suggested);
+      return savePath;
+    };
+    seams.RunPrintDialog = [this](QWidget*, QPrinter& printer) {
+      ++printDialogs;
+      if (printPath.isEmpty()) return false;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(printPath);
+      return true;
+    };
+    seams.SetClipboardText = [this](const QString& text) { clipboard.push_back(text); };
+    SheetHeaderQuestion() = [this](QWidget*, TSheetHeader& header) {
+      offeredHeaders.push_back(header);
+      if (!answer) return false;
+      header = *answer;
+      return true;
+    };
+    RememberedSheetHeader() = {};
+  }
+  ~TSheetDialogs() {
+    const toolkit::TPlatformSeams real = toolkit::RealPlatformSeams();
+    toolkit::TPlatformSeams& seams = toolkit::PlatformSeams();
+    seams.GetSaveFileName = real.GetSaveFileName;
+    seams.RunPrintDialog = real.RunPrintDialog;
+    seams.SetClipboardText = real.SetClipboardText;
+    SheetHeaderQuestion() = AskSheetHeader;
+    RememberedSheetHeader() = {};
+  }
+  TSheetDialogs(const TSheetDialogs&) = delete;
+  TSheetDialogs& operator=(const TSheetDialogs&) = delete;
+
+  QString savePath;
+  QString printPath;
+  std::optional<TSheetHeader> answer = TSheetHeader{};
+  std::vector<QString> suggestions;
+  int printDialogs = 0;
+  std::vector<QString> clipboard;
+  std::vector<TSheetHeader> offeredHeaders;
+};
+
+}  // namespace
+
+class TestCalculationSheet : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> output_;
+  std::unique_ptr<TDiagramDirectory> directory_;
+  std::unique_ptr<TMessageBoxRecorder> boxes_;
+  std::unique_ptr<TDesktopRecorder> desktop_;
+  std::unique_ptr<TSheetDialogs> dialogs_;
+  std::unique_ptr<TForm1> form_;
+
+  QComboBox* comboBox() const { return Child<QComboBox>(form_.get(), "ComboBox1"); }
+  QLineEdit* edit(int slot) const {
+    return Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(slot)));
+  }
+  toolkit::TLineMemo* memo3() const { return Child<toolkit::TLineMemo>(form_.get(), "Memo3"); }
+  QAction* action(const char* name) const { return form_->findChild<QAction*>(name); }
+  QString outputPath(const QString& name) const { return output_->filePath(name); }
+
+  void enter(const QString& solid, const QStringList& inputs) {
+    PickItem(comboBox(), solid);
+    for (int i = 0; i < inputs.size(); ++i) edit(i + 1)->setText(inputs[i]);
+  }
+  QString exportTo(const QString& name) {
+    dialogs_->savePath = outputPath(name);
+    action("ExportSheetAction")->trigger();
+    return dialogs_->savePath;
+  }
+
+  // The menu Memo3 opens on a right-click, as the user gets it.
+  QMenu* openMemo3Menu() {
+    QWidget* viewport = memo3()->viewport();
+    const QPoint at(20, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000))
+      return nullptr;
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+
+ private slots:
+  void init() {
+    output_ = std::make_unique<QTemporaryDir>();
+    directory_ = std::make_unique<TDiagramDirectory>();
+    boxes_ = std::make_unique<TMessageBoxRecorder>();
+    desktop_ = std::make_unique<TDesktopRecorder>();
+    desktop_->setNow(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 30)));
+    dialogs_ = std::make_unique<TSheetDialogs>();
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    dialogs_.reset();
+    desktop_.reset();
+    boxes_.reset();
+    directory_.reset();
+    output_.reset();
+  }
+
+  // Result lines worked by hand: the tube 10, 2, 3, 5 has V = 500π, S = 300π, S1 = 100π and,
+  // with the mean radius 6, Vt = 180π, St = 120π + 96·2π, S1t = 120π; the zone 5, 4, 3, 1 has
+  // V = π/6·(48 + 27 + 1), Sq = 10π + 25π, S = 10π.
+  void exportedSheetReadsBackAsText_data() {
+    QTest::addColumn<QString>("solid");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QStringList>("formulas");
+    QTest::addColumn<QStringList>("results");
+    QTest::newRow("cylinder and tube")
+        << "园柱和空心园柱" << QStringList{"R=", "r=", "t=", "h="}
+        << QStringList{"10", "2", "3", "5"} << QStringList{"园柱V=πR².h",
+                                                           "S=2πRh+2πR²",
+                                                           "S1=2πRh",
+                                                           "空心直园柱V=πh(R²-r²)=2πtph",
+                                                           "S=2π(R+r)h+2π( R²-r²)",
+                                                           "S1=2π(R+r)h;"}
+        << QStringList{"圆柱的体积V=1570.796",      "圆柱的表面积S=942.478",
+                       "圆柱的侧表面积S1=314.159",  "空心直圆柱的体积V=565.487",
+                       "空心直圆柱表面积S=980.177", "空心直圆柱侧表面积S1=376.991"};
+    QTest::newRow("spherical zone, indexed symbols")
+        << "球带体" << QStringList{"R=", "r1=", "r2=", "h="} << QStringList{"5", "4.0", "3", "1"}
+        << QStringList{"V=πh/6(3r₁²+3r₂²+h²)", "S=2πRh+π(r₁²+r₂²)", "S1=2πRh"}
+        << QStringList{"球带体的体积V=39.794", "球带体的表面积Sq=109.956",
+                       "球带体的侧表面积S=31.416"};
+    QTest::newRow("sphere, cubes") << "球" << QStringList{"r="} << QStringList{"2"}
+                                   << QStringList{"V=4/3πr³=πd³/6=0.5236d³", "S=4πr²=πd²"}
+                                   << QStringList{"球的体积V=33.510", "球的表面积S=50.265"};
+    QTest::newRow("cuboid") << "长方体" << QStringList{"a=", "b=", "h="}
+                            << QStringList{"2", "3", "04"} << QStringList{}
+                            << QStringList{"长方体的体积V=24.000", "长方体的表面积S=52.000",
+                                           "长方体的侧表面积S1=40.000"};
+  }
+  void exportedSheetReadsBackAsText() {
+    QFETCH(QString, solid);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, inputs);
+    QFETCH(QStringList, formulas);
+    QFETCH(QStringList, results);
+    enter(solid, inputs);
+    dialogs_->answer = TSheetHeader{QStringLiteral("幸福小区3号楼"), QStringLiteral("J-3"),
+                                    QStringLiteral("张工"), QStringLiteral("按施工图复核")};
+
+    const QString pdf = exportTo(QStringLiteral("sheet.pdf"));
+
+    QVERIFY(boxes_->boxes().empty());
+    QVERIFY(QFileInfo::exists(pdf));
+    const QStringList lines = TextLines(pdf);
+    QVERIFY2(HasLine(lines, QStringLiteral("计算书")), qPrintable(lines.join(u'\n')));
+    QVERIFY(HasLine(lines, solid));
+    for (int i = 0; i < inputs.size(); ++i)
+      QVERIFY2(HasRow(lines, captions[i], inputs[i]), qPrintable(captions[i] + inputs[i]));
+    for (const QString& formula : formulas) QVERIFY2(HasText(lines, formula), qPrintable(formula));
+    for (const QString& result : results) QVERIFY2(HasLine(lines, result), qPrintable(result));
+    // The header's labels and fields, the time of the computation and the program's version.
+    for (const char* text : {"工程名称", "幸福小区3号楼", "构件", "J-3", "计算人", "张工", "备注",
+                             "按施工图复核", "2026-03-09 14:05:30"})
+      QVERIFY2(HasText(lines, QString::fromUtf8(text)), text);
+    QVERIFY(HasText(lines, QStringLiteral("Qelvaro ") + QCoreApplication::applicationVersion()));
+    QVERIFY(!QCoreApplication::applicationVersion().isEmpty());
+    // No private-use character reaches the reader.
+    for (const QString& line : lines)
+      for (QChar c : line) QVERIFY(c.unicode() < 0xE000 || c.unicode() > 0xF8FF);
+  }
+
+  // Every solid's texts fit the page: nothing is cut short, each legend and formula line reads
+  // back whole (a long legend line may wrap, so blanks and line breaks are not compared), and
+  // the widest dimension and result texts stay whole too.
+  void everySolidsTextsFitTheSheet_data() {
+    QTest::addColumn<int>("kind");
+    for (const geometry::TSolidInfo& solid : geometry::SolidCatalog::All())
+      QTest::newRow(solid.DisplayName.c_str()) << static_cast<int>(solid.Kind);
+  }
+  void everySolidsTextsFitTheSheet() {
+    QFETCH(int, kind);
+    const geometry::TSolidInfo& solid =
+        geometry::SolidCatalog::InfoOf(static_cast<geometry::TSolidKind>(kind));
+    geometry::TSlotTexts texts;
+    texts.fill("-12345678.901234");
+    geometry::TCalcOutcome outcome;
+    for (int line = 0; line < geometry::kResultLineCount; ++line)
+      // The widest value printed with decimals: 1E18 and above are printed in scientific form,
+      // and the largest double below it is 10^18 - 128.
+      outcome.ResultLines.push_back({line, "    空心直圆柱侧表面积S1=", -999999999999999872.0});
+    const TSheetContent content =
+        BuildSheetContent(solid, texts, outcome, QImage(), TSheetHeader{}, QDateTime());
+    const QString pdf = outputPath(QStringLiteral("fit.pdf"));
+    WriteSheetPdf(pdf, content);
+
+    QString text = SimplifiedText(pdf).join(QString());
+    text.remove(u' ');
+    QVERIFY2(!text.contains(u'…'), qPrintable(text));
+    const auto wholeIn = [&text](QString expected) {
+      expected.remove(u' ');
+      return text.contains(expected);
+    };
+    for (const QString& line : content.LegendLines) QVERIFY2(wholeIn(line), qPrintable(line));
+    for (const QString& line : content.FormulaLines) QVERIFY2(wholeIn(line), qPrintable(line));
+    QVERIFY(wholeIn(QStringLiteral("-12345678.901234")));
+    QVERIFY(wholeIn(QStringLiteral("空心直圆柱侧表面积S1=-999999999999999872.000")));
+    QCOMPARE(content.ResultLines.size(), geometry::kResultLineCount);
+  }
+
+  void exportedSheetIsOneA4Page() {
+    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {exportTo(QStringLiteral("a4.pdf"))});
+    QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(info).hasMatch(),
+             qPrintable(info));
+    QVERIFY2(QRegularExpression(
+                 QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts \\(A4\\)"))
+                 .match(info)
+                 .hasMatch(),
+             qPrintable(info));
+  }
+
+  // The test diagrams are plain red (200, 30, 30), a colour nothing else on the sheet has. The
+  // tube's is 34 × 10 pixels, printed at three times its screen size: 27 × 8 mm.
+  void renderedSheetShowsTheDiagram_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("expectedMm2");
+    // The tube's test diagram, 34 × 10 pixels, printed at three times its screen size.
+    QTest::newRow("small, three times") << 34 << 10 << (34 * 3 * 25.4 / 96) * (10 * 3 * 25.4 / 96);
+    // A picture far larger than the box is fitted into its 100 mm width.
+    QTest::newRow("large, fitted") << 3000 << 1500 << 100.0 * 50.0;
+  }
+  void renderedSheetShowsTheDiagram() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, expectedMm2);
+    directory_->writeFile(QStringLiteral("p5.bmp"), BitmapBytes(width, height));
+    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    const QString pdf = exportTo(QStringLiteral("diagram.pdf"));
+    const QString stem = outputPath(QStringLiteral("page"));
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, stem});
+    const QImage page(stem + QStringLiteral(".png"));
+    QVERIFY(!page.isNull());
+    QCOMPARE(page.width(), 827);  // 210 mm at 100 dpi
+    // The test diagrams are plain red (200, 30, 30), a colour nothing else on the sheet has.
+    int red = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        const QColor c = page.pixelColor(x, y);
+        if (qAbs(c.red() - 200) < 12 && c.green() < 50 && c.blue() < 50) ++red;
+      }
+    const double expected = expectedMm2 * (100 / 25.4) * (100 / 25.4);
+    QVERIFY2(red > expected * 0.8 && red < expected * 1.2,
+             qPrintable(QStringLiteral("%1 red pixels, %2 expected").arg(red).arg(expected)));
+  }
+
+  // Export, print and copy against the compute button in the same state: the same box, and
+  // no file, no dialog, no clipboard text.
+  void failuresShowTheComputeButtonsBoxes_data() {
+    QTest::addColumn<QString>("solid");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("entry");
+    const struct {
+      const char* name;
+      const char* solid;
+      QStringList inputs;
+    } states[] = {{"missing input", "园柱和空心园柱", {"10", "2", "", "5"}},
+                  {"not a number", "园柱和空心园柱", {"10", "2", "3", "1-2"}},
+                  {"overflow", "长方体", {"1e200", "1e200", "1"}}};
+    for (const auto& state : states)
+      for (const char* entry : {"ExportSheetAction", "PrintSheetAction", "CopyResultsAction"})
+        QTest::addRow("%s, %s", state.name, entry)
+            << QString::fromUtf8(state.solid) << state.inputs << QString::fromLatin1(entry);
+  }
+  void failuresShowTheComputeButtonsBoxes() {
+    QFETCH(QString, solid);
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, entry);
+    enter(solid, inputs);
+    QTest::mouseClick(Child<QPushButton>(form_.get(), "Button1"), Qt::LeftButton);
+    QCOMPARE(boxes_->boxes().size(), 1u);
+    const toolkit::TMessageBoxRequest fromButton = boxes_->boxes().front();
+    QWidget* focusAfterButton = QApplication::focusWidget();
+    edit(2)->setFocus();
+    for (int i = 0; i < 7; ++i) memo3()->setLine(i, QStringLiteral("line %1").arg(i));
+    dialogs_->savePath = outputPath(QStringLiteral("never.pdf"));
+    dialogs_->printPath = outputPath(QStringLiteral("never-printed.pdf"));
+
+    action(qPrintable(entry))->trigger();
+
+    QCOMPARE(boxes_->boxes().size(), 2u);
+    const toolkit::TMessageBoxRequest& fromEntry = boxes_->boxes().back();
+    QCOMPARE(fromEntry.Icon, fromButton.Icon);
+    QCOMPARE(fromEntry.Caption, fromButton.Caption);
+    QCOMPARE(fromEntry.Text, fromButton.Text);
+    QCOMPARE(fromEntry.Owner, fromButton.Owner);
+    if (fromButton.Icon == QMessageBox::Warning)
+      QCOMPARE(QApplication::focusWidget(), focusAfterButton);
+    for (int i = 0; i < 7; ++i) QCOMPARE(memo3()->line(i), QStringLiteral("line %1").arg(i));
+    QVERIFY(QDir(output_->path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(dialogs_->offeredHeaders.empty());
+    QVERIFY(dialogs_->suggestions.empty());
+    QCOMPARE(dialogs_->printDialogs, 0);
+    QVERIFY(dialogs_->clipboard.empty());
+  }
+
+  // Memo3 may still hold an older solid's line; the copy holds this computation's lines only,
+  // each as the panel shows it, leading blanks included.
+  void copyPutsExactlyTheResultLines() {
+    enter(QStringLiteral("梯形体"), {"2", "3", "1", "2", "6"});
+    QTest::mouseClick(Child<QPushButton>(form_.get(), "Button1"), Qt::LeftButton);
+    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+
+    action("CopyResultsAction")->trigger();
+
+    QCOMPARE(dialogs_->clipboard.size(), 1u);
+    QCOMPARE(dialogs_->clipboard.front(), QStringLiteral("   圆柱的体积V=1570.796\n"
+                                                         "   圆柱的表面积S=942.478\n"
+                                                         "   圆柱的侧表面积S1=314.159\n"
+                                                         "   空心直圆柱的体积V=565.487\n"
+                                                         "   空心直圆柱表面积S=980.177\n"
+                                                         "   空心直圆柱侧表面积S1=376.991"));
+    // The panel shows the same lines, as the compute button would have written them.
+    QCOMPARE(memo3()->line(0), QStringLiteral("   圆柱的体积V=1570.796"));
+    QCOMPARE(memo3()->line(5), QStringLiteral("   空心直圆柱侧表面积S1=376.991"));
+    QVERIFY(dialogs_->offeredHeaders.empty());
+  }
+
+  // On A4 the printed page is the exported one; on Letter paper it is scaled down to fit, and
+  // still reads the same.
+  void printingToAPdfFileGivesTheExportedText_data() {
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<QString>("pageSize");
+    QTest::newRow("A4") << static_cast<int>(QPageSize::A4) << "(A4)";
+    QTest::newRow("Letter") << static_cast<int>(QPageSize::Letter) << "(letter)";
+  }
+  void printingToAPdfFileGivesTheExportedText() {
+    QFETCH(int, paper);
+    QFETCH(QString, pageSize);
+    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    dialogs_->answer = TSheetHeader{QStringLiteral("工程"), QStringLiteral("J-3"),
+                                    QStringLiteral("计算人甲"), QString()};
+    const QString exported = exportTo(QStringLiteral("exported.pdf"));
+    const QString printedPath = outputPath(QStringLiteral("printed.pdf"));
+    toolkit::PlatformSeams().RunPrintDialog = [&](QWidget*, QPrinter& printer) {
+      ++dialogs_->printDialogs;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(printedPath);
+      printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(paper)));
+      return true;
+    };
+
+    action("PrintSheetAction")->trigger();
+
+    QCOMPARE(dialogs_->printDialogs, 1);
+    QVERIFY(boxes_->boxes().empty());
+    const QStringList printed = SimplifiedText(printedPath);
+    QVERIFY(printed.contains(QStringLiteral("空心直圆柱侧表面积S1=376.991")));
+    QVERIFY(printed.contains(QStringLiteral("第 1 页，共 1 页")));
+    QCOMPARE(printed, SimplifiedText(exported));
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {printedPath});
+    QVERIFY2(info.contains(pageSize), qPrintable(info));
+    QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(info).hasMatch(),
+             qPrintable(info));
+  }
+
+  void cancelledDialogsWriteNothing() {
+    enter(QStringLiteral("球"), {"2"});
+    dialogs_->answer.reset();  // the header dialog cancelled
+    action("ExportSheetAction")->trigger();
+    action("PrintSheetAction")->trigger();
+    QCOMPARE(dialogs_->offeredHeaders.size(), 2u);
+    QVERIFY(dialogs_->suggestions.empty());
+    QCOMPARE(dialogs_->printDialogs, 0);
+
+    dialogs_->answer = TSheetHeader{};
+    dialogs_->savePath.clear();  // the save dialog cancelled
+    action("ExportSheetAction")->trigger();
+    action("PrintSheetAction")->trigger();  // no print path: the print dialog cancelled
+    QCOMPARE(dialogs_->suggestions.size(), 1u);
+    QCOMPARE(dialogs_->printDialogs, 1);
+    QVERIFY(QDir(output_->path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(boxes_->boxes().empty());
+  }
+
+  // The save dialog opens on the solid's name and the date, in the folder of the last export;
+  // the header dialog opens with the last fields.
+  void sessionRemembersFolderAndHeader() {
+    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    const TSheetHeader first{QStringLiteral("工程甲"), QStringLiteral("J-3"),
+                             QStringLiteral("李工"), QStringLiteral("备注甲")};
+    dialogs_->answer = first;
+    QDir(output_->path()).mkdir(QStringLiteral("sheets"));
+    exportTo(QStringLiteral("sheets/first"));  // no suffix given: ".pdf" is added
+    QVERIFY(QFileInfo::exists(outputPath(QStringLiteral("sheets/first.pdf"))));
+    QCOMPARE(QFileInfo(dialogs_->suggestions.front()).fileName(),
+             QStringLiteral("园柱和空心园柱_2026-03-09.pdf"));
+
+    PickItem(comboBox(), QStringLiteral("球"));
+    edit(1)->setText(QStringLiteral("2"));
+    exportTo(QStringLiteral("second.pdf"));
+
+    QCOMPARE(dialogs_->suggestions.back(), outputPath(QStringLiteral("sheets/球_2026-03-09.pdf")));
+    QCOMPARE(dialogs_->offeredHeaders.size(), 2u);
+    const TSheetHeader& offered = dialogs_->offeredHeaders.back();
+    QCOMPARE(offered.Project, first.Project);
+    QCOMPARE(offered.Element, first.Element);
+    QCOMPARE(offered.Author, first.Author);
+    QCOMPARE(offered.Note, first.Note);
+  }
+
+  // The sheet reads the solid's own diagram file: after a failed load the window may still show
+  // another solid's picture, which must not reach the sheet.
+  void missingDiagramFileShowsTheLoadersBox() {
+    directory_->removeFile(QStringLiteral("p9.bmp"));
+    enter(QStringLiteral("长方体"), {"2", "3", "4"});
+    PickItem(comboBox(), QStringLiteral("球"));  // fails: the cuboid's picture stays
+    QCOMPARE(boxes_->boxes().size(), 1u);
+    edit(1)->setText(QStringLiteral("2"));
+    dialogs_->savePath = outputPath(QStringLiteral("sphere.pdf"));
+    action("ExportSheetAction")->trigger();
+    QCOMPARE(boxes_->boxes().size(), 2u);
+    QCOMPARE(boxes_->boxes().back().Icon, QMessageBox::Critical);
+    QCOMPARE(boxes_->boxes().back().Text, QStringLiteral("Cannot open file p9.bmp."));
+    QVERIFY(!QFileInfo::exists(dialogs_->savePath));
+    QVERIFY(dialogs_->suggestions.empty());
+  }
+
+  void unwritableFileShowsTheErrorBox() {
+    enter(QStringLiteral("球"), {"2"});
+    exportTo(QStringLiteral("no-such-folder/sheet.pdf"));
+    QCOMPARE(boxes_->boxes().size(), 1u);
+    QCOMPARE(boxes_->boxes().front().Icon, QMessageBox::Critical);
+    QVERIFY(boxes_->boxes().front().Text.startsWith(QStringLiteral("Cannot create file ")));
+    QVERIFY(!QFileInfo::exists(outputPath(QStringLiteral("no-such-folder"))));
+  }
+
+  // Memo3's menu keeps the standard edit entries and ends with the sheet's three, which are
+  // usable only once a solid is selected.
+  void memo3MenuEndsWithTheSheetEntries() {
+    QMenu* menu = openMemo3Menu();
+    QVERIFY(menu != nullptr);
+    QList<QAction*> entries = menu->actions();
+    QVERIFY(entries.size() > 4);
+    const QList<QAction*> last = entries.mid(entries.size() - 3);
+    QCOMPARE(last[0]->text(), QStringLiteral("复制计算结果"));
+    QCOMPARE(last[1]->text(), QStringLiteral("导出计算书(PDF)…"));
+    QCOMPARE(last[2]->text(), QStringLiteral("打印计算书…"));
+    QVERIFY(entries[entries.size() - 4]->isSeparator());
+    QVERIFY(!entries.front()->isSeparator());  // the standard entries come first
+    for (QAction* entry : last) QVERIFY(!entry->isEnabled());
+    menu->close();
+
+    enter(QStringLiteral("球"), {"2"});
+    menu = openMemo3Menu();
+    QVERIFY(menu != nullptr);
+    entries = menu->actions();
+    for (QAction* entry : entries.mid(entries.size() - 3)) QVERIFY(entry->isEnabled());
+    menu->close();
+  }
+
+  // In a slot edit Ctrl+S and Ctrl+P are the window's shortcuts, not refused characters.
+  void shortcutsWorkFromTheSlotEdits() {
+    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    edit(4)->setFocus();
+    dialogs_->savePath = outputPath(QStringLiteral("shortcut.pdf"));
+    QTest::keyClick(edit(4), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(edit(4), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(dialogs_->suggestions.size(), 1u);
+    QCOMPARE(dialogs_->printDialogs, 1);
+    QVERIFY(QFileInfo::exists(dialogs_->savePath));
+    QCOMPARE(desktop_->beeps(), 0);
+    QCOMPARE(edit(4)->text(), QStringLiteral("5"));
+    // Other control characters are still refused.
+    QTest::keyClick(edit(4), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(desktop_->beeps(), 1);
+  }
+
+  void shortcutsDoNothingBeforeASelection() {
+    QTest::keyClick(form_.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(form_.get(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(dialogs_->offeredHeaders.empty());
+    QVERIFY(boxes_->boxes().empty());
+  }
+
+  // The real header dialog: it opens with the fields given and returns what the user typed.
+  void headerDialogReturnsTheTypedFields() {
+    TSheetHeader header{QStringLiteral("旧工程"), QStringLiteral("J-1"), QString(), QString()};
+    QString shownProject;
+    QTimer::singleShot(0, [&shownProject] {
+      QTRY_VERIFY(qobject_cast<TSheetHeaderDialog*>(QApplication::activeModalWidget()));
+      QWidget* dialog = QApplication::activeModalWidget();
+      shownProject = Child<QLineEdit>(dialog, "ProjectEdit")->text();
+      Child<QLineEdit>(dialog, "ProjectEdit")->setText(QStringLiteral("新工程"));
+      Child<QLineEdit>(dialog, "AuthorEdit")->setText(QStringLiteral("王工"));
+      QTest::mouseClick(Child<QPushButton>(dialog, "OkButton"), Qt::LeftButton);
+    });
+    QVERIFY(AskSheetHeader(form_.get(), header));
+    QCOMPARE(shownProject, QStringLiteral("旧工程"));
+    QCOMPARE(header.Project, QStringLiteral("新工程"));
+    QCOMPARE(header.Element, QStringLiteral("J-1"));
+    QCOMPARE(header.Author, QStringLiteral("王工"));
+
+    QTimer::singleShot(0, [] {
+      QTRY_VERIFY(qobject_cast<TSheetHeaderDialog*>(QApplication::activeModalWidget()));
+      QTest::mouseClick(Child<QPushButton>(QApplication::activeModalWidget(), "CancelButton"),
+                        Qt::LeftButton);
+    });
+    QVERIFY(!AskSheetHeader(form_.get(), header));
+    QCOMPARE(header.Project, QStringLiteral("新工程"));
+  }
+};
+
+QELVARO_REGISTER_TEST(TestCalculationSheet);
+
+#include "calculation_sheet_test.moc"

@@ -1,0 +1,66 @@
+// The calculation sheet's three entries: copy the result lines, export the sheet as PDF, print
+// it. Each computes first, as the compute button does, so a sheet or a copy never holds results
+// that do not belong to the dimensions beside them.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <functional>
+#include <optional>
+
+#include "geometry/calc_frame.h"
+#include "ui/calculation_sheet.h"
+
+class QAction;
+class QWidget;
+
+// One complete computation of the selected solid.
+struct TSheetComputation {
+  const geometry::TSolidInfo* Solid;
+  geometry::TSlotTexts Texts;
+  geometry::TCalcOutcome Outcome;
+};
+
+// Computes the selected solid from the slot texts as the compute button does, result panel
+// included. Gives nothing when no solid is selected or an input is missing (the warning box has
+// then been shown); throws the conversion and arithmetic failures.
+using TSheetCompute = std::function<std::optional<TSheetComputation>()>;
+
+class TSheetActions : public QObject {
+  Q_OBJECT
+
+ public:
+  TSheetActions(QWidget* window, TSheetCompute compute);
+
+  QAction* copyAction() const { return copy_; }
+  QAction* exportAction() const { return export_; }
+  QAction* printAction() const { return print_; }
+  // The entries in menu order.
+  QList<QAction*> entries() const { return {copy_, export_, print_}; }
+  // Without a selected solid there is nothing to compute, and the entries are disabled.
+  void setSolidSelected(bool selected);
+
+  void copyResults();
+  void exportSheet();
+  void printSheet();
+
+ private:
+  std::optional<TSheetContent> makeSheet();
+
+  QWidget* window_;
+  TSheetCompute compute_;
+  QAction* copy_;
+  QAction* export_;
+  QAction* print_;
+};
+
+// Asks for the header fields before a sheet is made; tests replace it.
+std::function<bool(QWidget* owner, TSheetHeader& header)>& SheetHeaderQuestion();
+
+// What the user entered last in this session: the header fields and the folder of the last
+// exported sheet.
+TSheetHeader& RememberedSheetHeader();
+QString& RememberedSheetFolder();
+
+// The name an exported sheet is offered under: the solid's name and the date, ".pdf".
+QString SuggestedSheetFileName(const QString& solidName, const QDate& date);
