@@ -12,7 +12,7 @@
 #include "geometry/calc_frame.h"
 #include "test_registry.h"
 #include "ui/Unit1.h"
-#include "ui/toolkit/decimal_separator.h"
+#include "ui/startup.h"
 #include "ui/toolkit/line_memo.h"
 #include "ui_test_support.h"
 
@@ -80,7 +80,7 @@ class TestForm1KeyFilter : public QObject {
     desktop_.reset();
     boxes_.reset();
     directory_.reset();
-    toolkit::ApplySystemDecimalSeparator();
+    ApplySystemDecimalSeparator();
   }
 
   void typedCharacters_data() {

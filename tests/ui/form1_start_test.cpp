@@ -12,10 +12,12 @@
 #include <QTimer>
 #include <memory>
 
+#include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
 #include "test_registry.h"
 #include "ui/Unit1.h"
 #include "ui/toolkit/date_time_text.h"
+#include "ui/toolkit/decimal_separator.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/image_box.h"
 #include "ui/toolkit/line_memo.h"
@@ -220,6 +222,15 @@ class TestForm1Start : public QObject {
       QVERIFY(Child<QTimer>(form_.get(), timer)->isActive());
       QCOMPARE(Child<QTimer>(form_.get(), timer)->interval(), 1000);
     }
+  }
+
+  // The core reads and writes numbers with the system's decimal symbol, also after the system
+  // announces changed settings.
+  void coreDecimalSeparatorFollowsTheSystemLocale() {
+    geometry::SetDecimalSeparator("x");
+    QEvent localeChange(QEvent::LocaleChange);
+    QApplication::sendEvent(qApp, &localeChange);
+    QCOMPARE(geometry::DecimalSeparator(), toolkit::DecimalSeparatorOf(QLocale::system()));
   }
 
   void hintsOnlyWhereDescribed() {
