@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make ninja-build pkg-config
   qt6-base-dev libgl-dev
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
