@@ -13,6 +13,11 @@
 
 namespace geometry::detail {
 
+// π and 2π rounded to the extended format; the other multiples of π the formulas use are
+// written beside them as constants of their own, rounded once, not computed from these.
+inline constexpr long double kPi = 3.14159265358979323851L;
+inline constexpr long double kTwoPi = 6.28318530717958647703L;
+
 // Slot `number` (1-based) converted to a number; calculators read their slots in ascending order.
 inline Extended Slot(const TSlotTexts& texts, int number) {
   return Extended(ParseNumber(texts[number - 1]));

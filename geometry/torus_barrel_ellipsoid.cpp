@@ -4,7 +4,6 @@
 namespace geometry::detail {
 namespace {
 
-constexpr long double kPi = 3.14159265358979323851L;
 constexpr long double kTwoPiSquared = 19.7392088021787172388L;
 constexpr long double kPiOverTwelve = 0.261799387799149436561L;
 constexpr long double kFourThirds = 1.33333333333333333337L;
@@ -48,6 +47,7 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .DisplayName = "圆环体",
       .SlotCaptions = {"R=", "D=", "r=", "d="},
       .DiagramFile = "p12.bmp",
+      .DiagramFormat = {115, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"R---圆环体平均半径", "D---圆环体平均直径", "d---圆环体截面直径",
                                "r---圆环体截面半径", ""}),
@@ -61,6 +61,7 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .DisplayName = "桶形",
       .SlotCaptions = {"D=", "d=", "l="},
       .DiagramFile = "p14.bmp",
+      .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"D---中间断面直径", "d---底直径", "l---桶高", "", ""}),
       .FormulaLines = Texts<6>({"对于圆形桶板：", "V=1/12πl(2‹D²›+‹d²›)", "对于抛物线形桶板：",
@@ -73,6 +74,7 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .DisplayName = "椭球体",
       .SlotCaptions = {"a=", "b=", "c="},
       .DiagramFile = "p15.bmp",
+      .DiagramFormat = {115, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"a、b、c---半轴", "", "", "", ""}),
       .FormulaLines = Texts<6>({"V=4/3abcπ", "S=2√2π.b.√‹a²›+‹b²›", "", "", "", ""}),

@@ -7,6 +7,7 @@
 #include "geometry/solid_catalog.h"
 #include "ui/Unit2.h"
 #include "ui/addresses.h"
+#include "ui/control_look.h"
 #include "ui/slot_key_filter.h"
 #include "ui/toolkit/date_time_text.h"
 #include "ui/toolkit/fonts.h"
@@ -24,18 +25,8 @@ QString DisplayText(const std::string& text) {
   return QString::fromStdString(geometry::ToCompositeText(text));
 }
 
-const QColor kGray(128, 128, 128);
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
-
 QString ClockText() {
   return toolkit::DateTimeText(toolkit::PlatformSeams().CurrentDateTime(), QLocale::system());
-}
-
-void SetFontColor(QWidget* control, const QColor& color) {
-  QPalette palette = control->palette();
-  palette.setColor(QPalette::WindowText, color);
-  control->setPalette(palette);
 }
 
 void SetFontStyle(QWidget* control, bool boldAndUnderlined) {
@@ -64,11 +55,11 @@ TForm1::TForm1(QWidget* parent) : toolkit::TForm(parent, 596, 529) {
   Button1->setFocus();
 }
 
-std::array<QLabel*, 8> TForm1::SlotLabels() const {
+std::array<QLabel*, geometry::kSlotCount> TForm1::SlotLabels() const {
   return {s1, s2, s3, s4, s5, s6, s7, s8};
 }
 
-std::array<toolkit::TKeyEdit*, 8> TForm1::SlotEdits() const {
+std::array<toolkit::TKeyEdit*, geometry::kSlotCount> TForm1::SlotEdits() const {
   return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
 }
 
@@ -132,7 +123,7 @@ void TForm1::ComboBox1Change(QObject*) {
   if (solid == nullptr) return;
   const std::size_t shown = solid->SlotCaptions.size();
 
-  const std::array<QLabel*, 8> labels = SlotLabels();
+  const std::array<QLabel*, geometry::kSlotCount> labels = SlotLabels();
   for (std::size_t i = 0; i < shown; ++i) {
     labels[i]->show();
     labels[i]->setText(DisplayText(solid->SlotCaptions[i]));
@@ -140,7 +131,7 @@ void TForm1::ComboBox1Change(QObject*) {
   }
   for (std::size_t i = shown; i < labels.size(); ++i) labels[i]->hide();
 
-  const std::array<toolkit::TKeyEdit*, 8> edits = SlotEdits();
+  const std::array<toolkit::TKeyEdit*, geometry::kSlotCount> edits = SlotEdits();
   for (std::size_t i = 0; i < shown; ++i) {
     edits[i]->show();
     edits[i]->clear();
@@ -191,7 +182,7 @@ void TForm1::Button1Click(QObject*) {
   if (solid == nullptr) return;
 
   geometry::TSlotTexts texts;
-  const std::array<toolkit::TKeyEdit*, 8> edits = SlotEdits();
+  const std::array<toolkit::TKeyEdit*, geometry::kSlotCount> edits = SlotEdits();
   for (std::size_t i = 0; i < edits.size(); ++i) texts[i] = edits[i]->text().toStdString();
 
   const geometry::TCalcOutcome outcome = geometry::ComputeSolid(*solid, texts);

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <array>
 
+#include "geometry/solid_catalog.h"
 #include "ui/toolkit/bevel_panel.h"
 #include "ui/toolkit/form.h"
 #include "ui/toolkit/group_box.h"
@@ -91,8 +92,8 @@ class TForm1 : public toolkit::TForm {
   void Label3Click(QObject* Sender);
 
  private:
-  std::array<QLabel*, 8> SlotLabels() const;
-  std::array<toolkit::TKeyEdit*, 8> SlotEdits() const;
+  std::array<QLabel*, geometry::kSlotCount> SlotLabels() const;
+  std::array<toolkit::TKeyEdit*, geometry::kSlotCount> SlotEdits() const;
   void CreateControls();
   void NameForAssistiveTechnology();
   void ConnectHandlers();

@@ -4,11 +4,28 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
 
 #include "geometry/solid_catalog.h"
+
+std::vector<TLayoutRow> Form1Layout() {
+  QFile file(QStringLiteral(QELVARO_FORM1_LAYOUT));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) qFatal("cannot read %s", QELVARO_FORM1_LAYOUT);
+  std::vector<TLayoutRow> rows;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    if (line.isEmpty() || line.startsWith(u'#')) continue;
+    const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+    if (fields.size() != 6) qFatal("malformed layout row: %s", qPrintable(line));
+    rows.push_back({fields[0], fields[1],
+                    QRect(fields[2].toInt(), fields[3].toInt(), fields[4].toInt(),
+                          fields[5].toInt())});
+  }
+  return rows;
+}
 
 QByteArray BitmapBytes(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -76,6 +77,17 @@ class TDesktopRecorder {
   std::vector<QUrl> openedUrls_;
   QDateTime now_;
 };
+
+// One row of form1_layout.txt: a control's place inside its container, or the window's frame
+// corner on the screen with its client area's size.
+struct TLayoutRow {
+  QString Name;
+  QString Container;
+  QRect Geometry;
+};
+
+// Every row of form1_layout.txt, the window's first.
+std::vector<TLayoutRow> Form1Layout();
 
 // A valid 24-bit bitmap file of the given size.
 QByteArray BitmapBytes(int width, int height);
