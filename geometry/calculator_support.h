@@ -1,4 +1,11 @@
 // Helpers shared by the four formula families: reading slots and writing the records.
+//
+// Every calculator evaluates its formula in one fixed order, operation by operation, and keeps
+// that order on purpose. The extended arithmetic rounds at each step and a result is rounded
+// again when stored as a double, so a reordered formula (b + a for a + b inside a longer sum, a
+// product regrouped, a constant folded another way) can change the last digits of a result.
+// Parentheses that look redundant fix that order; named intermediates say what they hold and
+// are computed exactly where the formula needs them.
 #pragma once
 
 #include <array>

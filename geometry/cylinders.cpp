@@ -32,8 +32,8 @@ std::vector<TResultLine> CalculateTruncatedCylinder(const TSlotTexts& texts) {
   const Extended alpha = Slot(texts, 4);
   const double V = ((r * r * kPi) * (h1 + h2) / 2).Stored();
   const Extended baseArea = r * r * kPi;
-  const Extended c = Cos(alpha);
-  const double S = ((1 / c + 1) * baseArea + (kPi * r) * (h1 + h2)).Stored();
+  const Extended cosAlpha = Cos(alpha);
+  const double S = ((1 / cosAlpha + 1) * baseArea + (kPi * r) * (h1 + h2)).Stored();
   const double S1 = ((kPi * r) * (h1 + h2)).Stored();
   return {{0, "   斜截直园柱的体积V=", V},
           {1, "   斜截直园柱的表面积S=", S},

@@ -34,10 +34,10 @@ std::vector<TResultLine> CalculateSphericalCap(const TSlotTexts& texts) {
 // V = πh/6 · (3r₁² + 3r₂² + h²); R enters only the surfaces.
 std::vector<TResultLine> CalculateSphericalZone(const TSlotTexts& texts) {
   const Extended R = Slot(texts, 1), r1 = Slot(texts, 2), r2 = Slot(texts, 3), h = Slot(texts, 4);
-  const Extended A = r1 * r1 * 3;
-  const Extended B = r2 * r2 * 3 + A;
-  const Extended C = h * h + B;
-  const double V = (C * (kPi * h / 6)).Stored();
+  const Extended threeR1Squared = r1 * r1 * 3;
+  const Extended threeBaseSquares = r2 * r2 * 3 + threeR1Squared;  // 3r₂² + 3r₁²
+  const Extended bracket = h * h + threeBaseSquares;               // h² + 3r₂² + 3r₁²
+  const double V = (bracket * (kPi * h / 6)).Stored();
   const double band = (kTwoPi * R * h).Stored();
   const double whole = ((r2 * r2 + r1 * r1) * kPi + kTwoPi * R * h).Stored();
   return {{0, "   球带体的体积V=", V},
