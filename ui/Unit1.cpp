@@ -67,14 +67,17 @@ void TForm1::ConnectHandlers() {
   toolkit::ConnectGuarded(ComboBox1, &QComboBox::activated, this,
                           [this] { ComboBox1Change(ComboBox1); });
   toolkit::ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-  Edit1->setKeyPressHook([this](QChar& key) { Edit1KeyPress(Edit1, key); });
-  Edit2->setKeyPressHook([this](QChar& key) { Edit2KeyPress(Edit2, key); });
-  Edit3->setKeyPressHook([this](QChar& key) { Edit3KeyPress(Edit3, key); });
-  Edit4->setKeyPressHook([this](QChar& key) { Edit4KeyPress(Edit4, key); });
-  Edit5->setKeyPressHook([this](QChar& key) { Edit5KeyPress(Edit5, key); });
-  Edit6->setKeyPressHook([this](QChar& key) { Edit6KeyPress(Edit6, key); });
-  Edit7->setKeyPressHook([this](QChar& key) { Edit7KeyPress(Edit7, key); });
-  Edit8->setKeyPressHook([this](QChar& key) { Edit8KeyPress(Edit8, key); });
+  using TKeyPressHandler = void (TForm1::*)(QObject*, QChar&);
+  const std::array<TKeyPressHandler, geometry::kSlotCount> keyPressHandlers = {
+      &TForm1::Edit1KeyPress, &TForm1::Edit2KeyPress, &TForm1::Edit3KeyPress,
+      &TForm1::Edit4KeyPress, &TForm1::Edit5KeyPress, &TForm1::Edit6KeyPress,
+      &TForm1::Edit7KeyPress, &TForm1::Edit8KeyPress};
+  const std::array<toolkit::TKeyEdit*, geometry::kSlotCount> edits = SlotEdits();
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    toolkit::TKeyEdit* edit = edits[i];
+    const TKeyPressHandler handler = keyPressHandlers[i];
+    edit->setKeyPressHook([this, edit, handler](QChar& key) { (this->*handler)(edit, key); });
+  }
 
   toolkit::ConnectGuardedWithData(Panel4, &toolkit::TPanel::mousePressed, this,
                                   [this](Qt::MouseButton button, QPoint position) {
@@ -105,6 +108,10 @@ void TForm1::ConnectHandlers() {
                                   [this](QPoint position) { FormMouseMove(this, position); });
 }
 
+const geometry::TSolidInfo* TForm1::SelectedSolid() const {
+  return geometry::SolidCatalog::FindByDisplayName(ComboBox1->currentText().toStdString());
+}
+
 void TForm1::FormCreate(QObject*) {
   Label3->hide();
   Label4->hide();
@@ -118,8 +125,7 @@ void TForm1::FormCreate(QObject*) {
 // Applies the picked solid's view in a fixed order. A diagram that fails to load ends the
 // handler after the slots are shown, leaving the legend, formulas and results as they were.
 void TForm1::ComboBox1Change(QObject*) {
-  const geometry::TSolidInfo* solid =
-      geometry::SolidCatalog::FindByDisplayName(ComboBox1->currentText().toStdString());
+  const geometry::TSolidInfo* solid = SelectedSolid();
   if (solid == nullptr) return;
   const std::size_t shown = solid->SlotCaptions.size();
 
@@ -177,8 +183,7 @@ void TForm1::Edit8KeyPress(QObject*, QChar& Key) {
 // Runs the selected solid's calculator on the eight slot texts. A failure raised by the
 // conversion or the arithmetic leaves Memo3 untouched: the core returns all lines or none.
 void TForm1::Button1Click(QObject*) {
-  const geometry::TSolidInfo* solid =
-      geometry::SolidCatalog::FindByDisplayName(ComboBox1->currentText().toStdString());
+  const geometry::TSolidInfo* solid = SelectedSolid();
   if (solid == nullptr) return;
 
   geometry::TSlotTexts texts;
@@ -240,24 +245,25 @@ void TForm1::Label3MouseMove(QObject*, QPoint) {
 }
 
 // Anywhere else on the window's surface the advert line goes away.
-void TForm1::Panel3MouseMove(QObject*, QPoint) {
+void TForm1::HideAdvertLine() {
   Label3->hide();
   Label4->hide();
+}
+
+void TForm1::Panel3MouseMove(QObject*, QPoint) {
+  HideAdvertLine();
 }
 
 void TForm1::Panel2MouseMove(QObject*, QPoint) {
-  Label3->hide();
-  Label4->hide();
+  HideAdvertLine();
 }
 
 void TForm1::FormMouseMove(QObject*, QPoint) {
-  Label3->hide();
-  Label4->hide();
+  HideAdvertLine();
 }
 
 void TForm1::Panel1MouseMove(QObject*, QPoint) {
-  Label3->hide();
-  Label4->hide();
+  HideAdvertLine();
 }
 
 // Opens the website in the desktop's browser; a failure to open is the desktop's to show.
