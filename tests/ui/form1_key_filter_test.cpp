@@ -44,13 +44,8 @@ void Press(QWidget* edit, const TKeyStroke& stroke) {
 Q_DECLARE_METATYPE(TKeyStroke)
 Q_DECLARE_METATYPE(QList<TKeyStroke>)
 
-class TestForm1KeyFilter : public QObject {
+class TestForm1KeyFilter : public TWindowTest {
   Q_OBJECT
-
-  std::unique_ptr<TDiagramDirectory> directory_;
-  std::unique_ptr<TMessageBoxRecorder> boxes_;
-  std::unique_ptr<TDesktopRecorder> desktop_;
-  std::unique_ptr<TForm1> form_;
 
   QLineEdit* edit(int slot) const {
     return Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(slot)));
@@ -67,19 +62,13 @@ class TestForm1KeyFilter : public QObject {
 
  private slots:
   void init() {
-    directory_ = std::make_unique<TDiagramDirectory>();
-    boxes_ = std::make_unique<TMessageBoxRecorder>();
-    desktop_ = std::make_unique<TDesktopRecorder>();
-    form_ = std::make_unique<TForm1>();
+    createWindows();
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     pickSolidWithEightSlots();
   }
   void cleanup() {
-    form_.reset();
-    desktop_.reset();
-    boxes_.reset();
-    directory_.reset();
+    destroyWindows();
     ApplySystemDecimalSeparator();
   }
 

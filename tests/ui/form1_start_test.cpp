@@ -23,25 +23,21 @@
 #include "ui/toolkit/line_memo.h"
 #include "ui_test_support.h"
 
-class TestForm1Start : public QObject {
+class TestForm1Start : public TWindowTest {
   Q_OBJECT
 
-  std::unique_ptr<TDiagramDirectory> directory_;
-  std::unique_ptr<TForm1> form_;
   QString clockBefore_, clockAfter_;
 
  private slots:
   void init() {
-    directory_ = std::make_unique<TDiagramDirectory>();
     clockBefore_ = toolkit::DateTimeText(QDateTime::currentDateTime(), QLocale::system());
-    form_ = std::make_unique<TForm1>();
+    createWindows();
     clockAfter_ = toolkit::DateTimeText(QDateTime::currentDateTime(), QLocale::system());
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }
   void cleanup() {
-    form_.reset();
-    directory_.reset();
+    destroyWindows();
   }
 
   void window() {

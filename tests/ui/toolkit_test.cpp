@@ -65,10 +65,13 @@ class TestToolkit : public QObject {
 
   void guardedHandlerShowsTheFailureAndReturns() {
     TMessageBoxRecorder recorder;
-    bool after = false;
-    toolkit::RunGuarded([] { throw std::runtime_error("Stream read error"); });
-    after = true;
-    QVERIFY(after);
+    int runs = 0;
+    toolkit::RunGuarded([&runs] { ++runs; });
+    QCOMPARE(runs, 1);
+    QVERIFY(recorder.boxes().empty());
+
+    QVERIFY_THROWS_NO_EXCEPTION(
+        toolkit::RunGuarded([] { throw std::runtime_error("Stream read error"); }));
     QCOMPARE(recorder.boxes().size(), 1u);
     const toolkit::TMessageBoxRequest& box = recorder.boxes().front();
     QCOMPARE(box.Icon, QMessageBox::Critical);

@@ -100,6 +100,28 @@ TDesktopRecorder::~TDesktopRecorder() {
   seams.CurrentDateTime = real.CurrentDateTime;
 }
 
+void TWindowTest::createWindows(TAboutWindow about) {
+  directory_ = std::make_unique<TDiagramDirectory>();
+  boxes_ = std::make_unique<TMessageBoxRecorder>();
+  desktop_ = std::make_unique<TDesktopRecorder>();
+  form_ = std::make_unique<TForm1>();
+  Form1 = form_.get();
+  if (about == TAboutWindow::With) {
+    about_ = std::make_unique<TForm2>();  // places itself beside Form1, so it comes second
+    Form2 = about_.get();
+  }
+}
+
+void TWindowTest::destroyWindows() {
+  Form2 = nullptr;
+  Form1 = nullptr;
+  about_.reset();
+  form_.reset();
+  desktop_.reset();
+  boxes_.reset();
+  directory_.reset();
+}
+
 void MovePointer(QWidget* over, QPoint position) {
   // On the offscreen platform, placing the cursor sends the move to the window under it.
   QTest::mouseMove(over, position);
