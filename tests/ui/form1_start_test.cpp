@@ -212,7 +212,8 @@ class TestForm1Start : public TWindowTest {
     QCOMPARE(geometry::DecimalSeparator(), toolkit::DecimalSeparatorOf(QLocale::system()));
   }
 
-  void hintsOnlyWhereDescribed() {
+  // Only the drop-down and the "已知条件" group carry a hint at start.
+  void hintsOnTheDropDownAndTheConditionsGroupOnly() {
     QCOMPARE(Child<QWidget>(form_.get(), "ComboBox1")->toolTip(),
              QStringLiteral("在下拉列表中选择想要计算的物体类型"));
     QCOMPARE(Child<QWidget>(form_.get(), "GroupBox5")->toolTip(),
