@@ -8,26 +8,17 @@ set -euo pipefail
 package=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/form1_layout.sh"
+source "$here/../support/xvfb.sh"
 read -r image_left image_top image_width image_height < <(form1_client Image1)
 read -r combo_left combo_top combo_width combo_height < <(form1_client ComboBox1)
 
-work=$(mktemp -d)
-server_pid="" program_pid=""
-cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+open_work_folder
 
 dpkg-deb -x "$package" "$work/root"
 mkdir "$work/elsewhere"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+start_xvfb "$work" || exit 1
+export DISPLAY=$display
 
 (cd "$work/elsewhere" && exec env -u QT_QPA_PLATFORM "$work/root/usr/bin/qelvaro") \
   >"$work/program.log" 2>&1 &

@@ -41,9 +41,7 @@ class TestAccessibility : public TWindowTest {
 
  private slots:
   void init() {
-    createWindows();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(openMainWindow());
   }
   void cleanup() {
     destroyWindows();

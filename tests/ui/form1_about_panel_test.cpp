@@ -47,9 +47,7 @@ class TestForm1AboutPanel : public TWindowTest {
 
  private slots:
   void init() {
-    createWindows(TAboutWindow::With);
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(openMainWindow(TAboutWindow::With));
   }
   void cleanup() {
     destroyWindows();

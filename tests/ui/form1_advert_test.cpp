@@ -62,9 +62,7 @@ class TestForm1Advert : public TWindowTest {
 
  private slots:
   void init() {
-    createWindows();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(openMainWindow());
     MovePointer(form_.get(), {-50, -50});  // start with the pointer off the window
   }
   void cleanup() {

@@ -57,9 +57,7 @@ class TestForm1Handlers : public TWindowTest {
 
  private slots:
   void init() {
-    createWindows();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(openMainWindow());
   }
   void cleanup() {
     destroyWindows();

@@ -62,9 +62,7 @@ class TestForm1KeyFilter : public TWindowTest {
 
  private slots:
   void init() {
-    createWindows();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(openMainWindow());
     pickSolidWithEightSlots();
   }
   void cleanup() {

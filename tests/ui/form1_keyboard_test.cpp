@@ -49,9 +49,7 @@ class TestForm1Keyboard : public TWindowTest {
 
  private slots:
   void init() {
-    createWindows();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(openMainWindow());
   }
   void cleanup() {
     destroyWindows();

@@ -483,7 +483,7 @@ class TestForm1Soak : public TWindowTest {
 
  private slots:
   void init() {
-    createWindows(TAboutWindow::With);
+    QVERIFY(openMainWindow(TAboutWindow::With));
     directory_->copyFilesFrom(QStringLiteral(QELVARO_DATA_DIR));
     for (const geometry::TSolidInfo& solid : geometry::SolidCatalog::All()) {
       const QString name = QString::fromStdString(solid.DiagramFile);
@@ -491,8 +491,6 @@ class TestForm1Soak : public TWindowTest {
       QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
       originals_[name] = file.readAll();
     }
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }
   void cleanup() {
     destroyWindows();

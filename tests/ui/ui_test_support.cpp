@@ -112,6 +112,12 @@ void TWindowTest::createWindows(TAboutWindow about) {
   }
 }
 
+bool TWindowTest::openMainWindow(TAboutWindow about) {
+  createWindows(about);
+  form_->show();
+  return QTest::qWaitForWindowActive(form_.get());
+}
+
 void TWindowTest::destroyWindows() {
   Form2 = nullptr;
   Form1 = nullptr;

@@ -95,11 +95,14 @@ std::vector<TLayoutRow> Form1Layout();
 // The shared set-up of the window tests: a fresh diagram folder, message boxes and desktop
 // services recorded, the main window and, where a test needs it, the About window, with Form1
 // and Form2 pointing at them as at start-up. A test class derives from it, calls
-// createWindows() in init() and destroyWindows() in cleanup(), and shows what it needs shown.
+// createWindows() in init() and destroyWindows() in cleanup(), and shows what it needs shown;
+// most show the main window at once, with QVERIFY(openMainWindow()).
 class TWindowTest : public QObject {
  protected:
   enum class TAboutWindow { Without, With };
   void createWindows(TAboutWindow about = TAboutWindow::Without);
+  // createWindows(), then the main window shown; false when it did not become active.
+  bool openMainWindow(TAboutWindow about = TAboutWindow::Without);
   void destroyWindows();
 
   std::unique_ptr<TDiagramDirectory> directory_;

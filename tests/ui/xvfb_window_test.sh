@@ -9,30 +9,15 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/../support/form1_layout.sh"
+source "$(dirname "$0")/../support/xvfb.sh"
 read -r left top width height < <(form1_place Form1)
 
-workdir=$(mktemp -d)
-server_pid="" program_pid=""
-cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
+open_work_folder
 
-# Xvfb picks a free display number itself and writes it to the given descriptor, so tests
-# running side by side never share or race for a server.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-  [[ -s $workdir/display ]] && break
-  sleep 0.1
-done
-[[ -s $workdir/display ]] || { echo "Xvfb did not start"; cat "$workdir/xvfb.log"; exit 1; }
-display=:$(head -n1 "$workdir/display")
+start_xvfb "$work" || exit 1
 
-(cd "$workdir" && exec env -u QT_QPA_PLATFORM DISPLAY="$display" "$program") \
-  >"$workdir/program.log" 2>&1 &
+(cd "$work" && exec env -u QT_QPA_PLATFORM DISPLAY="$display" "$program") \
+  >"$work/program.log" 2>&1 &
 program_pid=$!
 
 # Checks the window once; prints what differs. The first checks may run while the window is
@@ -73,7 +58,7 @@ for _ in $(seq 100); do
 done
 if [[ $failed -ne 0 ]]; then
   echo "$outcome"
-  cat "$workdir/program.log"
+  cat "$work/program.log"
 fi
 
 kill -0 "$program_pid" 2>/dev/null || { echo "the program ended early"; failed=1; }
