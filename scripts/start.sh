@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake --preset default
+bash scripts/configure.sh default
 cmake --build --preset default --target qelvaro
 # The program reads its diagrams from the working directory.
 cd data && exec ../build/default/ui/qelvaro
