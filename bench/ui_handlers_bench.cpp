@@ -9,6 +9,7 @@
 
 #include "geometry/solid_catalog.h"
 #include "ui/Unit1.h"
+#include "ui/startup.h"
 #include "ui/toolkit/application.h"
 
 namespace {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   toolkit::TApplication application(qtArgc, argv);
+  SetUpApplication();
   // The window reads its diagrams from the working directory.
   if (chdir(QELVARO_DATA_DIR) != 0) return 1;
   TForm1 form;

@@ -1,5 +1,5 @@
 // ComputeSolid for every solid with arbitrary slot texts: the outcome is a missing input, one of
-// the four described failures, or result lines fit for the result panel.
+// the four failures the core raises, or result lines fit for the result panel.
 //
 // Input layout, one item per line ('\n'): the first line's first byte picks the solid,
 // (byte - 'a') mod 17, so "a" is the cuboid and "q" the right cone; a ',' anywhere in that line
@@ -111,7 +111,7 @@ void CheckFailure(const TFuzzCase& c, const CalcError& error) {
       Fail("a conversion failure names a slot text that does not convert", where);
     }
   } else {
-    Fail("only the four described failures", where + " of type " + kind.name());
+    Fail("only the four failures the core raises", where + " of type " + kind.name());
   }
 }
 

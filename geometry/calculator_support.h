@@ -1,4 +1,11 @@
 // Helpers shared by the four formula families: reading slots and writing the records.
+//
+// Every calculator evaluates its formula in one fixed order, operation by operation, and keeps
+// that order on purpose. The extended arithmetic rounds at each step and a result is rounded
+// again when stored as a double, so a reordered formula (b + a for a + b inside a longer sum, a
+// product regrouped, a constant folded another way) can change the last digits of a result.
+// Parentheses that look redundant fix that order; named intermediates say what they hold and
+// are computed exactly where the formula needs them.
 #pragma once
 
 #include <array>
@@ -12,6 +19,11 @@
 #include "geometry/solid_catalog.h"
 
 namespace geometry::detail {
+
+// π and 2π rounded to the extended format; the other multiples of π the formulas use are
+// written beside them as constants of their own, rounded once, not computed from these.
+inline constexpr long double kPi = 3.14159265358979323851L;
+inline constexpr long double kTwoPi = 6.28318530717958647703L;
 
 // Slot `number` (1-based) converted to a number; calculators read their slots in ascending order.
 inline Extended Slot(const TSlotTexts& texts, int number) {

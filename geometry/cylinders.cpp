@@ -5,8 +5,6 @@
 namespace geometry::detail {
 namespace {
 
-constexpr long double kPi = 3.14159265358979323851L;
-constexpr long double kTwoPi = 6.28318530717958647703L;
 constexpr long double kPiOverThree = 1.04719755119659774624L;
 
 // One record covers a solid cylinder of radius R and a tube of outer radius R, inner radius r
@@ -34,8 +32,8 @@ std::vector<TResultLine> CalculateTruncatedCylinder(const TSlotTexts& texts) {
   const Extended alpha = Slot(texts, 4);
   const double V = ((r * r * kPi) * (h1 + h2) / 2).Stored();
   const Extended baseArea = r * r * kPi;
-  const Extended c = Cos(alpha);
-  const double S = ((1 / c + 1) * baseArea + (kPi * r) * (h1 + h2)).Stored();
+  const Extended cosAlpha = Cos(alpha);
+  const double S = ((1 / cosAlpha + 1) * baseArea + (kPi * r) * (h1 + h2)).Stored();
   const double S1 = ((kPi * r) * (h1 + h2)).Stored();
   return {{0, "   斜截直园柱的体积V=", V},
           {1, "   斜截直园柱的表面积S=", S},
@@ -79,6 +77,7 @@ std::vector<TSolidInfo> CylinderRecords() {
       .DisplayName = "园柱和空心园柱",
       .SlotCaptions = {"R=", "r=", "t=", "h="},
       .DiagramFile = "p5.bmp",
+      .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(2),
       .LegendLines = Texts<5>({"R---外半径", "r---内半径", "t---柱壁厚度", "p---平均半径",
                                "Si---内外侧面积"}),
@@ -93,6 +92,7 @@ std::vector<TSolidInfo> CylinderRecords() {
       .DisplayName = "斜截直园柱",
       .SlotCaptions = {"h1", "h2=", "r=", "a="},
       .DiagramFile = "p6.bmp",
+      .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(6),
       .LegendLines = Texts<5>({"h1---最小高度", "h2---最大高度", "r---底面半径", "", ""}),
       .FormulaLines = Texts<6>({"V=π‹r²›.(h1+h2)/2", "S=πr(h1+h2)+π‹r²›.(1+1/cosα)",
@@ -105,6 +105,7 @@ std::vector<TSolidInfo> CylinderRecords() {
       .DisplayName = "直园锥",
       .SlotCaptions = {"r=", "h="},
       .DiagramFile = "p7.bmp",
+      .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"r---底面半径", "h---高", "l---母线长", "", ""}),
       .FormulaLines = Texts<6>({"V=1/3π‹r²›h", "S1=πr√‹r²›+‹h²›=πrl", "l=√‹r²›+‹h²›",
@@ -117,6 +118,7 @@ std::vector<TSolidInfo> CylinderRecords() {
       .DisplayName = "园台",
       .SlotCaptions = {"R=", "R1=", "h=", "l="},
       .DiagramFile = "p8.bmp",
+      .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"", "R、r---底面半径", "h---高", "l---母线", ""}),
       .FormulaLines = Texts<6>({"园台的体积V=πh/3.(‹R²›+‹r²›+Rr)", "园台的表面积S=S1+π((‹R²›+‹r²›)",
@@ -130,6 +132,7 @@ std::vector<TSolidInfo> CylinderRecords() {
       .DisplayName = "交叉圆柱体",
       .SlotCaptions = {"r=", "l=", "l1="},
       .DiagramFile = "p16.bmp",
+      .DiagramFormat = {115, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"r---圆柱半径", "l1、l---圆柱长", "", "", ""}),
       .FormulaLines = Texts<6>({"V=π‹r²›(l+l1-2r/3)", "", "", "", "", ""}),

@@ -48,11 +48,20 @@ struct TResultLine {
 
 using TCalculator = std::vector<TResultLine> (*)(const TSlotTexts&);
 
+// A diagram bitmap's size in pixels and its colour depth: 4 bits (sixteen colours) or 1 bit
+// (black and white). The diagram generator draws to it and the picture tests check it.
+struct TDiagramFormat {
+  int Width;
+  int Height;
+  int BitsPerPixel;
+};
+
 struct TSolidInfo {
   TSolidKind Kind;
   std::string DisplayName;
   std::vector<std::string> SlotCaptions;
   std::string DiagramFile;
+  TDiagramFormat DiagramFormat;
   std::vector<int> BlankedResultLines;
   std::array<std::string, kLegendLineCount> LegendLines;
   std::array<std::string, kFormulaLineCount> FormulaLines;

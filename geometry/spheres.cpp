@@ -4,8 +4,6 @@
 namespace geometry::detail {
 namespace {
 
-constexpr long double kPi = 3.14159265358979323851L;
-constexpr long double kTwoPi = 6.28318530717958647703L;
 constexpr long double kFourPi = 12.5663706143591729541L;
 constexpr long double kFourPiOverThree = 4.18879020478639098497L;
 constexpr long double kTwoPiOverThree = 2.09439510239319549249L;
@@ -36,10 +34,10 @@ std::vector<TResultLine> CalculateSphericalCap(const TSlotTexts& texts) {
 // V = πh/6 · (3r₁² + 3r₂² + h²); R enters only the surfaces.
 std::vector<TResultLine> CalculateSphericalZone(const TSlotTexts& texts) {
   const Extended R = Slot(texts, 1), r1 = Slot(texts, 2), r2 = Slot(texts, 3), h = Slot(texts, 4);
-  const Extended A = r1 * r1 * 3;
-  const Extended B = r2 * r2 * 3 + A;
-  const Extended C = h * h + B;
-  const double V = (C * (kPi * h / 6)).Stored();
+  const Extended threeR1Squared = r1 * r1 * 3;
+  const Extended threeBaseSquares = r2 * r2 * 3 + threeR1Squared;  // 3r₂² + 3r₁²
+  const Extended bracket = h * h + threeBaseSquares;               // h² + 3r₂² + 3r₁²
+  const double V = (bracket * (kPi * h / 6)).Stored();
   const double band = (kTwoPi * R * h).Stored();
   const double whole = ((r2 * r2 + r1 * r1) * kPi + kTwoPi * R * h).Stored();
   return {{0, "   球带体的体积V=", V},
@@ -56,6 +54,7 @@ std::vector<TSolidInfo> SphereRecords() {
       .DisplayName = "球",
       .SlotCaptions = {"r="},
       .DiagramFile = "p9.bmp",
+      .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"r---半径", "d---直径", "", "", ""}),
       .FormulaLines = Texts<6>({"V=4/3π‹r³›=π‹d³›/6=0.5236‹d³›", "S=4π‹r²›=π‹d²›", "", "", "", ""}),
@@ -67,6 +66,7 @@ std::vector<TSolidInfo> SphereRecords() {
       .DisplayName = "球扇形",
       .SlotCaptions = {"r=", "D=", "h="},
       .DiagramFile = "p10.bmp",
+      .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"r---球半径", "d---弓形底圆直径", "h=弓形高", "", ""}),
       .FormulaLines = Texts<6>(
@@ -79,6 +79,7 @@ std::vector<TSolidInfo> SphereRecords() {
       .DisplayName = "球缺",
       .SlotCaptions = {"h=", "r="},
       .DiagramFile = "p11.bmp",
+      .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"h---球缺的高", "r---球缺半径", "d---平切圆直径", "S曲---曲面面积",
                                "S----球缺表面积"}),
@@ -92,6 +93,7 @@ std::vector<TSolidInfo> SphereRecords() {
       .DisplayName = "球带体",
       .SlotCaptions = {"R=", "r1=", "r2=", "h="},
       .DiagramFile = "p13.bmp",
+      .DiagramFormat = {115, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"R---球半径", "‹r₁›、‹r₂›---底面半径", "h---腰高",
                                "h1---球心O至带底圆心O的距离", ""}),

@@ -4,7 +4,6 @@
 namespace geometry::detail {
 namespace {
 
-constexpr long double kPi = 3.14159265358979323851L;
 constexpr long double kTwoPiSquared = 19.7392088021787172388L;
 constexpr long double kPiOverTwelve = 0.261799387799149436561L;
 constexpr long double kFourThirds = 1.33333333333333333337L;
@@ -20,12 +19,12 @@ std::vector<TResultLine> CalculateTorus(const TSlotTexts& texts) {
 // Two volumes: staves bent as parabolas (line 0) and as circular arcs (line 1).
 std::vector<TResultLine> CalculateBarrel(const TSlotTexts& texts) {
   const Extended D = Slot(texts, 1), d = Slot(texts, 2), l = Slot(texts, 3);
-  const Extended A = D * D * 2 + D * d;
-  const Extended B = d * d * 0.75L + A;
-  const double parabolic = ((kPi * l / 15) * B).Stored();
-  const Extended A2 = D * D * 2;
-  const Extended B2 = d * d + A2;
-  const double circular = ((kPiOverTwelve * l) * B2).Stored();
+  const Extended twoDSquaredPlusDd = D * D * 2 + D * d;
+  const Extended parabolicBracket = d * d * 0.75L + twoDSquaredPlusDd;  // ¾d² + 2D² + Dd
+  const double parabolic = ((kPi * l / 15) * parabolicBracket).Stored();
+  const Extended twoDSquared = D * D * 2;
+  const Extended circularBracket = d * d + twoDSquared;  // d² + 2D²
+  const double circular = ((kPiOverTwelve * l) * circularBracket).Stored();
   return {{0, "   对于抛物线桶板的体积V=", parabolic}, {1, "   对于圆形桶板的体积V=", circular}};
 }
 
@@ -33,9 +32,9 @@ std::vector<TResultLine> CalculateBarrel(const TSlotTexts& texts) {
 std::vector<TResultLine> CalculateEllipsoid(const TSlotTexts& texts) {
   const Extended a = Slot(texts, 1), b = Slot(texts, 2), c = Slot(texts, 3);
   const double V = (kFourThirds * a * b * c * kPi).Stored();
-  const Extended K = Sqrt(2) * 2 * b;
-  const Extended Q = Sqrt(b * b + a * a);
-  const double S = ((Q * K) * kPi).Stored();
+  const Extended twoRootTwoB = Sqrt(2) * 2 * b;           // 2√2·b
+  const Extended rootOfSquares = Sqrt(b * b + a * a);     // √(b² + a²)
+  const double S = ((rootOfSquares * twoRootTwoB) * kPi).Stored();
   return {{0, "   椭球体的体积V=", V}, {1, "   椭球体的表面积S=", S}};
 }
 
@@ -48,6 +47,7 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .DisplayName = "圆环体",
       .SlotCaptions = {"R=", "D=", "r=", "d="},
       .DiagramFile = "p12.bmp",
+      .DiagramFormat = {115, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"R---圆环体平均半径", "D---圆环体平均直径", "d---圆环体截面直径",
                                "r---圆环体截面半径", ""}),
@@ -61,6 +61,7 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .DisplayName = "桶形",
       .SlotCaptions = {"D=", "d=", "l="},
       .DiagramFile = "p14.bmp",
+      .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"D---中间断面直径", "d---底直径", "l---桶高", "", ""}),
       .FormulaLines = Texts<6>({"对于圆形桶板：", "V=1/12πl(2‹D²›+‹d²›)", "对于抛物线形桶板：",
@@ -73,6 +74,7 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .DisplayName = "椭球体",
       .SlotCaptions = {"a=", "b=", "c="},
       .DiagramFile = "p15.bmp",
+      .DiagramFormat = {115, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"a、b、c---半轴", "", "", "", ""}),
       .FormulaLines = Texts<6>({"V=4/3abcπ", "S=2√2π.b.√‹a²›+‹b²›", "", "", "", ""}),

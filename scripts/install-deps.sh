@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make ninja-build pkg-config
   qt6-base-dev libqt6printsupport6 libgl-dev
   fonts-noto-cjk fonts-dejavu-core
   poppler-utils  # pdftotext, pdfinfo and pdftoppm read the calculation sheets in the tests

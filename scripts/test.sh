@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 for preset in default asan fuzz; do
   echo "=== preset $preset"
-  cmake --preset "$preset"
+  bash scripts/configure.sh "$preset"
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done

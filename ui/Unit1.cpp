@@ -9,6 +9,7 @@
 #include "ui/Unit2.h"
 #include "ui/addresses.h"
 #include "ui/sheet_actions.h"
+#include "ui/control_look.h"
 #include "ui/slot_key_filter.h"
 #include "ui/toolkit/date_time_text.h"
 #include "ui/toolkit/fonts.h"
@@ -27,18 +28,8 @@ QString DisplayText(const std::string& text) {
   return QString::fromStdString(geometry::ToCompositeText(text));
 }
 
-const QColor kGray(128, 128, 128);
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
-
 QString ClockText() {
   return toolkit::DateTimeText(toolkit::PlatformSeams().CurrentDateTime(), QLocale::system());
-}
-
-void SetFontColor(QWidget* control, const QColor& color) {
-  QPalette palette = control->palette();
-  palette.setColor(QPalette::WindowText, color);
-  control->setPalette(palette);
 }
 
 void SetFontStyle(QWidget* control, bool boldAndUnderlined) {
@@ -111,11 +102,11 @@ TForm1::TForm1(QWidget* parent) : toolkit::TForm(parent, 596, 529) {
   Button1->setFocus();
 }
 
-std::array<QLabel*, 8> TForm1::SlotLabels() const {
+std::array<QLabel*, geometry::kSlotCount> TForm1::SlotLabels() const {
   return {s1, s2, s3, s4, s5, s6, s7, s8};
 }
 
-std::array<toolkit::TKeyEdit*, 8> TForm1::SlotEdits() const {
+std::array<toolkit::TKeyEdit*, geometry::kSlotCount> TForm1::SlotEdits() const {
   return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
 }
 
@@ -123,14 +114,17 @@ void TForm1::ConnectHandlers() {
   toolkit::ConnectGuarded(ComboBox1, &QComboBox::activated, this,
                           [this] { ComboBox1Change(ComboBox1); });
   toolkit::ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
-  Edit1->setKeyPressHook([this](QChar& key) { Edit1KeyPress(Edit1, key); });
-  Edit2->setKeyPressHook([this](QChar& key) { Edit2KeyPress(Edit2, key); });
-  Edit3->setKeyPressHook([this](QChar& key) { Edit3KeyPress(Edit3, key); });
-  Edit4->setKeyPressHook([this](QChar& key) { Edit4KeyPress(Edit4, key); });
-  Edit5->setKeyPressHook([this](QChar& key) { Edit5KeyPress(Edit5, key); });
-  Edit6->setKeyPressHook([this](QChar& key) { Edit6KeyPress(Edit6, key); });
-  Edit7->setKeyPressHook([this](QChar& key) { Edit7KeyPress(Edit7, key); });
-  Edit8->setKeyPressHook([this](QChar& key) { Edit8KeyPress(Edit8, key); });
+  using TKeyPressHandler = void (TForm1::*)(QObject*, QChar&);
+  const std::array<TKeyPressHandler, geometry::kSlotCount> keyPressHandlers = {
+      &TForm1::Edit1KeyPress, &TForm1::Edit2KeyPress, &TForm1::Edit3KeyPress,
+      &TForm1::Edit4KeyPress, &TForm1::Edit5KeyPress, &TForm1::Edit6KeyPress,
+      &TForm1::Edit7KeyPress, &TForm1::Edit8KeyPress};
+  const std::array<toolkit::TKeyEdit*, geometry::kSlotCount> edits = SlotEdits();
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    toolkit::TKeyEdit* edit = edits[i];
+    const TKeyPressHandler handler = keyPressHandlers[i];
+    edit->setKeyPressHook([this, edit, handler](QChar& key) { (this->*handler)(edit, key); });
+  }
 
   toolkit::ConnectGuardedWithData(Panel4, &toolkit::TPanel::mousePressed, this,
                                   [this](Qt::MouseButton button, QPoint position) {
@@ -161,6 +155,10 @@ void TForm1::ConnectHandlers() {
                                   [this](QPoint position) { FormMouseMove(this, position); });
 }
 
+const geometry::TSolidInfo* TForm1::SelectedSolid() const {
+  return geometry::SolidCatalog::FindByDisplayName(ComboBox1->currentText().toStdString());
+}
+
 void TForm1::FormCreate(QObject*) {
   Label3->hide();
   Label4->hide();
@@ -174,12 +172,11 @@ void TForm1::FormCreate(QObject*) {
 // Applies the picked solid's view in a fixed order. A diagram that fails to load ends the
 // handler after the slots are shown, leaving the legend, formulas and results as they were.
 void TForm1::ComboBox1Change(QObject*) {
-  const geometry::TSolidInfo* solid =
-      geometry::SolidCatalog::FindByDisplayName(ComboBox1->currentText().toStdString());
+  const geometry::TSolidInfo* solid = SelectedSolid();
   if (solid == nullptr) return;
   const std::size_t shown = solid->SlotCaptions.size();
 
-  const std::array<QLabel*, 8> labels = SlotLabels();
+  const std::array<QLabel*, geometry::kSlotCount> labels = SlotLabels();
   for (std::size_t i = 0; i < shown; ++i) {
     labels[i]->show();
     labels[i]->setText(DisplayText(solid->SlotCaptions[i]));
@@ -187,7 +184,7 @@ void TForm1::ComboBox1Change(QObject*) {
   }
   for (std::size_t i = shown; i < labels.size(); ++i) labels[i]->hide();
 
-  const std::array<toolkit::TKeyEdit*, 8> edits = SlotEdits();
+  const std::array<toolkit::TKeyEdit*, geometry::kSlotCount> edits = SlotEdits();
   for (std::size_t i = 0; i < shown; ++i) {
     edits[i]->show();
     edits[i]->clear();
@@ -233,12 +230,11 @@ void TForm1::Edit8KeyPress(QObject*, QChar& Key) {
 // Runs the selected solid's calculator on the eight slot texts. A failure raised by the
 // conversion or the arithmetic leaves Memo3 untouched: the core returns all lines or none.
 void TForm1::Button1Click(QObject*) {
-  const geometry::TSolidInfo* solid =
-      geometry::SolidCatalog::FindByDisplayName(ComboBox1->currentText().toStdString());
+  const geometry::TSolidInfo* solid = SelectedSolid();
   if (solid == nullptr) return;
 
   geometry::TSlotTexts texts;
-  const std::array<toolkit::TKeyEdit*, 8> edits = SlotEdits();
+  const std::array<toolkit::TKeyEdit*, geometry::kSlotCount> edits = SlotEdits();
   for (std::size_t i = 0; i < edits.size(); ++i) texts[i] = edits[i]->text().toStdString();
 
   const geometry::TCalcOutcome outcome = geometry::ComputeSolid(*solid, texts);
@@ -296,24 +292,25 @@ void TForm1::Label3MouseMove(QObject*, QPoint) {
 }
 
 // Anywhere else on the window's surface the advert line goes away.
-void TForm1::Panel3MouseMove(QObject*, QPoint) {
+void TForm1::HideAdvertLine() {
   Label3->hide();
   Label4->hide();
+}
+
+void TForm1::Panel3MouseMove(QObject*, QPoint) {
+  HideAdvertLine();
 }
 
 void TForm1::Panel2MouseMove(QObject*, QPoint) {
-  Label3->hide();
-  Label4->hide();
+  HideAdvertLine();
 }
 
 void TForm1::FormMouseMove(QObject*, QPoint) {
-  Label3->hide();
-  Label4->hide();
+  HideAdvertLine();
 }
 
 void TForm1::Panel1MouseMove(QObject*, QPoint) {
-  Label3->hide();
-  Label4->hide();
+  HideAdvertLine();
 }
 
 // Opens the website in the desktop's browser; a failure to open is the desktop's to show.

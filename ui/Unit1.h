@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <array>
 
+#include "geometry/solid_catalog.h"
 #include "ui/toolkit/bevel_panel.h"
 #include "ui/toolkit/form.h"
 #include "ui/toolkit/group_box.h"
@@ -18,6 +19,24 @@
 #include "ui/toolkit/line_memo.h"
 #include "ui/toolkit/pointer_widgets.h"
 
+// The controls keep their numbered names (tests and accessibility tools find them by these).
+// What each one is:
+//   Label1      the caption of the drop-down: "请选择要计算的图形："
+//   ComboBox1   the drop-down list of the seventeen solids
+//   Panel1      the upper band: GroupBox1 with Memo1 (the legend of symbols), GroupBox3 with
+//               Memo2 (the formulas) and GroupBox2 with Image1 (the solid's diagram)
+//   Panel3      the middle band: GroupBox5, the "已知条件" group with the advert line, and
+//               GroupBox4 with the input slots s1..s8 (captions) and Edit1..Edit8
+//   Label3      the advert line, shown while the pointer is over GroupBox5; a click opens the
+//               website
+//   Label4      the installed version shown beside the advert line
+//   Panel2      the lower band: Label2 ("计算结果") above Memo3, the result lines
+//   Button1     the compute button, the window's default button
+//   Panel4      the About button, a panel that blinks (Timer1) and opens the About window
+//   Timer1      the About button's blink, once a second
+//   Label5      the clock in Bevel1 at the bottom, updated by Timer2 every second
+//   Image2      the emblem beside the drop-down
+//   PopupMenu1  the empty context menu of the edits and the upper memos
 class TForm1 : public toolkit::TForm {
   Q_OBJECT
 
@@ -91,8 +110,11 @@ class TForm1 : public toolkit::TForm {
   void Label3Click(QObject* Sender);
 
  private:
-  std::array<QLabel*, 8> SlotLabels() const;
-  std::array<toolkit::TKeyEdit*, 8> SlotEdits() const;
+  // The solid the drop-down shows, or nullptr before the first selection.
+  const geometry::TSolidInfo* SelectedSolid() const;
+  void HideAdvertLine();
+  std::array<QLabel*, geometry::kSlotCount> SlotLabels() const;
+  std::array<toolkit::TKeyEdit*, geometry::kSlotCount> SlotEdits() const;
   void CreateControls();
   void NameForAssistiveTechnology();
   void ConnectHandlers();

@@ -4,6 +4,7 @@
 
 #include "geometry/solid_catalog.h"
 #include "ui/Unit1.h"
+#include "ui/control_look.h"
 #include "ui/emblem.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/popup_menu.h"
@@ -13,26 +14,6 @@ using toolkit::SongFont;
 using toolkit::THeight;
 
 namespace {
-
-const QColor kNavy(0, 0, 128);
-const QColor kTeal(0, 128, 128);
-const QColor kOlive(128, 128, 0);
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 128, 0);
-
-template <typename Control>
-Control* Placed(Control* control, const char* name, int left, int top, int width, int height) {
-  control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(left, top, width, height);
-  return control;
-}
-
-template <typename Control>
-Control* PlacedAt(Control* control, const char* name, int left, int top) {
-  control->setObjectName(QString::fromLatin1(name));
-  control->move(left, top);
-  return control;
-}
 
 void SetTextColor(QWidget* control, const QColor& color) {
   QPalette palette = control->palette();
@@ -108,17 +89,18 @@ void TForm1::CreateControls() {
   Panel1 = RaisedPanel(this, "Panel1", 8, 48, 585, 153);
   GroupBox1 = Placed(new toolkit::TGroupBox(QStringLiteral("尺寸符号"), Panel1), "GroupBox1", 8, 8,
                      200, 130);
-  Memo1 = GroupMemo(GroupBox1, "Memo1", 5);
+  Memo1 = GroupMemo(GroupBox1, "Memo1", geometry::kLegendLineCount);
   GroupBox2 = Placed(new toolkit::TGroupBox(QStringLiteral("简  图"), Panel1), "GroupBox2", 424, 8,
                      145, 129);
   Image1 = Placed(new toolkit::TImageBox(GroupBox2), "Image1", 2, 16, 141, 111);
   GroupBox3 = Placed(new toolkit::TGroupBox(QStringLiteral("计算公式"), Panel1), "GroupBox3", 216,
                      8, 200, 130);
-  Memo2 = GroupMemo(GroupBox3, "Memo2", 6);
+  Memo2 = GroupMemo(GroupBox3, "Memo2", geometry::kFormulaLineCount);
 
   Panel2 = RaisedPanel(this, "Panel2", 9, 328, 584, 153);
   Label2 = Placed(new QLabel(QStringLiteral("计算结果"), Panel2), "Label2", 216, 6, 56, 14);
-  Memo3 = Placed(new toolkit::TLineMemo(7, Panel2), "Memo3", 1, 24, 582, 128);
+  Memo3 = Placed(new toolkit::TLineMemo(geometry::kResultLineCount, Panel2), "Memo3", 1, 24, 582,
+                 128);
   Memo3->setFocusPolicy(Qt::ClickFocus);
   Memo3->setFont(SongFont(14, THeight::Character));
   SetTextColor(Memo3, kNavy);
@@ -183,7 +165,7 @@ void TForm1::CreateControls() {
   // Tab reaches the compute button, the drop-down, then the visible edits in slot order.
   QWidget::setTabOrder(Button1, ComboBox1);
   QWidget::setTabOrder(ComboBox1, Edit1);
-  const std::array<toolkit::TKeyEdit*, 8> edits = SlotEdits();
+  const std::array<toolkit::TKeyEdit*, geometry::kSlotCount> edits = SlotEdits();
   for (std::size_t i = 0; i + 1 < edits.size(); ++i) QWidget::setTabOrder(edits[i], edits[i + 1]);
 }
 
@@ -192,8 +174,8 @@ void TForm1::CreateControls() {
 // pictures take the caption of their group.
 void TForm1::NameForAssistiveTechnology() {
   Label1->setBuddy(ComboBox1);
-  const std::array<QLabel*, 8> labels = SlotLabels();
-  const std::array<toolkit::TKeyEdit*, 8> edits = SlotEdits();
+  const std::array<QLabel*, geometry::kSlotCount> labels = SlotLabels();
+  const std::array<toolkit::TKeyEdit*, geometry::kSlotCount> edits = SlotEdits();
   for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->setBuddy(edits[i]);
   Memo1->setAccessibleName(GroupBox1->title());
   Memo2->setAccessibleName(GroupBox3->title());

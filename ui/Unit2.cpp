@@ -4,6 +4,7 @@
 
 #include "ui/Unit1.h"
 #include "ui/addresses.h"
+#include "ui/control_look.h"
 #include "ui/emblem.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/guarded_connect.h"
@@ -15,15 +16,6 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-const QColor kGreen(0, 128, 0);
-const QColor kBlack(0, 0, 0);
-
-void SetFontColor(QWidget* control, const QColor& color) {
-  QPalette palette = control->palette();
-  palette.setColor(QPalette::WindowText, color);
-  control->setPalette(palette);
-}
-
 // A link's look follows the pointer; the label keeps fitting its text as the font changes.
 void SetLinkLit(QLabel* link, bool lit) {
   QFont font = link->font();
@@ -31,13 +23,6 @@ void SetLinkLit(QLabel* link, bool lit) {
   font.setUnderline(lit);
   link->setFont(font);
   link->adjustSize();
-}
-
-template <typename Control>
-Control* PlacedAt(Control* control, const char* name, int left, int top) {
-  control->setObjectName(QString::fromLatin1(name));
-  control->move(left, top);
-  return control;
 }
 
 // A label at its place, sized to its text.

@@ -1,11 +1,28 @@
 #include "ui/startup.h"
 
+#include "geometry/calc_frame.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/toolkit/application.h"
+#include "ui/toolkit/decimal_separator.h"
+
+void ApplySystemDecimalSeparator() {
+  geometry::SetDecimalSeparator(toolkit::DecimalSeparatorOf(QLocale::system()));
+}
+
+void SetUpApplication() {
+  auto* application = qobject_cast<toolkit::TApplication*>(QCoreApplication::instance());
+  toolkit::TApplication::SetTitle(QStringLiteral("Qelvaro"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(QELVARO_VERSION));
+  // Lets the desktop match the windows to the installed desktop entry and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(QELVARO_DESKTOP_ID));
+  ApplySystemDecimalSeparator();
+  QObject::connect(application, &toolkit::TApplication::systemLocaleChanged, application,
+                   &ApplySystemDecimalSeparator);
+}
 
 void RunProgram(const std::function<void(TForm1*)>& beforeLoop) {
-  toolkit::TApplication::SetTitle(QStringLiteral("Qelvaro"));
+  SetUpApplication();
   Form1 = new TForm1();
   Form2 = new TForm2();  // places itself beside Form1, so it comes second
   if (beforeLoop) beforeLoop(Form1);

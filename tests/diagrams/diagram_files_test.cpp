@@ -1,6 +1,7 @@
 // The pictures in data/: every diagram the program names is there under its exact name, is a
-// bitmap of the described size and colour depth that the program's own loader reads, leaves its
-// outermost pixels blank (nothing clipped), and is what the generator draws today, byte for byte.
+// bitmap of the size and colour depth its catalogue record gives that the program's own loader
+// reads, leaves its outermost pixels blank (nothing clipped), and is what the generator draws
+// today, byte for byte.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/solid_catalog.h"
 #include "ui/toolkit/bitmap_file.h"
 
 namespace {
@@ -25,7 +27,7 @@ namespace fs = std::filesystem;
 const fs::path kDataDir = QELVARO_DATA_DIR;
 
 struct PictureCase {
-  const char* file_name;
+  std::string file_name;
   int width;
   int height;
   int bits_per_pixel;
@@ -37,17 +39,19 @@ void PrintTo(const PictureCase& c, std::ostream* os) {
   *os << c.file_name;
 }
 
-const PictureCase kPictures[] = {
-    {"p1.bmp", 121, 130, 4, true},  {"p2.bmp", 121, 120, 4, true},
-    {"p3.bmp", 129, 113, 4, true},  {"p4.bmp", 130, 113, 1, true},
-    {"p5.bmp", 130, 115, 4, true},  {"p6.bmp", 130, 115, 4, true},
-    {"p7.bmp", 130, 115, 4, true},  {"p8.bmp", 130, 115, 4, true},
-    {"p9.bmp", 130, 115, 4, true},  {"p10.bmp", 130, 115, 4, true},
-    {"p11.bmp", 130, 115, 4, true}, {"p12.bmp", 115, 115, 4, true},
-    {"p13.bmp", 115, 115, 4, true}, {"p14.bmp", 130, 115, 4, true},
-    {"p15.bmp", 115, 115, 4, true}, {"p16.bmp", 115, 115, 4, true},
-    {"P17.bmp", 130, 115, 1, true}, {"emblem.bmp", 32, 32, 4, false},
-};
+// Every solid's diagram as its catalogue record names it, and the 32 × 32 sixteen-colour emblem.
+std::vector<PictureCase> AllPictures() {
+  std::vector<PictureCase> pictures;
+  for (const geometry::TSolidInfo& solid : geometry::SolidCatalog::All()) {
+    const geometry::TDiagramFormat& format = solid.DiagramFormat;
+    pictures.push_back(
+        {solid.DiagramFile, format.Width, format.Height, format.BitsPerPixel, true});
+  }
+  pictures.push_back({"emblem.bmp", 32, 32, 4, false});
+  return pictures;
+}
+
+const std::vector<PictureCase> kPictures = AllPictures();
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -63,7 +67,7 @@ std::uint32_t Le16(const std::vector<std::uint8_t>& b, std::size_t at) {
 
 class CommittedPicture : public testing::TestWithParam<PictureCase> {};
 
-TEST_P(CommittedPicture, IsAnUncompressedPaletteBitmapOfTheDescribedShape) {
+TEST_P(CommittedPicture, IsAnUncompressedPaletteBitmapOfItsSizeAndDepth) {
   const PictureCase& c = GetParam();
   const std::vector<std::uint8_t> bytes = ReadBytes(kDataDir / c.file_name);
   ASSERT_GE(bytes.size(), 54u) << c.file_name << " is missing or truncated";

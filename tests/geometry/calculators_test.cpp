@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,16 +38,43 @@ void ExpectLines(const TExample& example) {
   }
 }
 
-// Short form for examples that check values only: the texts after each line's prefix.
+// Where each solid writes its result lines and the label each begins with, in writing order.
+const std::map<TSolidKind, std::vector<std::pair<int, std::string>>> kResultLabels = {
+    {skCuboid, {{0, "   长方体的体积V="}, {1, "   长方体的表面积S="}, {2, "   长方体的侧表面积S1="}}},
+    {skPyramid, {{0, "   棱锥的体积V="}, {1, "   棱锥的表面积S="}, {2, "   棱锥的侧表面积S1="}}},
+    {skPyramidFrustum, {{0, "   棱台的体积V="}, {1, "   棱台的表面积S="}, {2, "   棱台的侧表面积S1="}}},
+    {skTrapezoidalBody, {{3, "    梯形体的体积V="}}},
+    {skCylinderAndTube,
+     {{0, "   圆柱的体积V="},
+      {1, "   圆柱的表面积S="},
+      {2, "   圆柱的侧表面积S1="},
+      {3, "   空心直圆柱的体积V="},
+      {4, "   空心直圆柱表面积S="},
+      {5, "   空心直圆柱侧表面积S1="}}},
+    {skTruncatedCylinder,
+     {{0, "   斜截直园柱的体积V="}, {1, "   斜截直园柱的表面积S="}, {2, "   斜截直园柱的侧表面积S1="}}},
+    {skRightCone, {{0, "   直圆锥的体积V="}, {1, "   直圆锥的表面积S="}, {2, "   直圆锥的侧表面积S1="}}},
+    {skConeFrustum, {{0, "   园台的体积V="}, {1, "   园台的表面积S="}, {2, "   园台的侧表面积S1="}}},
+    {skCrossedCylinders, {{3, "    交叉圆柱体的体积V="}}},
+    {skSphere, {{0, "   球的体积V="}, {1, "   球的表面积S="}}},
+    {skSphericalSector, {{0, "   球扇形的体积V="}, {1, "   球扇形的表面积S="}}},
+    {skSphericalCap, {{0, "   球缺的体积V="}, {1, "   球缺的曲面积Sq="}, {2, "   球缺的表面积S="}}},
+    {skSphericalZone,
+     {{0, "   球带体的体积V="}, {1, "   球带体的表面积Sq="}, {2, "   球带体的侧表面积S="}}},
+    {skTorus, {{0, "   圆环体的体积V="}, {1, "   圆环体的表面积S="}}},
+    {skBarrel, {{0, "   对于抛物线桶板的体积V="}, {1, "   对于圆形桶板的体积V="}}},
+    {skEllipsoid, {{0, "   椭球体的体积V="}, {1, "   椭球体的表面积S="}}},
+};
+
+// Short form for examples that check values only: each value goes after its line's label.
 TExample Values(TSolidKind kind, std::vector<std::string> slots,
                 std::initializer_list<const char*> values) {
-  const TSolidInfo& solid = SolidCatalog::InfoOf(kind);
-  const TCalcOutcome probe = ComputeSolid(solid, SlotTexts(slots));
+  const std::vector<std::pair<int, std::string>>& labels = kResultLabels.at(kind);
   TExample example{kind, std::move(slots), {}};
   std::size_t i = 0;
   for (const char* value : values) {
-    const TResultLine& line = probe.ResultLines.at(i++);
-    example.Lines.emplace_back(line.LineIndex, line.Prefix + value);
+    const auto& [index, label] = labels.at(i++);
+    example.Lines.emplace_back(index, label + value);
   }
   return example;
 }

@@ -7,24 +7,18 @@
 set -euo pipefail
 package=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/form1_layout.sh"
+source "$here/../support/xvfb.sh"
+read -r image_left image_top image_width image_height < <(form1_client Image1)
+read -r combo_left combo_top combo_width combo_height < <(form1_client ComboBox1)
 
-work=$(mktemp -d)
-server_pid="" program_pid=""
-cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+open_work_folder
 
 dpkg-deb -x "$package" "$work/root"
 mkdir "$work/elsewhere"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+start_xvfb "$work" || exit 1
+export DISPLAY=$display
 
 (cd "$work/elsewhere" && exec env -u QT_QPA_PLATFORM "$work/root/usr/bin/qelvaro") \
   >"$work/program.log" 2>&1 &
@@ -43,19 +37,20 @@ window=""
 for _ in $(seq 100); do window=$(main_window) && break; sleep 0.1; done
 [[ -n $window ]] || { echo "the window did not map"; cat "$work/program.log"; exit 1; }
 
-# The diagram box: Panel1 (8, 48) + GroupBox2 (424, 8) + Image1 (2, 16), 141 x 111.
+# The diagram box, Image1, in the window's client area.
 dark_pixels() {
   xwd -silent -id "$window" >"$work/window.xwd"
-  python3 "$here/xwd_dark_pixels.py" "$work/window.xwd" 434 72 141 111
+  python3 "$here/xwd_dark_pixels.py" "$work/window.xwd" \
+    "$image_left" "$image_top" "$image_width" "$image_height"
 }
 before=$(dark_pixels)
 [[ $before -eq 0 ]] || { echo "the diagram box is not empty before a selection ($before)"; exit 1; }
 
-# Open the drop-down list (ComboBox1 at 144, 8, 145 x 22) and take the first solid. On a busy
-# machine the list may open late and swallow the key, so the pick is tried again.
+# Open the drop-down list (a click in ComboBox1) and take the first solid. On a busy machine the
+# list may open late and swallow the key, so the pick is tried again.
 after=0
 for _attempt in 1 2 3; do
-  xdotool mousemove --window "$window" 200 19 click 1
+  xdotool mousemove --window "$window" $((combo_left + 56)) $((combo_top + combo_height / 2)) click 1
   sleep 1
   xdotool key Return
   for _ in $(seq 30); do

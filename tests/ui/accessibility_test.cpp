@@ -13,11 +13,8 @@
 #include "ui/toolkit/line_memo.h"
 #include "ui_test_support.h"
 
-class TestAccessibility : public QObject {
+class TestAccessibility : public TWindowTest {
   Q_OBJECT
-
-  std::unique_ptr<TDiagramDirectory> directory_;
-  std::unique_ptr<TForm1> form_;
 
   // Every accessible object below `node`, by walking the tree a screen reader walks.
   static void Collect(QAccessibleInterface* node, std::vector<QAccessibleInterface*>& found) {
@@ -44,14 +41,10 @@ class TestAccessibility : public QObject {
 
  private slots:
   void init() {
-    directory_ = std::make_unique<TDiagramDirectory>();
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(openMainWindow());
   }
   void cleanup() {
-    form_.reset();
-    directory_.reset();
+    destroyWindows();
   }
 
   void everyWorkingControlHasAName() {

@@ -25,13 +25,8 @@ struct TWhileOpen {
 
 }  // namespace
 
-class TestForm1AboutPanel : public QObject {
+class TestForm1AboutPanel : public TWindowTest {
   Q_OBJECT
-
-  std::unique_ptr<TDiagramDirectory> directory_;
-  std::unique_ptr<TDesktopRecorder> desktop_;
-  std::unique_ptr<TForm1> form_;
-  std::unique_ptr<TForm2> about_;
 
   toolkit::TPanel* panel4() const { return Child<toolkit::TPanel>(form_.get(), "Panel4"); }
   QTimer* timer(const char* name) const { return Child<QTimer>(form_.get(), name); }
@@ -52,22 +47,10 @@ class TestForm1AboutPanel : public QObject {
 
  private slots:
   void init() {
-    directory_ = std::make_unique<TDiagramDirectory>();
-    desktop_ = std::make_unique<TDesktopRecorder>();
-    form_ = std::make_unique<TForm1>();
-    Form1 = form_.get();
-    about_ = std::make_unique<TForm2>();
-    Form2 = about_.get();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(openMainWindow(TAboutWindow::With));
   }
   void cleanup() {
-    Form2 = nullptr;
-    Form1 = nullptr;
-    about_.reset();
-    form_.reset();
-    desktop_.reset();
-    directory_.reset();
+    destroyWindows();
   }
 
   void panelBlinksGrayAndGreenFromOlive() {

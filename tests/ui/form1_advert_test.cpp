@@ -28,12 +28,8 @@ const TMove kOverAdvert{"Label3", {20, 5}};
 Q_DECLARE_METATYPE(TMove)
 Q_DECLARE_METATYPE(QList<TMove>)
 
-class TestForm1Advert : public QObject {
+class TestForm1Advert : public TWindowTest {
   Q_OBJECT
-
-  std::unique_ptr<TDiagramDirectory> directory_;
-  std::unique_ptr<TDesktopRecorder> desktop_;
-  std::unique_ptr<TForm1> form_;
 
   QLabel* label(const char* name) const { return Child<QLabel>(form_.get(), name); }
 
@@ -66,17 +62,11 @@ class TestForm1Advert : public QObject {
 
  private slots:
   void init() {
-    directory_ = std::make_unique<TDiagramDirectory>();
-    desktop_ = std::make_unique<TDesktopRecorder>();
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(openMainWindow());
     MovePointer(form_.get(), {-50, -50});  // start with the pointer off the window
   }
   void cleanup() {
-    form_.reset();
-    desktop_.reset();
-    directory_.reset();
+    destroyWindows();
   }
 
   void transitions_data() {

@@ -24,12 +24,8 @@ QString Composite(const std::string& text) {
 
 }  // namespace
 
-class TestForm1Handlers : public QObject {
+class TestForm1Handlers : public TWindowTest {
   Q_OBJECT
-
-  std::unique_ptr<TDiagramDirectory> directory_;
-  std::unique_ptr<TMessageBoxRecorder> boxes_;
-  std::unique_ptr<TForm1> form_;
 
   QComboBox* comboBox() const { return Child<QComboBox>(form_.get(), "ComboBox1"); }
   QLineEdit* edit(int slot) const {
@@ -61,16 +57,10 @@ class TestForm1Handlers : public QObject {
 
  private slots:
   void init() {
-    directory_ = std::make_unique<TDiagramDirectory>();
-    boxes_ = std::make_unique<TMessageBoxRecorder>();
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(openMainWindow());
   }
   void cleanup() {
-    form_.reset();
-    boxes_.reset();
-    directory_.reset();
+    destroyWindows();
   }
 
   void selectionAppliesTheSolidsView_data() {
@@ -120,29 +110,52 @@ class TestForm1Handlers : public QObject {
     for (QChar c : shown) QVERIFY2(c.unicode() < 0xE000 || c.unicode() > 0xF8FF, "private-use");
   }
 
-  // One solid of each formula family; the cuboid and the sphere with their known lines, the
-  // others as the core computes them, at the indexes it gives.
+  // One solid of each formula family, worked out by hand; an empty entry is a line the
+  // compute leaves as it was.
   void computeWritesTheLinesAtTheirIndexes_data() {
     QTest::addColumn<QString>("solid");
     QTest::addColumn<QStringList>("inputs");
-    QTest::newRow("prisms") << "长方体" << QStringList{"2", "3", "4"};
-    QTest::newRow("pyramid") << "棱锥" << QStringList{"4", "9", "2", "3"};
-    QTest::newRow("cylinders") << "园柱和空心园柱" << QStringList{"3", "2", "1", "5"};
-    QTest::newRow("spheres") << "球" << QStringList{"2"};
-    QTest::newRow("spherical zone") << "球带体" << QStringList{"5", "3", "4", "1"};
-    QTest::newRow("torus") << "圆环体" << QStringList{"5", "10", "1", "2"};
-    QTest::newRow("trapezoidal body") << "梯形体" << QStringList{"1", "2", "3", "4", "5"};
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("prisms") << "长方体" << QStringList{"2", "3", "4"}
+                            << QStringList{"   长方体的体积V=24.000", "   长方体的表面积S=52.000",
+                                           "   长方体的侧表面积S1=40.000", "", "", "", ""};
+    // V = ⅓·9·2, S = 4·3 + 9, S1 = 4·3.
+    QTest::newRow("pyramid") << "棱锥" << QStringList{"4", "9", "2", "3"}
+                             << QStringList{"   棱锥的体积V=6.000", "   棱锥的表面积S=21.000",
+                                            "   棱锥的侧表面积S1=12.000", "", "", "", ""};
+    // 45π, 48π, 30π; the tube 25π, 60π, 50π.
+    QTest::newRow("cylinders") << "园柱和空心园柱" << QStringList{"3", "2", "1", "5"}
+                               << QStringList{"   圆柱的体积V=141.372",
+                                              "   圆柱的表面积S=150.796",
+                                              "   圆柱的侧表面积S1=94.248",
+                                              "   空心直圆柱的体积V=78.540",
+                                              "   空心直圆柱表面积S=188.496",
+                                              "   空心直圆柱侧表面积S1=157.080",
+                                              ""};
+    QTest::newRow("spheres") << "球" << QStringList{"2"}
+                             << QStringList{"   球的体积V=33.510", "   球的表面积S=50.265", "", "",
+                                            "", "", ""};
+    // V = π/6·(27 + 48 + 1), S = 25π + 10π, the band 10π.
+    QTest::newRow("spherical zone")
+        << "球带体" << QStringList{"5", "3", "4", "1"}
+        << QStringList{"   球带体的体积V=39.794", "   球带体的表面积Sq=109.956",
+                       "   球带体的侧表面积S=31.416", "", "", "", ""};
+    // V = 2π²·5·1², S = 4π²·5·1.
+    QTest::newRow("torus") << "圆环体" << QStringList{"5", "10", "1", "2"}
+                           << QStringList{"   圆环体的体积V=98.696", "   圆环体的表面积S=197.392",
+                                          "", "", "", "", ""};
+    // V = 5/6·(1·2 + 4·6 + 3·4).
+    QTest::newRow("trapezoidal body")
+        << "梯形体" << QStringList{"1", "2", "3", "4", "5"}
+        << QStringList{"", "", "", "    梯形体的体积V=31.667", "", "", ""};
   }
   void computeWritesTheLinesAtTheirIndexes() {
     QFETCH(QString, solid);
     QFETCH(QStringList, inputs);
+    QFETCH(QStringList, written);
     PickItem(comboBox(), solid);
     fillMemo3(QStringLiteral("kept "));
-    geometry::TSlotTexts texts;
-    for (int i = 0; i < inputs.size(); ++i) {
-      edit(i + 1)->setText(inputs[i]);
-      texts[i] = inputs[i].toStdString();
-    }
+    for (int i = 0; i < inputs.size(); ++i) edit(i + 1)->setText(inputs[i]);
     const QStringList legendBefore = memoLines(1);
     QLineEdit* last = edit(static_cast<int>(inputs.size()));
     last->setFocus();
@@ -150,25 +163,13 @@ class TestForm1Handlers : public QObject {
     QTest::keyClick(last, Qt::Key_Return);  // Enter presses Button1 and leaves the focus
 
     QVERIFY(boxes_->boxes().empty());
-    const geometry::TCalcOutcome expected = geometry::ComputeSolid(
-        *geometry::SolidCatalog::FindByDisplayName(solid.toStdString()), texts);
     QStringList expectedLines;
-    for (int i = 0; i < 7; ++i) expectedLines << QStringLiteral("kept %1").arg(i);
-    for (const geometry::TResultLine& line : expected.ResultLines)
-      expectedLines[line.LineIndex] = Composite(geometry::LineText(line));
+    for (int i = 0; i < written.size(); ++i)
+      expectedLines << (written[i].isEmpty() ? QStringLiteral("kept %1").arg(i) : written[i]);
     QCOMPARE(memoLines(3), expectedLines);
     for (int i = 0; i < inputs.size(); ++i) QCOMPARE(edit(i + 1)->text(), inputs[i]);
     QCOMPARE(memoLines(1), legendBefore);
     QCOMPARE(QApplication::focusWidget(), last);
-  }
-
-  void computeOfTheDescribedExamples() {
-    pick("长方体");
-    type({"2", "3", "4"});
-    pressButton1();
-    QCOMPARE(memoLines(3).mid(0, 3),
-             QStringList({"   长方体的体积V=24.000", "   长方体的表面积S=52.000",
-                          "   长方体的侧表面积S1=40.000"}));
   }
 
   void oldTrapezoidLineSurvivesTheCuboid() {

@@ -12,7 +12,7 @@
 #include "geometry/calc_frame.h"
 #include "test_registry.h"
 #include "ui/Unit1.h"
-#include "ui/toolkit/decimal_separator.h"
+#include "ui/startup.h"
 #include "ui/toolkit/line_memo.h"
 #include "ui_test_support.h"
 
@@ -44,13 +44,8 @@ void Press(QWidget* edit, const TKeyStroke& stroke) {
 Q_DECLARE_METATYPE(TKeyStroke)
 Q_DECLARE_METATYPE(QList<TKeyStroke>)
 
-class TestForm1KeyFilter : public QObject {
+class TestForm1KeyFilter : public TWindowTest {
   Q_OBJECT
-
-  std::unique_ptr<TDiagramDirectory> directory_;
-  std::unique_ptr<TMessageBoxRecorder> boxes_;
-  std::unique_ptr<TDesktopRecorder> desktop_;
-  std::unique_ptr<TForm1> form_;
 
   QLineEdit* edit(int slot) const {
     return Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(slot)));
@@ -67,20 +62,12 @@ class TestForm1KeyFilter : public QObject {
 
  private slots:
   void init() {
-    directory_ = std::make_unique<TDiagramDirectory>();
-    boxes_ = std::make_unique<TMessageBoxRecorder>();
-    desktop_ = std::make_unique<TDesktopRecorder>();
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(openMainWindow());
     pickSolidWithEightSlots();
   }
   void cleanup() {
-    form_.reset();
-    desktop_.reset();
-    boxes_.reset();
-    directory_.reset();
-    toolkit::ApplySystemDecimalSeparator();
+    destroyWindows();
+    ApplySystemDecimalSeparator();
   }
 
   void typedCharacters_data() {

@@ -19,12 +19,8 @@
 #include "ui/toolkit/line_memo.h"
 #include "ui_test_support.h"
 
-class TestForm1Keyboard : public QObject {
+class TestForm1Keyboard : public TWindowTest {
   Q_OBJECT
-
-  std::unique_ptr<TDiagramDirectory> directory_;
-  std::unique_ptr<TMessageBoxRecorder> boxes_;
-  std::unique_ptr<TForm1> form_;
 
   QWidget* control(const char* name) const { return Child<QWidget>(form_.get(), name); }
   QComboBox* comboBox() const { return Child<QComboBox>(form_.get(), "ComboBox1"); }
@@ -53,16 +49,10 @@ class TestForm1Keyboard : public QObject {
 
  private slots:
   void init() {
-    directory_ = std::make_unique<TDiagramDirectory>();
-    boxes_ = std::make_unique<TMessageBoxRecorder>();
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(openMainWindow());
   }
   void cleanup() {
-    form_.reset();
-    boxes_.reset();
-    directory_.reset();
+    destroyWindows();
   }
 
   void enterRightAfterStartPressesButton1() {

@@ -86,14 +86,8 @@ enum class TDamage { Remove, ZeroLength, Cut, CorruptHeader, Text, Restore };
 
 }  // namespace
 
-class TestForm1Soak : public QObject {
+class TestForm1Soak : public TWindowTest {
   Q_OBJECT
-
-  std::unique_ptr<TDiagramDirectory> directory_;
-  std::unique_ptr<TMessageBoxRecorder> boxes_;
-  std::unique_ptr<TDesktopRecorder> desktop_;
-  std::unique_ptr<TForm1> form_;
-  std::unique_ptr<TForm2> about_;
 
   std::mt19937 random_;
   std::vector<TSlotKey> keys_ = SlotKeys();
@@ -375,11 +369,14 @@ class TestForm1Soak : public QObject {
 
   void tick() {
     if (below(2) == 0) {
+      // Whatever came before, a blink changes the About panel's colour to gray or green; the
+      // exact sequence is the About panel test's.
       note(QStringLiteral("Timer1"));
-      const QColor gray(128, 128, 128), green(0, 128, 0);
-      const QColor expected = form_->Panel4->color() == gray ? green : gray;
+      const QColor before = form_->Panel4->color();
       Tick(form_->Timer1);
-      QCOMPARE(form_->Panel4->color(), expected);
+      const QColor after = form_->Panel4->color();
+      QVERIFY(after != before);
+      QVERIFY(after == QColor(128, 128, 128) || after == QColor(0, 128, 0));
     } else {
       note(QStringLiteral("Timer2"));
       const QDateTime now = QDateTime(QDate(2024, 1 + below(12), 1 + below(28)),
@@ -486,7 +483,7 @@ class TestForm1Soak : public QObject {
 
  private slots:
   void init() {
-    directory_ = std::make_unique<TDiagramDirectory>();
+    QVERIFY(openMainWindow(TAboutWindow::With));
     directory_->copyFilesFrom(QStringLiteral(QELVARO_DATA_DIR));
     for (const geometry::TSolidInfo& solid : geometry::SolidCatalog::All()) {
       const QString name = QString::fromStdString(solid.DiagramFile);
@@ -494,23 +491,9 @@ class TestForm1Soak : public QObject {
       QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
       originals_[name] = file.readAll();
     }
-    boxes_ = std::make_unique<TMessageBoxRecorder>();
-    desktop_ = std::make_unique<TDesktopRecorder>();
-    form_ = std::make_unique<TForm1>();
-    Form1 = form_.get();
-    about_ = std::make_unique<TForm2>();
-    Form2 = about_.get();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }
   void cleanup() {
-    Form2 = nullptr;
-    Form1 = nullptr;
-    about_.reset();
-    form_.reset();
-    desktop_.reset();
-    boxes_.reset();
-    directory_.reset();
+    destroyWindows();
   }
 
   void randomUseKeepsTheWindowConsistent() {

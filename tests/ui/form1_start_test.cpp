@@ -12,43 +12,43 @@
 #include <QTimer>
 #include <memory>
 
+#include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
 #include "test_registry.h"
 #include "ui/Unit1.h"
 #include "ui/toolkit/date_time_text.h"
+#include "ui/toolkit/decimal_separator.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/image_box.h"
 #include "ui/toolkit/line_memo.h"
 #include "ui_test_support.h"
 
-class TestForm1Start : public QObject {
+class TestForm1Start : public TWindowTest {
   Q_OBJECT
 
-  std::unique_ptr<TDiagramDirectory> directory_;
-  std::unique_ptr<TForm1> form_;
   QString clockBefore_, clockAfter_;
 
  private slots:
   void init() {
-    directory_ = std::make_unique<TDiagramDirectory>();
     clockBefore_ = toolkit::DateTimeText(QDateTime::currentDateTime(), QLocale::system());
-    form_ = std::make_unique<TForm1>();
+    createWindows();
     clockAfter_ = toolkit::DateTimeText(QDateTime::currentDateTime(), QLocale::system());
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }
   void cleanup() {
-    form_.reset();
-    directory_.reset();
+    destroyWindows();
   }
 
   void window() {
+    const TLayoutRow frame = Form1Layout().front();
+    QCOMPARE(frame.Name, QStringLiteral("Form1"));
     QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Qelvaro"));
-    QCOMPARE(form_->pos(), QPoint(122, 28));
-    QCOMPARE(form_->size(), QSize(596, 529));
-    QCOMPARE(form_->minimumSize(), QSize(596, 529));
-    QCOMPARE(form_->maximumSize(), QSize(596, 529));
+    QCOMPARE(form_->pos(), frame.Geometry.topLeft());
+    QCOMPARE(form_->size(), frame.Geometry.size());
+    QCOMPARE(form_->minimumSize(), frame.Geometry.size());
+    QCOMPARE(form_->maximumSize(), frame.Geometry.size());
     const Qt::WindowFlags flags = form_->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowTitleHint);
@@ -57,7 +57,8 @@ class TestForm1Start : public QObject {
     QVERIFY(!(flags & Qt::WindowContextHelpButtonHint));
     QCOMPARE(QFontInfo(form_->font()).family(), toolkit::kSongFamily);
     QCOMPARE(form_->font().pixelSize(), 14);
-    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.0.1.3"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(QELVARO_VERSION));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(QELVARO_DESKTOP_ID));
   }
 
   // Bold captions embolden the regular face rather than load the family's separate bold face,
@@ -75,30 +76,10 @@ class TestForm1Start : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("container");
     QTest::addColumn<QRect>("geometry");
-    const struct {
-      const char* name;
-      const char* container;
-      QRect geometry;
-    } rows[] = {
-        {"Label1", "Form1", {8, 14, 140, 14}},       {"Bevel1", "Form1", {8, 496, 305, 25}},
-        {"Image2", "Form1", {361, 6, 32, 32}},       {"Button1", "Form1", {472, 491, 121, 33}},
-        {"ComboBox1", "Form1", {144, 8, 145, 22}},   {"Panel1", "Form1", {8, 48, 585, 153}},
-        {"GroupBox1", "Panel1", {8, 8, 200, 130}},   {"Memo1", "GroupBox1", {2, 16, 196, 112}},
-        {"GroupBox2", "Panel1", {424, 8, 145, 129}}, {"Image1", "GroupBox2", {2, 16, 141, 111}},
-        {"GroupBox3", "Panel1", {216, 8, 200, 130}}, {"Memo2", "GroupBox3", {2, 16, 196, 112}},
-        {"Panel2", "Form1", {9, 328, 584, 153}},     {"Label2", "Panel2", {216, 6, 56, 14}},
-        {"Memo3", "Panel2", {1, 24, 582, 128}},      {"Panel4", "Form1", {456, 8, 137, 25}},
-        {"Panel3", "Form1", {8, 208, 585, 113}},     {"GroupBox4", "Panel3", {296, 8, 280, 97}},
-        {"GroupBox5", "Panel3", {8, 8, 265, 97}},    {"Label3", "GroupBox5", {16, 56, 231, 14}},
-        {"Label4", "GroupBox5", {56, 24, 147, 14}},  {"Edit1", "GroupBox4", {64, 16, 65, 22}},
-        {"Edit2", "GroupBox4", {64, 35, 65, 22}},    {"Edit3", "GroupBox4", {64, 53, 65, 22}},
-        {"Edit4", "GroupBox4", {64, 72, 65, 22}},    {"Edit5", "GroupBox4", {208, 16, 65, 22}},
-        {"Edit6", "GroupBox4", {208, 35, 65, 22}},   {"Edit7", "GroupBox4", {208, 53, 65, 22}},
-        {"Edit8", "GroupBox4", {208, 72, 65, 22}},
-    };
-    for (const auto& row : rows) {
-      QTest::newRow(row.name) << QString::fromLatin1(row.name) << QString::fromLatin1(row.container)
-                              << row.geometry;
+    const std::vector<TLayoutRow> rows = Form1Layout();
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      QTest::newRow(qPrintable(rows[i].Name))
+          << rows[i].Name << rows[i].Container << rows[i].Geometry;
     }
   }
   void layout() {
@@ -222,7 +203,17 @@ class TestForm1Start : public QObject {
     }
   }
 
-  void hintsOnlyWhereDescribed() {
+  // The core reads and writes numbers with the system's decimal symbol, also after the system
+  // announces changed settings.
+  void coreDecimalSeparatorFollowsTheSystemLocale() {
+    geometry::SetDecimalSeparator("x");
+    QEvent localeChange(QEvent::LocaleChange);
+    QApplication::sendEvent(qApp, &localeChange);
+    QCOMPARE(geometry::DecimalSeparator(), toolkit::DecimalSeparatorOf(QLocale::system()));
+  }
+
+  // Only the drop-down and the "已知条件" group carry a hint at start.
+  void hintsOnTheDropDownAndTheConditionsGroupOnly() {
     QCOMPARE(Child<QWidget>(form_.get(), "ComboBox1")->toolTip(),
              QStringLiteral("在下拉列表中选择想要计算的物体类型"));
     QCOMPARE(Child<QWidget>(form_.get(), "GroupBox5")->toolTip(),

@@ -18,13 +18,8 @@
 #include "ui/toolkit/image_box.h"
 #include "ui_test_support.h"
 
-class TestForm2 : public QObject {
+class TestForm2 : public TWindowTest {
   Q_OBJECT
-
-  std::unique_ptr<TDiagramDirectory> directory_;
-  std::unique_ptr<TDesktopRecorder> desktop_;
-  std::unique_ptr<TForm1> main_;
-  std::unique_ptr<TForm2> about_;
 
   QLabel* label(const char* name) const { return Child<QLabel>(about_.get(), name); }
 
@@ -54,20 +49,11 @@ class TestForm2 : public QObject {
 
  private slots:
   void init() {
-    directory_ = std::make_unique<TDiagramDirectory>();
-    desktop_ = std::make_unique<TDesktopRecorder>();
-    main_ = std::make_unique<TForm1>();  // placed, not shown: the pointer meets only Form2
-    Form1 = main_.get();
-    about_ = std::make_unique<TForm2>();
-    Form2 = about_.get();
+    createWindows(TAboutWindow::With);  // the main window placed, not shown: the pointer meets
+                                        // only Form2
   }
   void cleanup() {
-    Form2 = nullptr;
-    Form1 = nullptr;
-    about_.reset();
-    main_.reset();
-    desktop_.reset();
-    directory_.reset();
+    destroyWindows();
   }
 
   void window() {
@@ -84,9 +70,9 @@ class TestForm2 : public QObject {
   }
 
   void placedBesideTheMainWindowOnce() {
-    QCOMPARE(main_->pos(), QPoint(122, 28));
+    QCOMPARE(form_->pos(), QPoint(122, 28));
     QCOMPARE(about_->pos(), QPoint(172, 128));
-    main_->move(300, 200);
+    form_->move(300, 200);
     about_->show();
     QVERIFY(QTest::qWaitForWindowExposed(about_.get()));
     QCOMPARE(about_->pos(), QPoint(172, 128));
@@ -158,7 +144,7 @@ class TestForm2 : public QObject {
     }
     const auto* emblem = Child<toolkit::TImageBox>(about_.get(), "Image1");
     QCOMPARE(emblem->picture().size(), QSize(32, 32));
-    QCOMPARE(emblem->picture(), Child<toolkit::TImageBox>(main_.get(), "Image2")->picture());
+    QCOMPARE(emblem->picture(), Child<toolkit::TImageBox>(form_.get(), "Image2")->picture());
     // The white background is see-through; nothing white is left.
     const QImage& picture = emblem->picture();
     int transparent = 0;

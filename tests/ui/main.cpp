@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "test_registry.h"
+#include "ui/startup.h"
 #include "ui/toolkit/application.h"
 
 int main(int argc, char* argv[]) {
   toolkit::TApplication application(argc, argv);
-  toolkit::TApplication::SetTitle(QStringLiteral("Qelvaro"));
+  SetUpApplication();
 
   std::vector<char*> testArguments{argv[0]};
   std::string only;

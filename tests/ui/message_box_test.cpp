@@ -47,21 +47,25 @@ class TestMessageBox : public QObject {
   Q_OBJECT
 
  private slots:
-  void errorBox() {
-    TSeenBox seen;
-    InspectNextBox(seen);
-    toolkit::RunGuarded([] { throw std::runtime_error("Floating point overflow"); });
-    QVERIFY(seen.Seen);
-    QCOMPARE(seen.Caption, QStringLiteral("Qelvaro"));
-    QCOMPARE(seen.Text, QStringLiteral("Floating point overflow."));
-    QCOMPARE(seen.Icon, QMessageBox::Critical);
-    QCOMPARE(seen.ButtonCount, 1);
-    QVERIFY(seen.OkButton);
-    QVERIFY(seen.Modal);
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  // The error box of any failing handler, and the warning of a compute with an empty slot,
+  // after which the focus goes to Edit1 (it was in Edit2).
+  void boxAsTheUserSeesIt_data() {
+    QTest::addColumn<bool>("missingInput");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::newRow("error box") << false << "Qelvaro" << "Floating point overflow."
+                               << QMessageBox::Critical << "Edit2";
+    QTest::newRow("missing-input warning")
+        << true << "警告！" << "必须在输入框中输入数据" << QMessageBox::Warning << "Edit1";
   }
-
-  void warningBoxForMissingInputThenFocusOnEdit1() {
+  void boxAsTheUserSeesIt() {
+    QFETCH(bool, missingInput);
+    QFETCH(QString, caption);
+    QFETCH(QString, text);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QString, focusAfter);
     TDiagramDirectory directory;
     TForm1 form;
     form.show();
@@ -69,17 +73,22 @@ class TestMessageBox : public QObject {
     PickItem(Child<QComboBox>(&form, "ComboBox1"), QStringLiteral("长方体"));
     Child<QLineEdit>(&form, "Edit1")->setText(QStringLiteral("2"));
     Child<QLineEdit>(&form, "Edit2")->setFocus();
-
     TSeenBox seen;
     InspectNextBox(seen);
-    QTest::mouseClick(Child<QPushButton>(&form, "Button1"), Qt::LeftButton);
+    if (missingInput) {
+      QTest::mouseClick(Child<QPushButton>(&form, "Button1"), Qt::LeftButton);
+    } else {
+      toolkit::RunGuarded([] { throw std::runtime_error("Floating point overflow"); });
+    }
     QVERIFY(seen.Seen);
-    QCOMPARE(seen.Caption, QStringLiteral("警告！"));
-    QCOMPARE(seen.Text, QStringLiteral("必须在输入框中输入数据"));
-    QCOMPARE(seen.Icon, QMessageBox::Warning);
+    QCOMPARE(seen.Caption, caption);
+    QCOMPARE(seen.Text, text);
+    QCOMPARE(seen.Icon, icon);
     QCOMPARE(seen.ButtonCount, 1);
     QVERIFY(seen.OkButton);
-    QCOMPARE(form.focusWidget(), Child<QWidget>(&form, "Edit1"));
+    QVERIFY(seen.Modal);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(form.focusWidget()->objectName(), focusAfter);
   }
 };
 QELVARO_REGISTER_TEST(TestMessageBox);

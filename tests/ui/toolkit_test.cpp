@@ -1,19 +1,20 @@
 // The toolkit pieces the windows rely on: the error box text and the guards, the memo's line
-// model, the edit's key hook, the image box's placement, the decimal separator and the clock
-// text.
+// model, the edit's key hook, the image box's placement, the locale's decimal separator and its
+// changes, and the clock text.
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <stdexcept>
 
-#include "geometry/calc_frame.h"
 #include "test_registry.h"
+#include "ui/toolkit/application.h"
 #include "ui/toolkit/date_time_text.h"
 #include "ui/toolkit/decimal_separator.h"
 #include "ui/toolkit/error_box.h"
@@ -64,10 +65,13 @@ class TestToolkit : public QObject {
 
   void guardedHandlerShowsTheFailureAndReturns() {
     TMessageBoxRecorder recorder;
-    bool after = false;
-    toolkit::RunGuarded([] { throw std::runtime_error("Stream read error"); });
-    after = true;
-    QVERIFY(after);
+    int runs = 0;
+    toolkit::RunGuarded([&runs] { ++runs; });
+    QCOMPARE(runs, 1);
+    QVERIFY(recorder.boxes().empty());
+
+    QVERIFY_THROWS_NO_EXCEPTION(
+        toolkit::RunGuarded([] { throw std::runtime_error("Stream read error"); }));
     QCOMPARE(recorder.boxes().size(), 1u);
     const toolkit::TMessageBoxRequest& box = recorder.boxes().front();
     QCOMPARE(box.Icon, QMessageBox::Critical);
@@ -200,14 +204,18 @@ class TestToolkit : public QObject {
     QCOMPARE(shown.pixel(10, 10) & 0xFFFFFF, qRgb(0, 255, 0) & 0xFFFFFF);
   }
 
-  void decimalSeparatorFollowsTheLocale() {
+  void decimalSeparatorOfALocale() {
     QCOMPARE(toolkit::DecimalSeparatorOf(QLocale::c()), std::string("."));
     QCOMPARE(toolkit::DecimalSeparatorOf(QLocale(QLocale::German)), std::string(","));
+  }
 
-    geometry::SetDecimalSeparator("x");
+  void applicationAnnouncesLocaleChanges() {
+    auto* application = qobject_cast<toolkit::TApplication*>(qApp);
+    QVERIFY(application != nullptr);
+    QSignalSpy announced(application, &toolkit::TApplication::systemLocaleChanged);
     QEvent localeChange(QEvent::LocaleChange);
     QApplication::sendEvent(qApp, &localeChange);
-    QCOMPARE(geometry::DecimalSeparator(), toolkit::DecimalSeparatorOf(QLocale::system()));
+    QCOMPARE(announced.count(), 1);
   }
 
   void clockTextLeavesOutMidnight() {

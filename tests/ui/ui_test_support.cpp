@@ -4,11 +4,28 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
 
 #include "geometry/solid_catalog.h"
+
+std::vector<TLayoutRow> Form1Layout() {
+  QFile file(QStringLiteral(QELVARO_FORM1_LAYOUT));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) qFatal("cannot read %s", QELVARO_FORM1_LAYOUT);
+  std::vector<TLayoutRow> rows;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    if (line.isEmpty() || line.startsWith(u'#')) continue;
+    const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+    if (fields.size() != 6) qFatal("malformed layout row: %s", qPrintable(line));
+    rows.push_back({fields[0], fields[1],
+                    QRect(fields[2].toInt(), fields[3].toInt(), fields[4].toInt(),
+                          fields[5].toInt())});
+  }
+  return rows;
+}
 
 QByteArray BitmapBytes(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
@@ -81,6 +98,34 @@ TDesktopRecorder::~TDesktopRecorder() {
   seams.Beep = real.Beep;
   seams.OpenUrl = real.OpenUrl;
   seams.CurrentDateTime = real.CurrentDateTime;
+}
+
+void TWindowTest::createWindows(TAboutWindow about) {
+  directory_ = std::make_unique<TDiagramDirectory>();
+  boxes_ = std::make_unique<TMessageBoxRecorder>();
+  desktop_ = std::make_unique<TDesktopRecorder>();
+  form_ = std::make_unique<TForm1>();
+  Form1 = form_.get();
+  if (about == TAboutWindow::With) {
+    about_ = std::make_unique<TForm2>();  // places itself beside Form1, so it comes second
+    Form2 = about_.get();
+  }
+}
+
+bool TWindowTest::openMainWindow(TAboutWindow about) {
+  createWindows(about);
+  form_->show();
+  return QTest::qWaitForWindowActive(form_.get());
+}
+
+void TWindowTest::destroyWindows() {
+  Form2 = nullptr;
+  Form1 = nullptr;
+  about_.reset();
+  form_.reset();
+  desktop_.reset();
+  boxes_.reset();
+  directory_.reset();
 }
 
 void MovePointer(QWidget* over, QPoint position) {

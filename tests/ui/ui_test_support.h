@@ -8,12 +8,16 @@
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
 #include "ui/toolkit/platform_seams.h"
 
 // A fresh temporary working directory with one small valid bitmap per solid; each diagram's
@@ -75,6 +79,37 @@ class TDesktopRecorder {
   int beeps_ = 0;
   std::vector<QUrl> openedUrls_;
   QDateTime now_;
+};
+
+// One row of form1_layout.txt: a control's place inside its container, or the window's frame
+// corner on the screen with its client area's size.
+struct TLayoutRow {
+  QString Name;
+  QString Container;
+  QRect Geometry;
+};
+
+// Every row of form1_layout.txt, the window's first.
+std::vector<TLayoutRow> Form1Layout();
+
+// The shared set-up of the window tests: a fresh diagram folder, message boxes and desktop
+// services recorded, the main window and, where a test needs it, the About window, with Form1
+// and Form2 pointing at them as at start-up. A test class derives from it, calls
+// createWindows() in init() and destroyWindows() in cleanup(), and shows what it needs shown;
+// most show the main window at once, with QVERIFY(openMainWindow()).
+class TWindowTest : public QObject {
+ protected:
+  enum class TAboutWindow { Without, With };
+  void createWindows(TAboutWindow about = TAboutWindow::Without);
+  // createWindows(), then the main window shown; false when it did not become active.
+  bool openMainWindow(TAboutWindow about = TAboutWindow::Without);
+  void destroyWindows();
+
+  std::unique_ptr<TDiagramDirectory> directory_;
+  std::unique_ptr<TMessageBoxRecorder> boxes_;
+  std::unique_ptr<TDesktopRecorder> desktop_;
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<TForm2> about_;
 };
 
 // A valid 24-bit bitmap file of the given size.

@@ -1,36 +1,23 @@
 #!/usr/bin/env bash
 # Starts the built program on its own Xvfb server and checks through the X server that the
-# window titled "Qelvaro" maps at (122, 28) with a fixed 596 x 529 client area.
+# window titled "Qelvaro" maps at its place with its fixed client area (form1_layout.txt).
 #
 # No window manager runs here, so the server adds no frame: the program's own top-level window
 # is the outermost window, a direct child of the root, and its corner is the frame's corner.
 # That is the honest check without a window manager; with one, xwininfo would report the client
-# area offset by the decorations while the frame sits at (122, 28).
+# area offset by the decorations while the frame sits at the listed place.
 set -euo pipefail
 program=$1
+source "$(dirname "$0")/../support/form1_layout.sh"
+source "$(dirname "$0")/../support/xvfb.sh"
+read -r left top width height < <(form1_place Form1)
 
-workdir=$(mktemp -d)
-server_pid="" program_pid=""
-cleanup() {
-  [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null || true
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
+open_work_folder
 
-# Xvfb picks a free display number itself and writes it to the given descriptor, so tests
-# running side by side never share or race for a server.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >"$workdir/xvfb.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do
-  [[ -s $workdir/display ]] && break
-  sleep 0.1
-done
-[[ -s $workdir/display ]] || { echo "Xvfb did not start"; cat "$workdir/xvfb.log"; exit 1; }
-display=:$(head -n1 "$workdir/display")
+start_xvfb "$work" || exit 1
 
-(cd "$workdir" && exec env -u QT_QPA_PLATFORM DISPLAY="$display" "$program") \
-  >"$workdir/program.log" 2>&1 &
+(cd "$work" && exec env -u QT_QPA_PLATFORM DISPLAY="$display" "$program") \
+  >"$work/program.log" 2>&1 &
 program_pid=$!
 
 # Checks the window once; prints what differs. The first checks may run while the window is
@@ -46,18 +33,18 @@ check_window() {
   done
   [[ -n $info ]] || { echo "no mapped top-level window titled Qelvaro"; return 1; }
   value() { awk -F: -v key="$1" '$1 ~ key { gsub(/ /, "", $2); print $2 }' <<<"$info"; }
-  [[ $(value "Absolute upper-left X") == 122 ]] || problems+="left edge $(value "Absolute upper-left X"); "
-  [[ $(value "Absolute upper-left Y") == 28 ]] || problems+="top edge $(value "Absolute upper-left Y"); "
-  [[ $(value "^ *Width") == 596 ]] || problems+="width $(value "^ *Width"); "
-  [[ $(value "^ *Height") == 529 ]] || problems+="height $(value "^ *Height"); "
+  [[ $(value "Absolute upper-left X") == "$left" ]] || problems+="left edge $(value "Absolute upper-left X"); "
+  [[ $(value "Absolute upper-left Y") == "$top" ]] || problems+="top edge $(value "Absolute upper-left Y"); "
+  [[ $(value "^ *Width") == "$width" ]] || problems+="width $(value "^ *Width"); "
+  [[ $(value "^ *Height") == "$height" ]] || problems+="height $(value "^ *Height"); "
   # A direct child of the root: nothing wraps it.
   window_id=$(awk '/Window id:/ { print $4 }' <<<"$info")
   DISPLAY=$display xwininfo -root -children | grep -q "^ *$window_id \"Qelvaro\"" ||
     problems+="not a top-level child of the root; "
   # Fixed size: the size hints pin the minimum and the maximum to the client area.
   hints=$(DISPLAY=$display xprop -id "$window_id" WM_NORMAL_HINTS)
-  grep -q "minimum size: 596 by 529" <<<"$hints" || problems+="no fixed minimum size; "
-  grep -q "maximum size: 596 by 529" <<<"$hints" || problems+="no fixed maximum size; "
+  grep -q "minimum size: $width by $height" <<<"$hints" || problems+="no fixed minimum size; "
+  grep -q "maximum size: $width by $height" <<<"$hints" || problems+="no fixed maximum size; "
   [[ -z $problems ]] || { echo "$problems"; return 1; }
 }
 
@@ -71,9 +58,9 @@ for _ in $(seq 100); do
 done
 if [[ $failed -ne 0 ]]; then
   echo "$outcome"
-  cat "$workdir/program.log"
+  cat "$work/program.log"
 fi
 
 kill -0 "$program_pid" 2>/dev/null || { echo "the program ended early"; failed=1; }
-[[ $failed -eq 0 ]] && echo "Qelvaro mapped at (122, 28), 596 x 529"
+[[ $failed -eq 0 ]] && echo "Qelvaro mapped at ($left, $top), $width x $height"
 exit $failed

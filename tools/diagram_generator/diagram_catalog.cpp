@@ -1,30 +1,44 @@
 #include "diagram_catalog.h"
 
 #include <stdexcept>
+#include <utility>
+
+#include "geometry/solid_catalog.h"
 
 namespace diagram {
 
 const std::vector<DiagramSheet>& AllDiagrams() {
-  // Numbered in the program's file order; P17 carries a capital P, as the program expects.
-  static const std::vector<DiagramSheet> sheets = {
-      {"p1.bmp", 121, 130, 4, DrawCuboid},
-      {"p2.bmp", 121, 120, 4, DrawTriangularPrism},
-      {"p3.bmp", 129, 113, 4, DrawPyramid},
-      {"p4.bmp", 130, 113, 1, DrawPyramidFrustum},
-      {"p5.bmp", 130, 115, 4, DrawTube},
-      {"p6.bmp", 130, 115, 4, DrawTruncatedCylinder},
-      {"p7.bmp", 130, 115, 4, DrawRightCone},
-      {"p8.bmp", 130, 115, 4, DrawConeFrustum},
-      {"p9.bmp", 130, 115, 4, DrawSphere},
-      {"p10.bmp", 130, 115, 4, DrawSphericalSector},
-      {"p11.bmp", 130, 115, 4, DrawSphericalCap},
-      {"p12.bmp", 115, 115, 4, DrawTorus},
-      {"p13.bmp", 115, 115, 4, DrawSphericalZone},
-      {"p14.bmp", 130, 115, 4, DrawBarrel},
-      {"p15.bmp", 115, 115, 4, DrawEllipsoid},
-      {"p16.bmp", 115, 115, 4, DrawCrossedCylinders},
-      {"P17.bmp", 130, 115, 1, DrawTrapezoidalBody},
-  };
+  // In the program's file order, p1 to P17. The file name, size and colour depth of each come
+  // from the solid's record in the program's catalogue.
+  static const std::vector<DiagramSheet> sheets = [] {
+    using namespace geometry;
+    const std::pair<TSolidKind, void (*)(Canvas&)> drawings[] = {
+        {skCuboid, DrawCuboid},
+        {skTriangularPrism, DrawTriangularPrism},
+        {skPyramid, DrawPyramid},
+        {skPyramidFrustum, DrawPyramidFrustum},
+        {skCylinderAndTube, DrawTube},
+        {skTruncatedCylinder, DrawTruncatedCylinder},
+        {skRightCone, DrawRightCone},
+        {skConeFrustum, DrawConeFrustum},
+        {skSphere, DrawSphere},
+        {skSphericalSector, DrawSphericalSector},
+        {skSphericalCap, DrawSphericalCap},
+        {skTorus, DrawTorus},
+        {skSphericalZone, DrawSphericalZone},
+        {skBarrel, DrawBarrel},
+        {skEllipsoid, DrawEllipsoid},
+        {skCrossedCylinders, DrawCrossedCylinders},
+        {skTrapezoidalBody, DrawTrapezoidalBody},
+    };
+    std::vector<DiagramSheet> all;
+    for (const auto& [kind, draw] : drawings) {
+      const TSolidInfo& solid = SolidCatalog::InfoOf(kind);
+      all.push_back({solid.DiagramFile, solid.DiagramFormat.Width, solid.DiagramFormat.Height,
+                     solid.DiagramFormat.BitsPerPixel, draw});
+    }
+    return all;
+  }();
   return sheets;
 }
 

@@ -1,5 +1,5 @@
-// The seventeen solid diagrams the program shows: file name, size, colour depth and the
-// function that draws each.
+// The seventeen solid diagrams the program shows: file name, size and colour depth as the
+// program's catalogue gives them, and the function that draws each.
 #pragma once
 
 #include <string>

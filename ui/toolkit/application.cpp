@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <exception>
 
-#include "ui/toolkit/decimal_separator.h"
 #include "ui/toolkit/error_box.h"
 #include "ui/toolkit/fonts.h"
 
@@ -18,13 +17,9 @@ QString& TitleStorage() {
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-  setApplicationVersion(QStringLiteral(QELVARO_VERSION));
-  // Lets the desktop match the windows to the installed desktop entry and its icon.
-  setDesktopFileName(QStringLiteral("org.example.qelvaro"));
   InstallSongFontSubstitution();
   // Message boxes and menus use the window font too, so their Chinese texts match the windows.
   setFont(SongFont(14, THeight::Cell));
-  ApplySystemDecimalSeparator();
 }
 
 QString TApplication::Title() {
@@ -48,7 +43,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 bool TApplication::event(QEvent* event) {
-  if (event->type() == QEvent::LocaleChange) ApplySystemDecimalSeparator();
+  if (event->type() == QEvent::LocaleChange) emit systemLocaleChanged();
   return QApplication::event(event);
 }
 

@@ -1,5 +1,5 @@
 // The application object: the program's title, the last net for failures that escape an event
-// handler, and the decimal separator kept in step with the system's locale.
+// handler, and word of changed locale settings.
 #pragma once
 
 #include <QApplication>
@@ -19,6 +19,10 @@ class TApplication : public QApplication {
   static void SetTitle(const QString& title);
 
   bool notify(QObject* receiver, QEvent* event) override;
+
+ signals:
+  // The system announced changed locale settings (decimal symbol, date and time formats).
+  void systemLocaleChanged();
 
  protected:
   bool event(QEvent* event) override;

@@ -1,4 +1,5 @@
-// Loads a Windows bitmap file with the failure messages the diagram box reports.
+// Loads a Windows bitmap file, with a failure message of its own for a missing, short or
+// damaged file.
 #pragma once
 
 #include <QByteArray>

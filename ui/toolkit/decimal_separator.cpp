@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include "geometry/calc_frame.h"
-
 namespace toolkit {
 
 std::string DecimalSeparatorOf(const QLocale& locale) {
@@ -12,10 +10,6 @@ std::string DecimalSeparatorOf(const QLocale& locale) {
   // One character, which may be a surrogate pair.
   const qsizetype length = symbol.at(0).isHighSurrogate() && symbol.size() > 1 ? 2 : 1;
   return symbol.left(length).toStdString();
-}
-
-void ApplySystemDecimalSeparator() {
-  geometry::SetDecimalSeparator(DecimalSeparatorOf(QLocale::system()));
 }
 
 }  // namespace toolkit

@@ -1,4 +1,4 @@
-// The core's decimal separator follows the system locale.
+// A locale's decimal separator as one UTF-8 character.
 #pragma once
 
 #include <QLocale>
@@ -8,9 +8,5 @@ namespace toolkit {
 
 // The first character of the locale's decimal symbol as UTF-8, "." when it gives none.
 std::string DecimalSeparatorOf(const QLocale& locale);
-
-// Hands QLocale::system()'s separator to the geometry core; run at start-up and whenever the
-// system announces changed settings.
-void ApplySystemDecimalSeparator();
 
 }  // namespace toolkit

@@ -14,12 +14,11 @@ inline const QString kSongFamily = QStringLiteral("Noto Serif CJK SC");
 // Maps "宋体" and "SimSun" to kSongFamily for any font that still asks for them by name.
 void InstallSongFontSubstitution();
 
-// The two ways the layout gives a font size. A cell height includes the font's internal
-// leading, a character height does not. The layout's heights are those of "宋体", whose
-// internal leading is zero (its cell is exactly its em square, which is why its 14-pixel
-// ideographs sit 14 pixels apart in the 140-pixel "请选择要计算的图形：" label), so both give the
-// same em size for the stand-in; the stand-in's own taller ascent and descent must not shrink
-// its glyphs.
+// The two ways a window states a font size. A cell height includes the font's internal
+// leading, a character height does not. The heights are those of "宋体", whose internal leading
+// is zero (its cell is exactly its em square, so ten of its 14-pixel ideographs fill a label
+// 140 pixels wide), so both give the same em size for the stand-in; the stand-in's own taller
+// ascent and descent must not shrink its glyphs.
 enum class THeight { Cell, Character };
 
 // Makes the font bold or regular; bold is the regular face emboldened.

@@ -1,6 +1,5 @@
-// A group box drawn the compact way the layouts expect: the caption's ideographs start at the
-// top edge and the etched frame runs through the caption's middle, so a child placed 16 pixels
-// down does not cover the caption.
+// A compact group box: the caption's ideographs start at the top edge and the etched frame runs
+// through the caption's middle, so a child placed 16 pixels down does not cover the caption.
 #pragma once
 
 #include <QGroupBox>

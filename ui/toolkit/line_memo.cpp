@@ -26,8 +26,8 @@ TLineMemo::TLineMemo(int lineCount, QWidget* parent) : QTextEdit(parent) {
   moveCursor(QTextCursor::Start);
 }
 
-// Rows as close as the layout's memos expect (a 14-pixel font, seven rows in Memo3's 128
-// pixels); the stand-in font's own line spacing is much taller than its em.
+// Rows one pixel apart beyond the font's em, so a 14-pixel font fits seven rows into a memo
+// 128 pixels tall; the stand-in font's own line spacing is much taller than its em.
 void TLineMemo::applyLineSpacing() {
   QTextBlockFormat format;
   format.setLineHeight(QFontInfo(font()).pixelSize() + kRowGap, QTextBlockFormat::FixedHeight);

@@ -6,8 +6,8 @@
 namespace toolkit {
 
 // Qt's palette has no active-border role; the window surface role is the nearest, and on the
-// common styles it differs from the button face only slightly, as the two did on the desktop
-// the layout was drawn for.
+// common styles it differs from the button face only slightly, as the two classic system
+// colours do.
 QColor ActiveBorderColor() {
   return QApplication::palette().color(QPalette::Window);
 }

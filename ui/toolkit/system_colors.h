@@ -1,4 +1,4 @@
-// The system colours the layout names by role, taken from the application palette.
+// The classic system colours, by role, taken from the application palette.
 #pragma once
 
 #include <QColor>
