@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev
+  qt6-translations-l10n  # Qt's own texts (buttons, edit menus) in Chinese
   fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils x11-apps xdotool python3 libx11-dev libxdamage-dev

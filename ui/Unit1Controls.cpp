@@ -6,6 +6,7 @@
 #include "ui/Unit1.h"
 #include "ui/emblem.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/list_popup.h"
 #include "ui/toolkit/popup_menu.h"
 #include "ui/toolkit/system_colors.h"
 
@@ -102,7 +103,7 @@ void TForm1::CreateControls() {
   ComboBox1->setEditable(false);
   ComboBox1->addItems(SolidDisplayNames());
   ComboBox1->setCurrentIndex(-1);
-  ComboBox1->setMaxVisibleItems(8);
+  toolkit::UseListPopup(ComboBox1, 8, 14);
   ComboBox1->setToolTip(QStringLiteral("在下拉列表中选择想要计算的物体类型"));
 
   Panel1 = RaisedPanel(this, "Panel1", 8, 48, 585, 153);
@@ -159,6 +160,7 @@ void TForm1::CreateControls() {
       Placed(new toolkit::TLabel(QStringLiteral("只有升级到1.0.1.2版本才有此项功能"), GroupBox5),
              "Label3", 16, 56, 231, 14);
   Label3->setFont(SongFont(14, THeight::Cell));
+  Label3->makeRoomForUnderline();
   SetTextColor(Label3, kRed);
   Label4 = Placed(new QLabel(QStringLiteral("您现在的版本是1.0.1.1"), GroupBox5), "Label4", 56, 24,
                   147, 14);

@@ -5,9 +5,13 @@
 #include <QDateTime>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -60,6 +64,37 @@ class TestForm1Start : public QObject {
     QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.0.1.3"));
   }
 
+  // The solid list drops down as a list of eight 14-pixel rows with a scroll bar for the rest of
+  // the seventeen, not as a menu of every row.
+  void dropDownShowsEightRowsAndScrolls() {
+    QComboBox* comboBox = form_->ComboBox1;
+    comboBox->showPopup();
+    QAbstractItemView* list = comboBox->view();
+    QTRY_VERIFY(list->isVisible());
+    for (int row = 0; row < comboBox->count(); ++row)
+      QCOMPARE(list->visualRect(list->model()->index(row, 0)).height(), 14);
+    QCOMPARE(list->viewport()->height(), 8 * 14);
+    QVERIFY(list->verticalScrollBar()->isVisible());
+    comboBox->hidePopup();
+    QTRY_VERIFY(!list->isVisible());
+  }
+
+  // Qt's own texts read in Chinese like the rest: the result panel's edit menu.
+  void resultPanelMenuReadsInChinese() {
+    const std::unique_ptr<QMenu> menu(form_->Memo3->createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts << action->text().section(u'\t', 0, 0);  // no shortcut
+    }
+    QVERIFY2(texts.contains(QStringLiteral("复制(&C)")), qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("全选")), qPrintable(texts.join(u'|')));
+    for (const QString& text : texts) {
+      QString words = text;
+      words.remove(QRegularExpression(QStringLiteral("\\(&[A-Z]\\)")));  // the access keys
+      QVERIFY2(!words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(text));
+    }
+  }
+
   // Bold captions embolden the regular face rather than load the family's separate bold face,
   // which would map a second large font file at start-up.
   void boldCaptionsUseTheRegularFace() {
@@ -89,7 +124,8 @@ class TestForm1Start : public QObject {
         {"Panel2", "Form1", {9, 328, 584, 153}},     {"Label2", "Panel2", {216, 6, 56, 14}},
         {"Memo3", "Panel2", {1, 24, 582, 128}},      {"Panel4", "Form1", {456, 8, 137, 25}},
         {"Panel3", "Form1", {8, 208, 585, 113}},     {"GroupBox4", "Panel3", {296, 8, 280, 97}},
-        {"GroupBox5", "Panel3", {8, 8, 265, 97}},    {"Label3", "GroupBox5", {16, 56, 231, 14}},
+        // Label3's 14-pixel line at 56 grows by two pixels each way to show the lit underline.
+        {"GroupBox5", "Panel3", {8, 8, 265, 97}},    {"Label3", "GroupBox5", {16, 54, 231, 18}},
         {"Label4", "GroupBox5", {56, 24, 147, 14}},  {"Edit1", "GroupBox4", {64, 16, 65, 22}},
         {"Edit2", "GroupBox4", {64, 35, 65, 22}},    {"Edit3", "GroupBox4", {64, 53, 65, 22}},
         {"Edit4", "GroupBox4", {64, 72, 65, 22}},    {"Edit5", "GroupBox4", {208, 16, 65, 22}},

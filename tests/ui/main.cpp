@@ -7,10 +7,12 @@
 
 #include "test_registry.h"
 #include "ui/toolkit/application.h"
+#include "ui/toolkit/qt_translations.h"
 
 int main(int argc, char* argv[]) {
   toolkit::TApplication application(argc, argv);
   toolkit::TApplication::SetTitle(QStringLiteral("Qelvaro"));
+  toolkit::InstallQtChineseTexts();  // as the program does at start-up
 
   std::vector<char*> testArguments{argv[0]};
   std::string only;

@@ -21,6 +21,7 @@ struct TSeenBox {
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
   int ButtonCount = 0;
   bool OkButton = false;
+  QString OkText;
   bool Modal = false;
 };
 
@@ -36,6 +37,7 @@ void InspectNextBox(TSeenBox& seen) {
     seen.Icon = box->icon();
     seen.ButtonCount = static_cast<int>(box->buttons().size());
     seen.OkButton = box->button(QMessageBox::Ok) != nullptr;
+    if (seen.OkButton) seen.OkText = box->button(QMessageBox::Ok)->text();
     seen.Modal = box->isModal();
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
@@ -57,6 +59,7 @@ class TestMessageBox : public QObject {
     QCOMPARE(seen.Icon, QMessageBox::Critical);
     QCOMPARE(seen.ButtonCount, 1);
     QVERIFY(seen.OkButton);
+    QCOMPARE(seen.OkText, QStringLiteral("确定"));  // Qt's own text, in Chinese like the rest
     QVERIFY(seen.Modal);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
   }
@@ -79,6 +82,7 @@ class TestMessageBox : public QObject {
     QCOMPARE(seen.Icon, QMessageBox::Warning);
     QCOMPARE(seen.ButtonCount, 1);
     QVERIFY(seen.OkButton);
+    QCOMPARE(seen.OkText, QStringLiteral("确定"));
     QCOMPARE(form.focusWidget(), Child<QWidget>(&form, "Edit1"));
   }
 };

@@ -10,6 +10,10 @@
 
 #include "geometry/solid_catalog.h"
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 QByteArray BitmapBytes(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(QColor(200, 30, 30));
@@ -49,6 +53,26 @@ void TDiagramDirectory::copyFilesFrom(const QString& folder) const {
 
 void TDiagramDirectory::removeFile(const QString& name) const {
   QFile::remove(directory_.filePath(name));
+}
+
+bool TDiagramDirectory::makeFifo(const QString& name) const {
+  removeFile(name);
+#ifdef Q_OS_UNIX
+  return mkfifo(QFile::encodeName(directory_.filePath(name)).constData(), 0600) == 0;
+#else
+  return false;
+#endif
+}
+
+bool TDiagramDirectory::makeLink(const QString& name, const QString& target) const {
+  removeFile(name);
+  return QFile::link(target, directory_.filePath(name));
+}
+
+bool TDiagramDirectory::writeSparseFile(const QString& name, const QByteArray& head,
+                                        qint64 size) const {
+  writeFile(name, head);
+  return QFile::resize(directory_.filePath(name), size);
 }
 
 TMessageBoxRecorder::TMessageBoxRecorder() {
