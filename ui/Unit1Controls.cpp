@@ -99,11 +99,10 @@ void TForm1::CreateControls() {
   Button1->setFont(SongFont(14, THeight::Character, QFont::Bold));
   SetTextColor(Button1, kTeal);
 
-  ComboBox1 = Placed(new QComboBox(this), "ComboBox1", 144, 8, 145, 22);
-  ComboBox1->setEditable(false);
+  // Eight rows of 14 pixels in the opened list, with a scroll bar.
+  ComboBox1 = Placed(new toolkit::TListComboBox(8, 14, this), "ComboBox1", 144, 8, 145, 22);
   ComboBox1->addItems(SolidDisplayNames());
   ComboBox1->setCurrentIndex(-1);
-  toolkit::UseListPopup(ComboBox1, 8, 14);
   ComboBox1->setToolTip(QStringLiteral("在下拉列表中选择想要计算的物体类型"));
 
   Panel1 = RaisedPanel(this, "Panel1", 8, 48, 585, 153);

@@ -27,11 +27,25 @@ class TListPopupStyle : public QProxyStyle {
 
 }  // namespace
 
-void UseListPopup(QComboBox* comboBox, int visibleRows, int rowHeight) {
-  comboBox->setStyle(new TListPopupStyle(comboBox));
-  comboBox->setMaxVisibleItems(visibleRows);
-  for (int i = 0; i < comboBox->count(); ++i)
-    comboBox->setItemData(i, QSize(0, rowHeight), Qt::SizeHintRole);
+TListComboBox::TListComboBox(int visibleRows, int rowHeight, QWidget* parent)
+    : QComboBox(parent), rowHeight_(rowHeight) {
+  setEditable(false);
+  setMaxVisibleItems(visibleRows);
+}
+
+// The style is changed when the list first opens rather than at creation: a style change makes
+// the combo box build its popup and list view at once, which would add to the start-up of the
+// window what only the first opening needs.
+void TListComboBox::showPopup() {
+  if (!listStyle_) {
+    setStyle(new TListPopupStyle(this));
+    listStyle_ = true;
+  }
+  for (int i = 0; i < count(); ++i) {
+    if (!itemData(i, Qt::SizeHintRole).isValid())
+      setItemData(i, QSize(0, rowHeight_), Qt::SizeHintRole);
+  }
+  QComboBox::showPopup();
 }
 
 }  // namespace toolkit
