@@ -65,10 +65,10 @@ class TestForm1Start : public QObject {
   }
 
   // The solid list drops down as a list of eight 14-pixel rows with a scroll bar for the rest of
-  // the seventeen, not as a menu of every row.
+  // the seventeen, not as a menu of every row; opened by a click as a user does.
   void dropDownShowsEightRowsAndScrolls() {
     QComboBox* comboBox = form_->ComboBox1;
-    comboBox->showPopup();
+    QTest::mouseClick(comboBox, Qt::LeftButton);
     QAbstractItemView* list = comboBox->view();
     QTRY_VERIFY(list->isVisible());
     for (int row = 0; row < comboBox->count(); ++row)

@@ -83,8 +83,10 @@ class TestForm2 : public QObject {
     RunProgram([&](TForm1* main) {
       QTimer::singleShot(0, main, [&, main] {
         QTimer::singleShot(0, main, [&, main] {
+          // X11 window managers are told the owner only for a dialog-type window.
           transientForMain = main->windowHandle() != nullptr &&
-                             Form2->windowHandle()->transientParent() == main->windowHandle();
+                             Form2->windowHandle()->transientParent() == main->windowHandle() &&
+                             Form2->windowHandle()->type() == Qt::Dialog;
           mainPlace = main->pos();
           aboutPlace = Form2->pos();
           modal = QApplication::activeModalWidget() == Form2;

@@ -1,5 +1,6 @@
 #include "ui/toolkit/list_popup.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QProxyStyle>
 #include <QSize>
@@ -35,10 +36,12 @@ TListComboBox::TListComboBox(int visibleRows, int rowHeight, QWidget* parent)
 
 // The style is changed when the list first opens rather than at creation: a style change makes
 // the combo box build its popup and list view at once, which would add to the start-up of the
-// window what only the first opening needs.
+// window what only the first opening needs. A click builds the popup just before it asks for it,
+// under the menu style, which turns the list's scroll bar off; it is turned back on here.
 void TListComboBox::showPopup() {
   if (!listStyle_) {
     setStyle(new TListPopupStyle(this));
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     listStyle_ = true;
   }
   for (int i = 0; i < count(); ++i) {
