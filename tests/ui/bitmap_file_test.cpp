@@ -86,7 +86,8 @@ class TestBitmapFile : public QObject {
     QTest::newRow("link to /dev/zero") << "link" << QByteArray("/dev/zero") << cannotOpen;
     QTest::newRow("link to /dev/urandom") << "link" << QByteArray("/dev/urandom") << cannotOpen;
     QTest::newRow("2 GB of zeros, sparse") << "sparse" << QByteArray() << kNotValid;
-    QTest::newRow("valid bitmap, then a hole to 2 GB") << "sparse" << BitmapBytes(7, 5) << kNotValid;
+    QTest::newRow("valid bitmap, then a hole to 2 GB")
+        << "sparse" << BitmapBytes(7, 5) << kNotValid;
   }
   void filesThatCannotBeADiagram() {
     QFETCH(QString, kind);

@@ -281,8 +281,7 @@ class TestForm1Handlers : public QObject {
     QTest::addColumn<QString>("text");
     QTest::newRow("missing") << "remove" << QByteArray() << "Cannot open file p9.bmp.";
     QTest::newRow("short") << "write" << QByteArray("BM\x10", 3) << "Stream read error.";
-    QTest::newRow("not a bitmap") << "write" << QByteArray(64, 'x')
-                                  << "Bitmap image is not valid.";
+    QTest::newRow("not a bitmap") << "write" << QByteArray(64, 'x') << "Bitmap image is not valid.";
     QTest::newRow("empty") << "write" << QByteArray() << "Bitmap image is not valid.";
     QTest::newRow("FIFO") << "fifo" << QByteArray() << "Cannot open file p9.bmp.";
     QTest::newRow("link to /dev/zero")
@@ -343,8 +342,9 @@ class TestForm1Handlers : public QObject {
       pick(name);
       const geometry::TSolidInfo& solid =
           *geometry::SolidCatalog::FindByDisplayName(std::string(name));
-      QCOMPARE(boxes_->boxes().back().Text,
-               QStringLiteral("Cannot open file %1.").arg(QString::fromStdString(solid.DiagramFile)));
+      QCOMPARE(
+          boxes_->boxes().back().Text,
+          QStringLiteral("Cannot open file %1.").arg(QString::fromStdString(solid.DiagramFile)));
       QCOMPARE(memo(1)->line(0), Composite(solid.LegendLines[0]));
       QCOMPARE(memo(2)->line(0), Composite(solid.FormulaLines[0]));
       QVERIFY(image1()->picture().isNull());

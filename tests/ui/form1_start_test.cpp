@@ -1,11 +1,11 @@
 // Form1 right after start: its frame, every control's place, texts, fonts and colours, and the
 // initial state.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFontInfo>
 #include <QGroupBox>
-#include <QAbstractItemView>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -110,6 +110,7 @@ class TestForm1Start : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("container");
     QTest::addColumn<QRect>("geometry");
+    // Label3's 14-pixel line at 56 grows by two pixels each way to show the lit underline.
     const struct {
       const char* name;
       const char* container;
@@ -124,7 +125,6 @@ class TestForm1Start : public QObject {
         {"Panel2", "Form1", {9, 328, 584, 153}},     {"Label2", "Panel2", {216, 6, 56, 14}},
         {"Memo3", "Panel2", {1, 24, 582, 128}},      {"Panel4", "Form1", {456, 8, 137, 25}},
         {"Panel3", "Form1", {8, 208, 585, 113}},     {"GroupBox4", "Panel3", {296, 8, 280, 97}},
-        // Label3's 14-pixel line at 56 grows by two pixels each way to show the lit underline.
         {"GroupBox5", "Panel3", {8, 8, 265, 97}},    {"Label3", "GroupBox5", {16, 54, 231, 18}},
         {"Label4", "GroupBox5", {56, 24, 147, 14}},  {"Edit1", "GroupBox4", {64, 16, 65, 22}},
         {"Edit2", "GroupBox4", {64, 35, 65, 22}},    {"Edit3", "GroupBox4", {64, 53, 65, 22}},
