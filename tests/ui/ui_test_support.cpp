@@ -71,8 +71,12 @@ bool TDiagramDirectory::makeLink(const QString& name, const QString& target) con
 
 bool TDiagramDirectory::writeSparseFile(const QString& name, const QByteArray& head,
                                         qint64 size) const {
+#ifdef Q_OS_UNIX
   writeFile(name, head);
-  return QFile::resize(directory_.filePath(name), size);
+  return QFile::resize(directory_.filePath(name), size);  // extending leaves a hole
+#else
+  return false;  // elsewhere the file might take its whole size on disk
+#endif
 }
 
 TMessageBoxRecorder::TMessageBoxRecorder() {
