@@ -1,5 +1,5 @@
-// The diagram loader on arbitrary file contents: a picture, an empty picture for an empty file,
-// or a BitmapFileError with one of the two messages a damaged file may give. The same bytes read
+// The diagram loader on arbitrary file contents: a picture, or a BitmapFileError with one of the
+// two messages a damaged or empty file may give. The same bytes read
 // from a file on disk give the same outcome. Reads outside the bytes are AddressSanitizer's to
 // catch: the bytes are handed over in a heap buffer of their size (and Qt's terminating NUL).
 #include <unistd.h>
@@ -74,8 +74,8 @@ void WriteScratchFile(std::string_view bytes) {
 void CheckDecoded(std::string_view bytes, const TOutcome& outcome) {
   const std::string where = Describe(bytes);
   if (bytes.empty()) {
-    if (outcome.Failed || !outcome.Picture.isNull())
-      Fail("an empty file is an empty picture", where);
+    if (!outcome.Failed || outcome.Message != kNotValid)
+      Fail("an empty file is not a valid bitmap", where);
     return;
   }
   if (!outcome.Failed) {

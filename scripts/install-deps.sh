@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build pkg-config
   qt6-base-dev libqt6printsupport6 libgl-dev
+  qt6-translations-l10n  # Qt's own texts (buttons, edit menus) in Chinese
   fonts-noto-cjk fonts-dejavu-core
   poppler-utils  # pdftotext, pdfinfo and pdftoppm read the calculation sheets in the tests
   libgtest-dev libgmock-dev libbenchmark-dev

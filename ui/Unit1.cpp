@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <exception>
 #include <optional>
 
 #include "geometry/calc_frame.h"
@@ -169,8 +170,9 @@ void TForm1::FormCreate(QObject*) {
   for (toolkit::TKeyEdit* edit : SlotEdits()) edit->hide();
 }
 
-// Applies the picked solid's view in a fixed order. A diagram that fails to load ends the
-// handler after the slots are shown, leaving the legend, formulas and results as they were.
+// Applies the picked solid's view in a fixed order. A diagram that fails to load leaves the
+// picture empty; the rest of the view is still applied, so the window never shows one solid's
+// inputs beside another's legend and formulas, and then the failure goes on to its error box.
 void TForm1::ComboBox1Change(QObject*) {
   const geometry::TSolidInfo* solid = SelectedSolid();
   if (solid == nullptr) return;
@@ -193,13 +195,20 @@ void TForm1::ComboBox1Change(QObject*) {
 
   Edit1->setFocus();
 
-  Image1->loadFromFile(QString::fromStdString(solid->DiagramFile));
+  std::exception_ptr diagramFailure;
+  try {
+    Image1->loadFromFile(QString::fromStdString(solid->DiagramFile));
+  } catch (const std::exception&) {
+    Image1->setPicture(QImage());
+    diagramFailure = std::current_exception();
+  }
 
   for (int line : solid->BlankedResultLines) Memo3->setLine(line, QString());
   for (int i = 0; i < geometry::kLegendLineCount; ++i)
     Memo1->setLine(i, DisplayText(solid->LegendLines[i]));
   for (int i = 0; i < geometry::kFormulaLineCount; ++i)
     Memo2->setLine(i, DisplayText(solid->FormulaLines[i]));
+  if (diagramFailure) std::rethrow_exception(diagramFailure);
 }
 
 void TForm1::Edit1KeyPress(QObject*, QChar& Key) {
@@ -242,6 +251,7 @@ void TForm1::Button1Click(QObject*) {
     toolkit::ShowWarningBox(this, QString::fromUtf8(geometry::kMissingInputWarning),
                             QStringLiteral("警告！"));
     Edit1->setFocus();
+    Edit1->selectAll();  // also when it had the focus already: the next digit replaces the text
     return;
   }
   for (const geometry::TResultLine& line : outcome.ResultLines)

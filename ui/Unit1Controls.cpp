@@ -7,6 +7,7 @@
 #include "ui/control_look.h"
 #include "ui/emblem.h"
 #include "ui/toolkit/fonts.h"
+#include "ui/toolkit/list_popup.h"
 #include "ui/toolkit/popup_menu.h"
 #include "ui/toolkit/system_colors.h"
 
@@ -79,11 +80,10 @@ void TForm1::CreateControls() {
   Button1->setFont(SongFont(14, THeight::Character, QFont::Bold));
   SetTextColor(Button1, kTeal);
 
-  ComboBox1 = Placed(new QComboBox(this), "ComboBox1", 144, 8, 145, 22);
-  ComboBox1->setEditable(false);
+  // Eight rows of 14 pixels in the opened list, with a scroll bar.
+  ComboBox1 = Placed(new toolkit::TListComboBox(8, 14, this), "ComboBox1", 144, 8, 145, 22);
   ComboBox1->addItems(SolidDisplayNames());
   ComboBox1->setCurrentIndex(-1);
-  ComboBox1->setMaxVisibleItems(8);
   ComboBox1->setToolTip(QStringLiteral("在下拉列表中选择想要计算的物体类型"));
 
   Panel1 = RaisedPanel(this, "Panel1", 8, 48, 585, 153);
@@ -141,6 +141,7 @@ void TForm1::CreateControls() {
       Placed(new toolkit::TLabel(QStringLiteral("只有升级到1.0.1.2版本才有此项功能"), GroupBox5),
              "Label3", 16, 56, 231, 14);
   Label3->setFont(SongFont(14, THeight::Cell));
+  Label3->makeRoomForUnderline();
   SetTextColor(Label3, kRed);
   Label4 = Placed(new QLabel(QStringLiteral("您现在的版本是1.0.1.1"), GroupBox5), "Label4", 56, 24,
                   147, 14);

@@ -5,6 +5,7 @@
 #include "ui/Unit2.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/decimal_separator.h"
+#include "ui/toolkit/qt_translations.h"
 
 void ApplySystemDecimalSeparator() {
   geometry::SetDecimalSeparator(toolkit::DecimalSeparatorOf(QLocale::system()));
@@ -13,6 +14,7 @@ void ApplySystemDecimalSeparator() {
 void SetUpApplication() {
   auto* application = qobject_cast<toolkit::TApplication*>(QCoreApplication::instance());
   toolkit::TApplication::SetTitle(QStringLiteral("Qelvaro"));
+  toolkit::InstallQtChineseTexts();
   QCoreApplication::setApplicationVersion(QStringLiteral(QELVARO_VERSION));
   // Lets the desktop match the windows to the installed desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(QELVARO_DESKTOP_ID));
@@ -24,7 +26,9 @@ void SetUpApplication() {
 void RunProgram(const std::function<void(TForm1*)>& beforeLoop) {
   SetUpApplication();
   Form1 = new TForm1();
-  Form2 = new TForm2();  // places itself beside Form1, so it comes second
+  // Places itself beside Form1, so it comes second; as Form1's child it stays above it and
+  // has no taskbar entry of its own.
+  Form2 = new TForm2(Form1);
   if (beforeLoop) beforeLoop(Form1);
   Form1->show();
   Form1->activateWindow();

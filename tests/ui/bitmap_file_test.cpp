@@ -1,6 +1,8 @@
-// The diagram loader: each failure gives its exact message, a zero-length file an empty
-// picture, and no damaged or cut file makes it read outside the bytes it was given.
+// The diagram loader: each failure gives its exact message, files that are no picture (empty,
+// a FIFO, a device, far too long) are refused without being read, and no damaged or cut file
+// makes it read outside the bytes it was given.
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QtEndian>
 #include <cstdlib>
@@ -72,16 +74,55 @@ class TestBitmapFile : public QObject {
              QStringLiteral("Cannot open file p9.bmp"));
   }
 
-  void zeroLengthFileIsAnEmptyPicture() {
+  // Each of these would once hang the window, fill its memory, or read gigabytes before the
+  // verdict; the loader refuses them from what it can tell without reading the body.
+  void filesThatCannotBeADiagram_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QString cannotOpen = QStringLiteral("Cannot open file p1.bmp");
+    QTest::newRow("empty") << "file" << QByteArray() << kNotValid;
+    QTest::newRow("FIFO") << "fifo" << QByteArray() << cannotOpen;
+    QTest::newRow("link to /dev/zero") << "link" << QByteArray("/dev/zero") << cannotOpen;
+    QTest::newRow("link to /dev/urandom") << "link" << QByteArray("/dev/urandom") << cannotOpen;
+    QTest::newRow("2 GB of zeros, sparse") << "sparse" << QByteArray() << kNotValid;
+    QTest::newRow("valid bitmap, then a hole to 2 GB")
+        << "sparse" << BitmapBytes(7, 5) << kNotValid;
+  }
+  void filesThatCannotBeADiagram() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
     TDiagramDirectory directory;
-    directory.writeFile(QStringLiteral("p1.bmp"), QByteArray());
-    QVERIFY(toolkit::LoadBitmapFile(QStringLiteral("p1.bmp")).isNull());
+    const QString name = QStringLiteral("p1.bmp");
+    if (kind == u"file") {
+      directory.writeFile(name, bytes);
+    } else if (kind == u"fifo") {
+      if (!directory.makeFifo(name)) QSKIP("no FIFO on this system");
+    } else if (kind == u"link") {
+      if (!QFileInfo::exists(QString::fromUtf8(bytes))) QSKIP("no such device here");
+      if (!directory.makeLink(name, QString::fromUtf8(bytes))) QSKIP("no links here");
+    } else if (kind == u"sparse") {
+      if (!directory.writeSparseFile(name, bytes, qint64{2} << 30)) QSKIP("no 2 GB file here");
+    }
+    QCOMPARE(FailureOf([&] { return toolkit::LoadBitmapFile(name); }), message);
+  }
+
+  // A link is followed: a diagram reached through one loads as the file itself.
+  void linkToADiagramLoads() {
+    TDiagramDirectory directory;
+    if (!directory.makeLink(QStringLiteral("p1.bmp"), QStringLiteral("p2.bmp")))
+      QSKIP("no links here");
+    const QImage linked = toolkit::LoadBitmapFile(QStringLiteral("p1.bmp"));
+    QVERIFY(!linked.isNull());
+    QCOMPARE(linked.size(), toolkit::LoadBitmapFile(QStringLiteral("p2.bmp")).size());
   }
 
   void damagedBytes_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
     const QByteArray valid = BitmapBytes(7, 5);  // 7 pixels of 4 bytes: rows of 28 bytes
+    QTest::newRow("no bytes") << QByteArray() << kNotValid;
     QTest::newRow("one byte") << QByteArray("B") << kStreamReadError;
     QTest::newRow("13 bytes") << valid.left(13) << kStreamReadError;
     QTest::newRow("not BM, short") << QByteArray("XY") << kStreamReadError;

@@ -2,9 +2,12 @@
 // panels and the window's bare surface, untouched over every other control; a click opens the
 // website.
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 #include <memory>
 
 #include "test_registry.h"
@@ -128,6 +131,39 @@ class TestForm1Advert : public TWindowTest {
     move(kOverAdvert);
     move(over);
     QCOMPARE(advertState(), QStringLiteral("lit"));
+  }
+
+  // Lit, the line shows its underline across the text, and the text stands where its 14-pixel
+  // line at 56 in the group puts it: there the label looks exactly like a 14-pixel label of the
+  // same font and text, centred as labels are, and below that line the underline runs.
+  void litLineShowsItsUnderlineInPlace() {
+    move(kOverGroup);
+    move(kOverAdvert);
+    QCOMPARE(advertState(), QStringLiteral("lit"));
+    QLabel* advert = label("Label3");
+    const QImage lit = advert->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int lineTop = 56 - advert->y();
+    QVERIFY(lineTop >= 0);
+
+    QLabel reference(advert->text());
+    reference.setFont(advert->font());
+    reference.setPalette(advert->palette());
+    reference.resize(advert->width(), 14);
+    const QImage line = reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(lit.copy(0, lineTop, lit.width(), 14), line);
+
+    const QColor green(0, 128, 0);
+    const int textWidth = QFontMetrics(advert->font()).horizontalAdvance(advert->text());
+    int longestGreenRow = 0;
+    for (int y = lineTop + 14; y < lit.height(); ++y) {
+      int greens = 0;
+      for (int x = 0; x < lit.width(); ++x) greens += lit.pixelColor(x, y) == green ? 1 : 0;
+      longestGreenRow = std::max(longestGreenRow, greens);
+    }
+    QVERIFY2(longestGreenRow >= textWidth * 9 / 10,
+             qPrintable(QStringLiteral("%1 green pixels under a text %2 pixels wide")
+                            .arg(longestGreenRow)
+                            .arg(textWidth)));
   }
 
   void hintStaysOnceLit() {

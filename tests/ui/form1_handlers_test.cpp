@@ -2,6 +2,7 @@
 // writes, and what each failure leaves behind.
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,12 +194,21 @@ class TestForm1Handlers : public TWindowTest {
     QCOMPARE(memo(3)->line(0), QStringLiteral("line 0"));
   }
 
+  // Edit1 ends with the focus and its text selected, so the next digit replaces the text,
+  // whether or not it had the focus before the compute.
+  void missingInputWarnsAndFocusesEdit1_data() {
+    QTest::addColumn<int>("focusedSlot");
+    QTest::newRow("from Edit3") << 3;
+    QTest::newRow("from Edit1") << 1;
+  }
   void missingInputWarnsAndFocusesEdit1() {
+    QFETCH(int, focusedSlot);
     pick("长方体");
     type({"x", "3", ""});  // a bad slot 1 is never converted once slot 3 is found empty
     fillMemo3(QStringLiteral("line "));
-    edit(3)->setFocus();
-    pressButton1();
+    edit(focusedSlot)->setFocus();
+    edit(focusedSlot)->deselect();
+    QTest::keyClick(edit(focusedSlot), Qt::Key_Return);  // Enter presses Button1
     QCOMPARE(boxes_->boxes().size(), 1u);
     const toolkit::TMessageBoxRequest& box = boxes_->boxes().front();
     QCOMPARE(box.Icon, QMessageBox::Warning);
@@ -206,7 +216,10 @@ class TestForm1Handlers : public TWindowTest {
     QCOMPARE(box.Text, QStringLiteral("必须在输入框中输入数据"));
     QCOMPARE(box.Owner, static_cast<QWidget*>(form_.get()));
     QCOMPARE(QApplication::focusWidget(), edit(1));
+    QCOMPARE(edit(1)->selectedText(), QStringLiteral("x"));
     for (int i = 0; i < 7; ++i) QCOMPARE(memo(3)->line(i), QStringLiteral("line %1").arg(i));
+    QTest::keyClick(edit(1), Qt::Key_2);
+    QCOMPARE(edit(1)->text(), QStringLiteral("2"));
   }
 
   void failuresShowTheErrorBoxAndWriteNothing_data() {
@@ -241,26 +254,53 @@ class TestForm1Handlers : public TWindowTest {
     for (int i = 0; i < inputs.size(); ++i) QCOMPARE(edit(i + 1)->text(), inputs[i]);
   }
 
-  void diagramFailureLeavesTheViewHalfApplied_data() {
-    QTest::addColumn<bool>("present");
+  // Puts p9.bmp (the sphere's diagram) in the state the row names.
+  void spoilSphereDiagram(const QString& damage, const QByteArray& bytes) {
+    const QString name = QStringLiteral("p9.bmp");
+    if (damage == u"remove") {
+      directory_->removeFile(name);
+    } else if (damage == u"write") {
+      directory_->writeFile(name, bytes);
+    } else if (damage == u"fifo") {
+      if (!directory_->makeFifo(name)) QSKIP("no FIFO on this system");
+    } else if (damage == u"link") {
+      if (!QFileInfo::exists(QString::fromUtf8(bytes))) QSKIP("no such device here");
+      if (!directory_->makeLink(name, QString::fromUtf8(bytes))) QSKIP("no links here");
+    } else if (damage == u"sparse") {
+      // A valid small bitmap at the front, then a hole up to 2 GB: no picture file is that long.
+      if (!directory_->writeSparseFile(name, bytes, qint64{2} << 30)) QSKIP("no 2 GB file here");
+    }
+  }
+
+  // A diagram that cannot be loaded: the error box with the loader's message, no picture, and
+  // the new solid's view all the same (slots, legend, formulas, blanked result lines); the
+  // window goes on working with the new solid. Hostile files (a FIFO, a device, a huge file)
+  // are refused without reading them.
+  void diagramFailureStillAppliesTheRestOfTheView_data() {
+    QTest::addColumn<QString>("damage");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::newRow("missing") << false << QByteArray() << "Cannot open file p9.bmp.";
-    QTest::newRow("short") << true << QByteArray("BM\x10", 3) << "Stream read error.";
-    QTest::newRow("not a bitmap") << true << QByteArray(64, 'x') << "Bitmap image is not valid.";
+    QTest::newRow("missing") << "remove" << QByteArray() << "Cannot open file p9.bmp.";
+    QTest::newRow("short") << "write" << QByteArray("BM\x10", 3) << "Stream read error.";
+    QTest::newRow("not a bitmap") << "write" << QByteArray(64, 'x') << "Bitmap image is not valid.";
+    QTest::newRow("empty") << "write" << QByteArray() << "Bitmap image is not valid.";
+    QTest::newRow("FIFO") << "fifo" << QByteArray() << "Cannot open file p9.bmp.";
+    QTest::newRow("link to /dev/zero")
+        << "link" << QByteArray("/dev/zero") << "Cannot open file p9.bmp.";
+    QTest::newRow("link to /dev/urandom")
+        << "link" << QByteArray("/dev/urandom") << "Cannot open file p9.bmp.";
+    QTest::newRow("2 GB sparse file")
+        << "sparse" << BitmapBytes(7, 5) << "Bitmap image is not valid.";
   }
-  void diagramFailureLeavesTheViewHalfApplied() {
-    QFETCH(bool, present);
+  void diagramFailureStillAppliesTheRestOfTheView() {
+    QFETCH(QString, damage);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    if (present)
-      directory_->writeFile(QStringLiteral("p9.bmp"), bytes);
-    else
-      directory_->removeFile(QStringLiteral("p9.bmp"));
+    spoilSphereDiagram(damage, bytes);
     pick("长方体");
     type({"2", "3", "4"});
     pressButton1();
-    const QStringList legend = memoLines(1), formulas = memoLines(2), results = memoLines(3);
+    const QStringList resultsBefore = memoLines(3);
 
     pick("球");
 
@@ -276,10 +316,16 @@ class TestForm1Handlers : public TWindowTest {
       QVERIFY(!slotLabel(slot)->isVisible());
       QVERIFY(!edit(slot)->isVisible());
     }
-    QCOMPARE(image1()->picture().width(), TDiagramDirectory::diagramWidthOf(geometry::skCuboid));
-    QCOMPARE(memoLines(1), legend);
-    QCOMPARE(memoLines(2), formulas);
+    QVERIFY(image1()->picture().isNull());
+    const geometry::TSolidInfo& sphere = geometry::SolidCatalog::InfoOf(geometry::skSphere);
+    for (int i = 0; i < geometry::kLegendLineCount; ++i)
+      QCOMPARE(memo(1)->line(i), Composite(sphere.LegendLines[i]));
+    for (int i = 0; i < geometry::kFormulaLineCount; ++i)
+      QCOMPARE(memo(2)->line(i), Composite(sphere.FormulaLines[i]));
+    QStringList results = resultsBefore;
+    for (int line : sphere.BlankedResultLines) results[line].clear();
     QCOMPARE(memoLines(3), results);
+    QCOMPARE(memo(3)->line(0), QString());  // the cuboid's volume line is gone
 
     // A compute in this state uses the newly picked solid.
     type({"2"});
@@ -288,15 +334,23 @@ class TestForm1Handlers : public TWindowTest {
     QCOMPARE(memo(3)->line(1), QStringLiteral("   球的表面积S=50.265"));
   }
 
-  void zeroLengthDiagramShowsAnEmptyPicture() {
-    directory_->writeFile(QStringLiteral("p9.bmp"), QByteArray());
-    pick("长方体");
-    QVERIFY(!image1()->picture().isNull());
-    pick("球");
-    QVERIFY(boxes_->boxes().empty());
-    QVERIFY(image1()->picture().isNull());
-    QCOMPARE(memo(1)->line(0),
-             Composite(geometry::SolidCatalog::InfoOf(geometry::skSphere).LegendLines[0]));
+  // Without any diagram file every pick reports its file, and still shows the legend and the
+  // formulas.
+  void withoutDiagramsEveryPickStillShowsLegendAndFormulas() {
+    for (const geometry::TSolidInfo& solid : geometry::SolidCatalog::All())
+      directory_->removeFile(QString::fromStdString(solid.DiagramFile));
+    for (const char* name : {"圆环体", "长方体"}) {
+      pick(name);
+      const geometry::TSolidInfo& solid =
+          *geometry::SolidCatalog::FindByDisplayName(std::string(name));
+      QCOMPARE(
+          boxes_->boxes().back().Text,
+          QStringLiteral("Cannot open file %1.").arg(QString::fromStdString(solid.DiagramFile)));
+      QCOMPARE(memo(1)->line(0), Composite(solid.LegendLines[0]));
+      QCOMPARE(memo(2)->line(0), Composite(solid.FormulaLines[0]));
+      QVERIFY(image1()->picture().isNull());
+    }
+    QCOMPARE(boxes_->boxes().size(), 2u);
   }
 };
 QELVARO_REGISTER_TEST(TestForm1Handlers);

@@ -190,7 +190,7 @@ class TestForm1Soak : public TWindowTest {
     const int shown = static_cast<int>(solid.SlotCaptions.size());
     for (int i = 0; i < shown; ++i) slotTexts_[i].clear();
     QCOMPARE(form_->focusWidget(), static_cast<QWidget*>(form_->Edit1));
-    if (!expected) {  // the handler ended at the diagram: the memos and picture stay
+    if (!expected) {  // an error box, an empty picture, and the rest of the view as usual
       QCOMPARE(boxes.size(), 1u);
       QCOMPARE(boxes.front().Icon, QMessageBox::Critical);
       QString message;
@@ -200,12 +200,13 @@ class TestForm1Soak : public TWindowTest {
         message = toolkit::ErrorBoxText(error.what());
       }
       QCOMPARE(boxes.front().Text, message);
+      QVERIFY(form_->Image1->picture().isNull());
       ++tally_[QStringLiteral("failed picks")];
-      return;
+    } else {
+      QVERIFY(boxes.empty());
+      ++tally_[QStringLiteral("picks")];
     }
-    QVERIFY(boxes.empty());
-    ++tally_[QStringLiteral("picks")];
-    if (!SamePicture(form_->Image1->picture(), *expected)) {
+    if (!SamePicture(form_->Image1->picture(), expected.value_or(QImage()))) {
       // Keeps the file that loaded as two different pictures, for the report.
       const QString kept = QDir::temp().filePath(QStringLiteral("qelvaro-soak-unstable.bmp"));
       QFile::remove(kept);

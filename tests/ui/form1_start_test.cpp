@@ -1,5 +1,6 @@
 // Form1 right after start: its frame, every control's place, texts, fonts and colours, and the
 // initial state.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
@@ -7,7 +8,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -59,6 +63,37 @@ class TestForm1Start : public TWindowTest {
     QCOMPARE(form_->font().pixelSize(), 14);
     QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral(QELVARO_VERSION));
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(QELVARO_DESKTOP_ID));
+  }
+
+  // The solid list drops down as a list of eight 14-pixel rows with a scroll bar for the rest of
+  // the seventeen, not as a menu of every row; opened by a click as a user does.
+  void dropDownShowsEightRowsAndScrolls() {
+    QComboBox* comboBox = form_->ComboBox1;
+    QTest::mouseClick(comboBox, Qt::LeftButton);
+    QAbstractItemView* list = comboBox->view();
+    QTRY_VERIFY(list->isVisible());
+    for (int row = 0; row < comboBox->count(); ++row)
+      QCOMPARE(list->visualRect(list->model()->index(row, 0)).height(), 14);
+    QCOMPARE(list->viewport()->height(), 8 * 14);
+    QVERIFY(list->verticalScrollBar()->isVisible());
+    comboBox->hidePopup();
+    QTRY_VERIFY(!list->isVisible());
+  }
+
+  // Qt's own texts read in Chinese like the rest: the result panel's edit menu.
+  void resultPanelMenuReadsInChinese() {
+    const std::unique_ptr<QMenu> menu(form_->Memo3->createStandardContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts << action->text().section(u'\t', 0, 0);  // no shortcut
+    }
+    QVERIFY2(texts.contains(QStringLiteral("复制(&C)")), qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("全选")), qPrintable(texts.join(u'|')));
+    for (const QString& text : texts) {
+      QString words = text;
+      words.remove(QRegularExpression(QStringLiteral("\\(&[A-Z]\\)")));  // the access keys
+      QVERIFY2(!words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(text));
+    }
   }
 
   // Bold captions embolden the regular face rather than load the family's separate bold face,

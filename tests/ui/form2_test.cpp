@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
 #include "test_registry.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/startup.h"
 #include "ui/toolkit/bevel_panel.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/image_box.h"
@@ -54,6 +56,38 @@ class TestForm2 : public TWindowTest {
   }
   void cleanup() {
     destroyWindows();
+  }
+
+  // At start-up the About window is made Form1's: it stays above the main window and has no
+  // taskbar entry of its own; it keeps its place beside Form1 and opens modally.
+  void aboutWindowBelongsToTheMainWindow() {
+    TForm1* const fixtureMain = Form1;
+    TForm2* const fixtureAbout = Form2;
+    bool transientForMain = false;
+    QPoint mainPlace, aboutPlace;
+    bool modal = false;
+    RunProgram([&](TForm1* main) {
+      QTimer::singleShot(0, main, [&, main] {
+        QTimer::singleShot(0, main, [&, main] {
+          // X11 window managers are told the owner only for a dialog-type window.
+          transientForMain = main->windowHandle() != nullptr &&
+                             Form2->windowHandle()->transientParent() == main->windowHandle() &&
+                             Form2->windowHandle()->type() == Qt::Dialog;
+          mainPlace = main->pos();
+          aboutPlace = Form2->pos();
+          modal = QApplication::activeModalWidget() == Form2;
+          Form2->done(0);
+          QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        });
+        Form2->exec();
+      });
+    });
+    Form1 = fixtureMain;
+    Form2 = fixtureAbout;
+    QVERIFY(transientForMain);
+    QCOMPARE(mainPlace, QPoint(122, 28));
+    QCOMPARE(aboutPlace, QPoint(172, 128));
+    QVERIFY(modal);
   }
 
   void window() {

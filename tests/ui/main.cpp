@@ -8,10 +8,11 @@
 #include "test_registry.h"
 #include "ui/startup.h"
 #include "ui/toolkit/application.h"
+#include "ui/toolkit/qt_translations.h"
 
 int main(int argc, char* argv[]) {
   toolkit::TApplication application(argc, argv);
-  SetUpApplication();
+  SetUpApplication();  // as the program does at start-up, Qt's Chinese texts included
 
   std::vector<char*> testArguments{argv[0]};
   std::string only;

@@ -21,6 +21,7 @@ struct TSeenBox {
   QMessageBox::Icon Icon = QMessageBox::NoIcon;
   int ButtonCount = 0;
   bool OkButton = false;
+  QString OkText;
   bool Modal = false;
 };
 
@@ -36,6 +37,7 @@ void InspectNextBox(TSeenBox& seen) {
     seen.Icon = box->icon();
     seen.ButtonCount = static_cast<int>(box->buttons().size());
     seen.OkButton = box->button(QMessageBox::Ok) != nullptr;
+    if (seen.OkButton) seen.OkText = box->button(QMessageBox::Ok)->text();
     seen.Modal = box->isModal();
     QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   });
@@ -86,6 +88,7 @@ class TestMessageBox : public QObject {
     QCOMPARE(seen.Icon, icon);
     QCOMPARE(seen.ButtonCount, 1);
     QVERIFY(seen.OkButton);
+    QCOMPARE(seen.OkText, QStringLiteral("确定"));  // Qt's own text, in Chinese like the rest
     QVERIFY(seen.Modal);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QCOMPARE(form.focusWidget()->objectName(), focusAfter);

@@ -172,6 +172,40 @@ class TestToolkit : public QObject {
     QCOMPARE(seen, QStringLiteral("\x16\x16数12"));
   }
 
+  // Entered other than by a click, the edit selects its whole text, so the next key replaces
+  // it; a click puts the caret where it was clicked.
+  void editSelectsItsTextWhenEnteredOtherThanByClick_data() {
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("click") << int{Qt::MouseFocusReason} << false;
+    QTest::newRow("Tab") << int{Qt::TabFocusReason} << true;
+    QTest::newRow("Shift+Tab") << int{Qt::BacktabFocusReason} << true;
+    QTest::newRow("given by the program") << int{Qt::OtherFocusReason} << true;
+    QTest::newRow("window activated") << int{Qt::ActiveWindowFocusReason} << true;
+    QTest::newRow("shortcut") << int{Qt::ShortcutFocusReason} << true;
+  }
+  void editSelectsItsTextWhenEnteredOtherThanByClick() {
+    QFETCH(int, reason);
+    QFETCH(bool, selected);
+    QWidget window;
+    auto* before = new toolkit::TKeyEdit(&window);
+    auto* edit = new toolkit::TKeyEdit(&window);
+    edit->setGeometry(0, 30, 100, 22);
+    edit->setText(QStringLiteral("123"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QCOMPARE(QApplication::focusWidget(), before);
+    if (reason == Qt::MouseFocusReason)
+      QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(90, 11));
+    else
+      edit->setFocus(static_cast<Qt::FocusReason>(reason));
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->selectedText(), selected ? QStringLiteral("123") : QString());
+    QTest::keyClick(edit, Qt::Key_5);
+    QCOMPARE(edit->text(), selected ? QStringLiteral("5") : QStringLiteral("1235"));
+  }
+
   void imageBoxCentresAndClipsEvenly_data() {
     QTest::addColumn<int>("pictureWidth");
     QTest::addColumn<int>("pictureHeight");

@@ -11,6 +11,10 @@
 
 #include "geometry/solid_catalog.h"
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 std::vector<TLayoutRow> Form1Layout() {
   QFile file(QStringLiteral(QELVARO_FORM1_LAYOUT));
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) qFatal("cannot read %s", QELVARO_FORM1_LAYOUT);
@@ -66,6 +70,30 @@ void TDiagramDirectory::copyFilesFrom(const QString& folder) const {
 
 void TDiagramDirectory::removeFile(const QString& name) const {
   QFile::remove(directory_.filePath(name));
+}
+
+bool TDiagramDirectory::makeFifo(const QString& name) const {
+  removeFile(name);
+#ifdef Q_OS_UNIX
+  return mkfifo(QFile::encodeName(directory_.filePath(name)).constData(), 0600) == 0;
+#else
+  return false;
+#endif
+}
+
+bool TDiagramDirectory::makeLink(const QString& name, const QString& target) const {
+  removeFile(name);
+  return QFile::link(target, directory_.filePath(name));
+}
+
+bool TDiagramDirectory::writeSparseFile(const QString& name, const QByteArray& head,
+                                        qint64 size) const {
+#ifdef Q_OS_UNIX
+  writeFile(name, head);
+  return QFile::resize(directory_.filePath(name), size);  // extending leaves a hole
+#else
+  return false;  // elsewhere the file might take its whole size on disk
+#endif
 }
 
 TMessageBoxRecorder::TMessageBoxRecorder() {

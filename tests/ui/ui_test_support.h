@@ -31,6 +31,12 @@ class TDiagramDirectory {
 
   void writeFile(const QString& name, const QByteArray& bytes) const;
   void removeFile(const QString& name) const;
+  // Files that are no plain diagram: `name` becomes a FIFO, a symbolic link to `target`, or a
+  // sparse file of `size` bytes that begins with `head` (the rest a hole, taking no disk
+  // space). Each replaces what was there; false where the system cannot make it.
+  bool makeFifo(const QString& name) const;
+  bool makeLink(const QString& name, const QString& target) const;
+  bool writeSparseFile(const QString& name, const QByteArray& head, qint64 size) const;
   // Overwrites the diagrams with every file of `folder` (the program's own data folder).
   void copyFilesFrom(const QString& folder) const;
   QString path() const { return directory_.path(); }

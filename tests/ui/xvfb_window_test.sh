@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the built program on its own Xvfb server and checks through the X server that the
-# window titled "Qelvaro" maps at its place with its fixed client area (form1_layout.txt).
+# window titled "Qelvaro" maps at its place with its fixed client area (form1_layout.txt), and that
+# the About window it opens names it as its owner.
 #
 # No window manager runs here, so the server adds no frame: the program's own top-level window
 # is the outermost window, a direct child of the root, and its corner is the frame's corner.
@@ -61,6 +62,32 @@ if [[ $failed -ne 0 ]]; then
   cat "$work/program.log"
 fi
 
+# The About window, opened by a click on its panel, names the main window as its owner
+# (WM_TRANSIENT_FOR), so a window manager keeps it above the main window and off the taskbar.
+check_about_owner() {
+  local main_id about_id owner
+  main_id=$(DISPLAY=$display xwininfo -root -children | awk '/ "Qelvaro".* '"${width}x${height}"'\+/ { print $1 }')
+  about_id=$(DISPLAY=$display xwininfo -root -children | awk '/ "关于本软件".* 344x152\+/ { print $1 }')
+  [[ -n $about_id ]] || { echo "no About window"; return 1; }
+  DISPLAY=$display xwininfo -id "$about_id" | grep -q "Map State: IsViewable" ||
+    { echo "About window not shown"; return 1; }
+  owner=$(DISPLAY=$display xprop -id "$about_id" WM_TRANSIENT_FOR | awk '/# 0x/ { print $NF }')
+  [[ -n $owner && $((owner)) -eq $((main_id)) ]] ||
+    { echo "About window owned by '${owner:-no window}', not $main_id"; return 1; }
+}
+if [[ $failed -eq 0 ]]; then
+  DISPLAY=$display xdotool mousemove $((left + 456 + 68)) $((top + 8 + 12)) click 1
+  failed=1
+  for _ in $(seq 100); do
+    if outcome=$(check_about_owner); then
+      failed=0
+      break
+    fi
+    sleep 0.1
+  done
+  [[ $failed -eq 0 ]] || { echo "$outcome"; cat "$work/program.log"; }
+fi
+
 kill -0 "$program_pid" 2>/dev/null || { echo "the program ended early"; failed=1; }
-[[ $failed -eq 0 ]] && echo "Qelvaro mapped at ($left, $top), $width x $height"
+[[ $failed -eq 0 ]] && echo "Qelvaro mapped at ($left, $top), $width x $height; its About window is owned by it"
 exit $failed

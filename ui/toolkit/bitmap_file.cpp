@@ -4,12 +4,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
 #include <cstdint>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace toolkit {
 namespace {
 
 constexpr qsizetype kFileHeaderSize = 14;
+constexpr qsizetype kLargestInfoHeaderSize = 124;
 constexpr std::int64_t kLargestSide = 32768;  // far beyond any diagram; bounds the allocation
 
 [[noreturn]] void FailStreamRead() {
@@ -119,27 +127,83 @@ QImage ClearedRunLengthCanvas(const TInfoHeader& info) {
   return canvas;
 }
 
+// The bytes a decoded picture of the header's size and format takes at the least, as Qt's
+// decoder allocates it: one bit a pixel for 1-bit pictures, one byte for the other indexed and
+// the run-length encoded ones, four bytes for 16, 24 and 32 bits.
+std::int64_t DecodedPictureBytes(const TInfoHeader& info) {
+  const std::int64_t rows = info.Height < 0 ? -info.Height : info.Height;
+  const std::int64_t bitsPerPixel = info.BitCount == 1 ? 1 : info.BitCount <= 8 ? 8 : 32;
+  return info.Width * rows * bitsPerPixel / 8;
+}
+
+// Qt's decoder refuses a picture beyond its allocation limit (0: no limit).
+bool FitsTheAllocationLimit(const TInfoHeader& info) {
+  const std::int64_t limit = std::int64_t{QImageReader::allocationLimit()} * 1024 * 1024;
+  return limit == 0 || DecodedPictureBytes(info) <= limit;
+}
+
+// The longest file that can hold a picture the decoder accepts: the largest headers with a full
+// colour table and colour masks, then the pixels. Uncompressed pixels take at most the bytes of
+// the decoded picture; a run-length stream at most two bytes a pixel (a run of one), two for
+// each line's end and two for the picture's end.
+std::int64_t LargestBitmapFileSize() {
+  const std::int64_t limit = std::int64_t{QImageReader::allocationLimit()} * 1024 * 1024;
+  const std::int64_t largestPixels =
+      limit != 0 ? limit : kLargestSide * kLargestSide;  // decoded at one byte a pixel or more
+  const std::int64_t headers = kFileHeaderSize + kLargestInfoHeaderSize + 12 + 256 * 4;
+  return headers + 2 * largestPixels + 2 * kLargestSide + 2;
+}
+
+// Everything that can be checked from the headers and the length of the file, in the order the
+// failures are reported; `head` holds the file's first bytes, at least up to the end of the
+// largest info header where the file is that long.
+TInfoHeader CheckHeaders(const QByteArray& head, std::int64_t fileSize) {
+  if (fileSize == 0) FailInvalid();  // nothing at all is not a picture
+  if (fileSize < kFileHeaderSize) FailStreamRead();
+  if (head[0] != 'B' || head[1] != 'M') FailInvalid();
+  if (fileSize > LargestBitmapFileSize()) FailInvalid();
+
+  if (fileSize < kFileHeaderSize + 4) FailStreamRead();
+  const std::uint32_t infoSize = U32At(head, kFileHeaderSize);
+  if (!IsKnownInfoHeaderSize(infoSize)) FailInvalid();
+  if (fileSize < kFileHeaderSize + std::int64_t{infoSize}) FailStreamRead();
+
+  const TInfoHeader info = ReadInfoHeader(head, infoSize);
+  if (!HasValidFormat(info)) FailInvalid();
+
+  const std::int64_t pixelOffset = U32At(head, 10);
+  if (pixelOffset < EarliestPixelOffset(info, infoSize)) FailInvalid();
+  if (pixelOffset > fileSize) FailStreamRead();
+  if (!IsRunLengthEncoded(info) && fileSize - pixelOffset < UncompressedPixelBytes(info))
+    FailStreamRead();
+  if (!FitsTheAllocationLimit(info)) FailInvalid();
+  return info;
+}
+
+// Opens `fileName` for reading if it is a regular file. The check is made on the opened file,
+// and the opening itself never waits: a FIFO would block in open() until a writer came, and a
+// device (a link to /dev/zero) would be read for ever.
+bool OpenRegularFile(const QString& fileName, QFile& file) {
+#ifdef Q_OS_UNIX
+  const int descriptor =
+      ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    return false;
+  }
+  return file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+#else
+  file.setFileName(fileName);
+  return QFileInfo(fileName).isFile() && file.open(QIODevice::ReadOnly);
+#endif
+}
+
 }  // namespace
 
 QImage DecodeBitmapBytes(const QByteArray& bytes) {
-  if (bytes.isEmpty()) return {};
-  if (bytes.size() < kFileHeaderSize) FailStreamRead();
-  if (bytes[0] != 'B' || bytes[1] != 'M') FailInvalid();
-
-  if (bytes.size() < kFileHeaderSize + 4) FailStreamRead();
-  const std::uint32_t infoSize = U32At(bytes, kFileHeaderSize);
-  if (!IsKnownInfoHeaderSize(infoSize)) FailInvalid();
-  if (bytes.size() < kFileHeaderSize + static_cast<qsizetype>(infoSize)) FailStreamRead();
-
-  const TInfoHeader info = ReadInfoHeader(bytes, infoSize);
-  if (!HasValidFormat(info)) FailInvalid();
-
-  const std::int64_t pixelOffset = U32At(bytes, 10);
-  if (pixelOffset < EarliestPixelOffset(info, infoSize)) FailInvalid();
-  if (pixelOffset > bytes.size()) FailStreamRead();
-  if (!IsRunLengthEncoded(info) && bytes.size() - pixelOffset < UncompressedPixelBytes(info))
-    FailStreamRead();
-
+  const TInfoHeader info = CheckHeaders(bytes, bytes.size());
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
@@ -149,11 +213,19 @@ QImage DecodeBitmapBytes(const QByteArray& bytes) {
   return image;
 }
 
+// The headers are read and checked first, so a file that cannot hold an accepted picture is
+// refused before its body is read.
 QImage LoadBitmapFile(const QString& fileName) {
-  QFile file(fileName);
-  if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
+  QFile file;
+  if (!OpenRegularFile(fileName, file))
     throw BitmapFileError("Cannot open file " + fileName.toStdString());
-  const QByteArray bytes = file.readAll();
+  const std::int64_t size = file.size();
+  const std::int64_t headLength =
+      std::min<std::int64_t>(size, kFileHeaderSize + kLargestInfoHeaderSize);
+  QByteArray bytes = file.read(headLength);
+  if (file.error() != QFileDevice::NoError || bytes.size() < headLength) FailStreamRead();
+  CheckHeaders(bytes, size);
+  bytes += file.read(size - headLength);  // no more than the file held when it was opened
   if (file.error() != QFileDevice::NoError) FailStreamRead();
   return DecodeBitmapBytes(bytes);
 }

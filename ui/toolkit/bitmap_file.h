@@ -15,12 +15,15 @@ class BitmapFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads `fileName` (relative to the working directory unless absolute). A zero-length file
-// gives a null image, an empty picture. Throws BitmapFileError with
-//   "Cannot open file <fileName>"  when the file is missing or cannot be read,
+// Reads `fileName` (relative to the working directory unless absolute). Throws BitmapFileError
+// with
+//   "Cannot open file <fileName>"  when the file is missing, cannot be read, or is not a
+//                                  regular file (a folder, a FIFO, a device),
 //   "Stream read error"            when it is shorter than the 14-byte file header, or its
 //                                  headers or pixel data are cut short,
-//   "Bitmap image is not valid"    when it does not begin with "BM" or its headers are damaged.
+//   "Bitmap image is not valid"    when it is empty, does not begin with "BM", its headers are
+//                                  damaged, or it is longer than any picture the decoder
+//                                  accepts can be.
 QImage LoadBitmapFile(const QString& fileName);
 
 // The same checks on bytes already read (everything but the opening of the file).

@@ -7,9 +7,10 @@
 
 namespace toolkit {
 
+// X11 window managers learn the owner (WM_TRANSIENT_FOR) only for a window of the dialog type.
 TForm::TForm(QWidget* parent, int clientWidth, int clientHeight)
-    : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint) {
+    : QDialog(parent, (parent != nullptr ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setFixedSize(clientWidth, clientHeight);
   setSizeGripEnabled(false);
   setMouseTracking(true);  // pointer moves without a pressed button reach mouseMoved

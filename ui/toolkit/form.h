@@ -1,6 +1,7 @@
 // The base of the program's windows: a dialog-based top-level window with a fixed client area
 // and a title bar holding only the close button. Being a dialog, Enter anywhere in it presses
-// its default button.
+// its default button. A window given an owner (`parent`) is a dialog window of that owner: it
+// stays above it and has no taskbar entry of its own.
 #pragma once
 
 #include <QDialog>

@@ -1,5 +1,6 @@
 #include "ui/toolkit/key_edit.h"
 
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -133,6 +134,13 @@ void TKeyEdit::mouseReleaseEvent(QMouseEvent* event) {
 void TKeyEdit::inputMethodEvent(QInputMethodEvent* event) {
   event->accept();
   for (QChar key : event->commitString()) typeCharacter(key);
+}
+
+// Qt selects the text only when the edit is entered with Tab or a shortcut; focus given by the
+// program, or coming back with the window, selects it too. A click places the caret where it is.
+void TKeyEdit::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  if (event->reason() != Qt::MouseFocusReason) selectAll();
 }
 
 }  // namespace toolkit

@@ -1,6 +1,7 @@
 // A single-line edit whose every typed character passes one key-press hook, and whose text
 // changes in no other way: clipboard shortcuts arrive as their control characters, an
 // input-method commit as typed characters, and paste by menu, drop or middle-click is closed.
+// Entered other than by a mouse click, it selects its whole text, so typing replaces it.
 #pragma once
 
 #include <QLineEdit>
@@ -23,6 +24,7 @@ class TKeyEdit : public QLineEdit {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void typeCharacter(QChar key);

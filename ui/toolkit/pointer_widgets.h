@@ -12,6 +12,10 @@ class TLabel : public QLabel {
  public:
   TLabel(const QString& caption, QWidget* parent);
 
+  // Lets an underline of the current font show when it falls below the label's box (a tall
+  // face in a box of its em height): the box grows, and the text stays where it was.
+  void makeRoomForUnderline();
+
  signals:
   void mouseMoved(QPoint position);
   void clicked();
