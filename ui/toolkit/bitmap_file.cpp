@@ -1,6 +1,7 @@
 #include "ui/toolkit/bitmap_file.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -149,9 +150,10 @@ QImage DecodeBitmapBytes(const QByteArray& bytes) {
   return image;
 }
 
-QImage LoadBitmapFile(const QString& fileName) {
-  QFile file(fileName);
-  if (QFileInfo(fileName).isDir() || !file.open(QIODevice::ReadOnly))
+QImage LoadBitmapFile(const QString& fileName, const QString& folder) {
+  const QString path = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
+  QFile file(path);
+  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
     throw BitmapFileError("Cannot open file " + fileName.toStdString());
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) FailStreamRead();

@@ -14,13 +14,15 @@ class BitmapFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads `fileName` (relative to the working directory unless absolute). A zero-length file
-// gives a null image, an empty picture. Throws BitmapFileError with
-//   "Cannot open file <fileName>"  when the file is missing or cannot be read,
+// Reads `fileName` from `folder`, or from the working directory when `folder` is empty (an
+// absolute `fileName` is read as it stands). A zero-length file gives a null image, an empty
+// picture. Throws BitmapFileError with
+//   "Cannot open file <fileName>"  when the file is missing or cannot be read (the name as
+//                                  given, without the folder),
 //   "Stream read error"            when it is shorter than the 14-byte file header, or its
 //                                  headers or pixel data are cut short,
 //   "Bitmap image is not valid"    when it does not begin with "BM" or its headers are damaged.
-QImage LoadBitmapFile(const QString& fileName);
+QImage LoadBitmapFile(const QString& fileName, const QString& folder = QString());
 
 // The same checks on bytes already read (everything but the opening of the file).
 QImage DecodeBitmapBytes(const QByteArray& bytes);
