@@ -318,9 +318,9 @@ package_qelvaro() {
   rm -rf "$stage"
   mkdir -p "$stage/platforms" "$stage/styles" "$stage/translations"
   cp "$out/build/ui/qelvaro.exe" "$stage/" 2>/dev/null ||
-    cp "$(find "$out/build" -name qelvaro.exe -print -quit)" "$stage/" || fail "qelvaro.exe was not built"
+    cp "$(find -H "$out/build" -name qelvaro.exe -print -quit)" "$stage/" || fail "qelvaro.exe was not built"
   # The command-line calculator, where this tree has it.
-  calc=$(find "$out/build" -name qelvaro-calc.exe -print -quit)
+  calc=$(find -H "$out/build" -name qelvaro-calc.exe -print -quit)
   [[ -n "$calc" ]] && cp "$calc" "$stage/"
   cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
   cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
@@ -408,7 +408,7 @@ start_wine() {
 test_core() {
   say "The core's tests under wine"
   local exe folder=$test_dir/core
-  exe=$(find "$out/build" -name qelvaro_geometry_tests.exe -print -quit)
+  exe=$(find -H "$out/build" -name qelvaro_geometry_tests.exe -print -quit)
   [[ -n "$exe" ]] || fail "qelvaro_geometry_tests.exe was not built"
   mkdir -p "$folder"
   cp "$exe" "$folder/"
