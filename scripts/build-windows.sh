@@ -218,6 +218,8 @@ build_qt() {
   for dir in "${qt_install_dirs[@]}"; do
     cmake --install "$build/$dir" --prefix "$prefix" >/dev/null || fail "installing Qt's $dir"
   done
+  # Qt's licence texts travel with its DLLs.
+  cp -r "$src/LICENSES" "$prefix/licenses"
   date -u +%FT%TZ >"$prefix/.complete"
   echo "Qt for Windows built in $(($(date +%s) - started)) s"
   rm -rf "$build" "$src"
@@ -335,7 +337,10 @@ package_qelvaro() {
   local dll_dirs
   mapfile -t dll_dirs < <(mingw_dll_dirs)
   copy_dll_dependencies "$stage" "$qt/bin" "${dll_dirs[@]}"
-  cp "$repo/packaging/copyright" "$stage/copyright.txt" 2>/dev/null || true
+  # Licences: the program's, and Qt's for its DLLs (LGPL-3.0-only).
+  cp "$repo/packaging/copyright" "$stage/copyright.txt"
+  mkdir -p "$stage/licenses/qt"
+  cp "$qt/licenses/"* "$stage/licenses/qt/"
 
   rm -f "$out/$name.zip"
   (cd "$out" && zip -q -r -9 "$name.zip" "$name")
@@ -587,4 +592,6 @@ main() {
   fi
 }
 
-main "$@"
+# One line, so that bash has read all of it before it runs: editing the file during a run
+# cannot change what the run does next.
+{ main "$@"; exit $?; }
