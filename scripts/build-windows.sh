@@ -428,6 +428,19 @@ test_core() {
     { grep -E '^\[  FAILED  \]' "$folder/output.log" | head -20; fail "the core's tests under wine (status $status, log: $folder/output.log)"; }
 }
 
+# qelvaro.exe is a window program (no console opens with it) and carries its icon and its version.
+test_program_file() {
+  say "The program file"
+  local exe version headers
+  version=$(project_version)
+  exe=$out/qelvaro-$version-windows-x64/qelvaro.exe
+  headers=$("$triplet-objdump" -p "$exe")
+  grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "qelvaro.exe is not a window program"
+  strings -el "$exe" | grep -qx "$version" || fail "qelvaro.exe has no version $version resource"
+  "$triplet-objdump" -h "$exe" | grep -q '\.rsrc' || fail "qelvaro.exe has no resources"
+  echo "qelvaro.exe: window program with resources, version $version"
+}
+
 # The mapped top-level window titled "Qelvaro", if there is one.
 qelvaro_window() {
   local id
@@ -567,6 +580,7 @@ main() {
     build_qelvaro
     package_qelvaro
     if [[ "$what" == all ]]; then
+      test_program_file
       start_wine
       test_core
       test_smoke
@@ -575,6 +589,7 @@ main() {
     fi
     ;;
   test)
+    test_program_file
     start_wine
     test_core
     test_smoke

@@ -3,12 +3,12 @@
 ;            -DICON=<qelvaro.ico> -DOUTFILE=<setup.exe> qelvaro.nsi
 ; Installs for all users into Program Files, with a Start-menu entry and an uninstaller; all its
 ; texts are Chinese. `/S` installs or uninstalls silently, `/D=<folder>` picks the folder.
-Unicode true
+; A 64-bit installer, like the program: it also runs where no 32-bit subsystem is installed.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define PRODUCT "Qelvaro"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
@@ -45,10 +45,6 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "© 2026 The Qelvaro developers"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "${PRODUCT} 需要 64 位 Windows。"
-    Abort
-  ${EndIf}
   SetRegView 64
   SetShellVarContext all
 FunctionEnd
