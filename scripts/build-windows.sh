@@ -135,8 +135,9 @@ qt_targets=(
   QWindowsIntegrationPlugin QWindowsVistaStylePlugin
 )
 # Build-tree folders whose install rules are run, after the top folder's own (config files, mkspecs).
+# QtCore's package needs the header-only ZlibPrivate module of the bundled zlib.
 qt_install_dirs=(
-  src/corelib src/gui src/widgets src/printsupport src/testlib src/entrypoint
+  src/3rdparty/zlib src/corelib src/gui src/widgets src/printsupport src/testlib src/entrypoint
   src/plugins/platforms/windows src/plugins/styles/windowsvista
 )
 
