@@ -454,8 +454,13 @@ qelvaro_window() {
   return 1
 }
 
+# X tools get a time limit each: a wait for a window or the focus must never hang the build.
+xdo() {
+  timeout 20 xdotool "$@"
+}
+
 shot() {
-  xwd -silent -id "$1" | convert xwd:- "$2"
+  timeout 20 xwd -silent -id "$1" | convert xwd:- "$2"
 }
 
 # The program from the unpacked zip, started from another folder (the diagrams must be found
@@ -480,21 +485,22 @@ test_smoke() {
   done
   [[ -n "$window" ]] || { cat "$folder/program.log"; fail "no window titled Qelvaro within 2 minutes"; }
   sleep 3  # the first paint
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdo windowfocus --sync "$window" 2>/dev/null || true
   shot "$window" "$folder/1-start.png"
 
-  # Focus starts on the compute button; Tab goes to the solid list, Down picks the next solid
-  # and moves the focus to its first dimension.
-  xdotool key --delay 300 Tab Down
+  # Focus starts on the compute button; Tab goes to the solid list, where no solid is picked
+  # yet, and Down picks the first one (长方体, three dimensions), which moves the focus to its
+  # first dimension. A 2 goes into every slot (Tab skips the hidden ones).
+  xdo key --delay 300 Tab Down || fail "xdotool could not send keys to the window"
   sleep 2
   local i
   for i in 1 2 3 4 5 6 7 8; do
-    xdotool type --delay 100 "2"
-    xdotool key Tab
+    xdo type --delay 100 "2" || fail "xdotool could not type"
+    xdo key Tab
   done
   sleep 1
   shot "$window" "$folder/2-typed.png"
-  xdotool key Return
+  xdo key Return || fail "xdotool could not press Enter"
   sleep 3
   shot "$window" "$folder/3-computed.png"
 
@@ -509,7 +515,7 @@ test_smoke() {
   echo "result panel: ${changed%% *} pixels changed by Enter, ${colours} colours"
 
   # Closing the window ends the program normally.
-  xdotool key --delay 200 alt+F4 2>/dev/null || true
+  xdo key --delay 200 alt+F4 2>/dev/null || true
   for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
