@@ -490,13 +490,13 @@ test_smoke() {
 
   # Focus starts on the compute button; Tab goes to the solid list, where no solid is picked
   # yet, and Down picks the first one (长方体, three dimensions), which moves the focus to its
-  # first dimension. A 2 goes into every slot (Tab skips the hidden ones).
+  # first dimension: a = b = h = 2, so the results read V=8.000, S=24.000, S1=16.000.
   xdo key --delay 300 Tab Down || fail "xdotool could not send keys to the window"
   sleep 2
   local i
-  for i in 1 2 3 4 5 6 7 8; do
+  for i in 1 2 3; do
     xdo type --delay 100 "2" || fail "xdotool could not type"
-    xdo key Tab
+    ((i == 3)) || xdo key Tab
   done
   sleep 1
   shot "$window" "$folder/2-typed.png"
