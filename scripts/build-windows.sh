@@ -260,6 +260,7 @@ build_qelvaro() {
   qt=$(qt_prefix)
   gtest=$(gtest_prefix)
   say "Building Qelvaro for Windows in $out/build"
+  mkdir -p "$out"
   cmake -G Ninja -S "$repo" -B "$out/build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release \
