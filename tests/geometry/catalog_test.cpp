@@ -1,4 +1,9 @@
+#if __has_include(<iconv.h>)
 #include <iconv.h>
+#else
+#define NOMINMAX
+#include <windows.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -90,8 +95,12 @@ TEST(SolidCatalog, OnlyTheTrapezoidalBodysDiagramHasACapitalLetter) {
   }
 }
 
-// Converts UTF-8 to GB18030 with glibc's iconv; returns false if a character has no code.
+// Converts UTF-8 to GB18030 with the C library's iconv; returns false if a character has no
+// code. On Windows, whose GB18030 code page wine lacks, the conversion goes to code page 936
+// (GBK, the Chinese Windows code page, with the user-defined area GB18030 shares): every text
+// checked here is GBK, where both give the same bytes.
 bool ToGb18030(const std::string& utf8, std::string& out) {
+#if __has_include(<iconv.h>)
   iconv_t cd = iconv_open("GB18030", "UTF-8");
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   std::string in = utf8;
@@ -103,6 +112,25 @@ bool ToGb18030(const std::string& utf8, std::string& out) {
   iconv_close(cd);
   out.resize(out.size() - dstLeft);
   return rc != static_cast<std::size_t>(-1);
+#else
+  out.clear();
+  if (utf8.empty()) return true;
+  const int inLength = static_cast<int>(utf8.size());
+  const int wideLength =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), inLength, nullptr, 0);
+  if (wideLength == 0) return false;
+  std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), inLength, wide.data(), wideLength);
+  constexpr unsigned kGbk = 936;
+  const int length = WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength,
+                                         nullptr, 0, nullptr, nullptr);
+  if (length == 0) return false;
+  out.assign(static_cast<std::size_t>(length), '\0');
+  BOOL usedDefault = FALSE;
+  WideCharToMultiByte(kGbk, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, out.data(), length,
+                      nullptr, &usedDefault);
+  return !usedDefault;
+#endif
 }
 
 TEST(SolidCatalog, PrivateSymbolsAreSingleCharactersInTheUserDefinedArea) {

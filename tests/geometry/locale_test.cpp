@@ -39,7 +39,9 @@ TEST_F(DecimalSeparatorTest, MultiByteSeparatorAndEmptySetting) {
 
 TEST_F(DecimalSeparatorTest, CLocaleWithCommaChangesNothing) {
   const char* installed = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
+  // glibc's names, then the Windows C runtime's.
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "de-DE",
+                           "German_Germany.1252"}) {
     if ((installed = std::setlocale(LC_NUMERIC, name)) != nullptr) break;
   }
   if (installed == nullptr) GTEST_SKIP() << "no locale with a decimal comma is installed";

@@ -1,8 +1,11 @@
 // The diagram loader: each failure gives its exact message, files that are no picture (empty,
 // a FIFO, a device, far too long) are refused without being read, and no damaged or cut file
 // makes it read outside the bytes it was given.
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 
 #include "test_registry.h"
 #include "ui/toolkit/bitmap_file.h"
+#include "ui/toolkit/data_folder.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -72,6 +76,33 @@ class TestBitmapFile : public QObject {
     QDir(directory.path()).mkdir(QStringLiteral("p9.bmp"));
     QCOMPARE(FailureOf([] { return toolkit::LoadBitmapFile(QStringLiteral("p9.bmp")); }),
              QStringLiteral("Cannot open file p9.bmp"));
+  }
+
+  // The Windows program reads its diagrams from its own folder, not the working directory; a
+  // missing file is still reported by the name the catalogue gives.
+  void readsFromTheGivenFolder() {
+    TDiagramDirectory workingDirectory;  // holds every diagram, p1.bmp 20 pixels wide
+    QTemporaryDir programFolder;
+    QVERIFY(programFolder.isValid());
+    QFile file(QDir(programFolder.path()).filePath(QStringLiteral("p1.bmp")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(BitmapBytes(7, 5));
+    file.close();
+
+    QCOMPARE(toolkit::LoadBitmapFile(QStringLiteral("p1.bmp"), programFolder.path()).size(),
+             QSize(7, 5));
+    QCOMPARE(FailureOf([&] {
+               return toolkit::LoadBitmapFile(QStringLiteral("p9.bmp"), programFolder.path());
+             }),
+             QStringLiteral("Cannot open file p9.bmp"));
+  }
+
+  void dataFolderOfThePlatform() {
+#ifdef Q_OS_WIN
+    QCOMPARE(toolkit::DataFolder(), QCoreApplication::applicationDirPath());
+#else
+    QVERIFY(toolkit::DataFolder().isEmpty());  // the working directory
+#endif
   }
 
   // Each of these would once hang the window, fill its memory, or read gigabytes before the

@@ -1,6 +1,7 @@
 #include "ui/toolkit/bitmap_file.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -215,9 +216,10 @@ QImage DecodeBitmapBytes(const QByteArray& bytes) {
 
 // The headers are read and checked first, so a file that cannot hold an accepted picture is
 // refused before its body is read.
-QImage LoadBitmapFile(const QString& fileName) {
+QImage LoadBitmapFile(const QString& fileName, const QString& folder) {
+  const QString path = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
   QFile file;
-  if (!OpenRegularFile(fileName, file))
+  if (!OpenRegularFile(path, file))
     throw BitmapFileError("Cannot open file " + fileName.toStdString());
   const std::int64_t size = file.size();
   const std::int64_t headLength =

@@ -15,16 +15,17 @@ class BitmapFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads `fileName` (relative to the working directory unless absolute). Throws BitmapFileError
-// with
+// Reads `fileName` from `folder`, or from the working directory when `folder` is empty (an
+// absolute `fileName` is read as it stands). Throws BitmapFileError with
 //   "Cannot open file <fileName>"  when the file is missing, cannot be read, or is not a
-//                                  regular file (a folder, a FIFO, a device),
+//                                  regular file (a folder, a FIFO, a device); the name as
+//                                  given, without the folder,
 //   "Stream read error"            when it is shorter than the 14-byte file header, or its
 //                                  headers or pixel data are cut short,
 //   "Bitmap image is not valid"    when it is empty, does not begin with "BM", its headers are
 //                                  damaged, or it is longer than any picture the decoder
 //                                  accepts can be.
-QImage LoadBitmapFile(const QString& fileName);
+QImage LoadBitmapFile(const QString& fileName, const QString& folder = QString());
 
 // The same checks on bytes already read (everything but the opening of the file).
 QImage DecodeBitmapBytes(const QByteArray& bytes);

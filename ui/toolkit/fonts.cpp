@@ -13,8 +13,14 @@ int EmPixelSize(int height, THeight kind) {
 }  // namespace
 
 void InstallSongFontSubstitution() {
+#ifdef Q_OS_WIN
+  // Substitutes are used only when a family is missing: on a Chinese Windows SimSun is drawn.
+  QFont::insertSubstitution(QStringLiteral("宋体"), kSongFamily);
+  QFont::insertSubstitution(kSongFamily, kNotoSongFamily);
+#else
   QFont::insertSubstitution(QStringLiteral("宋体"), kSongFamily);
   QFont::insertSubstitution(QStringLiteral("SimSun"), kSongFamily);
+#endif
 }
 
 void SetSongBold(QFont& font, bool bold) {

@@ -3,15 +3,25 @@
 
 #include <QFont>
 #include <QString>
+#include <QtGlobal>
 
 namespace toolkit {
 
-// The Song-style face from Debian's fonts-noto-cjk that stands in for "宋体": a serif CJK face
-// whose Latin letters are proportional. Fonts are created with this family named directly, so
-// Qt does not resolve "宋体" to a Latin face and fall back glyph by glyph.
-inline const QString kSongFamily = QStringLiteral("Noto Serif CJK SC");
+// The Song-style face the windows are drawn in. Fonts are created with this family named
+// directly, so Qt does not resolve "宋体" to a Latin face and fall back glyph by glyph.
+// On Windows it is "宋体" itself, by its English name SimSun: every Chinese Windows has it.
+// Elsewhere it is the stand-in from Debian's fonts-noto-cjk, a serif CJK face whose Latin
+// letters are proportional.
+inline const QString kNotoSongFamily = QStringLiteral("Noto Serif CJK SC");
+#ifdef Q_OS_WIN
+inline const QString kSongFamily = QStringLiteral("SimSun");
+#else
+inline const QString kSongFamily = kNotoSongFamily;
+#endif
 
-// Maps "宋体" and "SimSun" to kSongFamily for any font that still asks for them by name.
+// Maps "宋体" and "SimSun" to kSongFamily for any font that still asks for them by name. On
+// Windows, where kSongFamily is SimSun, a system without it (wine, a Windows without Chinese
+// fonts) gets the Noto face instead when that is installed.
 void InstallSongFontSubstitution();
 
 // The two ways a window states a font size. A cell height includes the font's internal

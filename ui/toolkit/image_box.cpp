@@ -3,13 +3,14 @@
 #include <QPainter>
 
 #include "ui/toolkit/bitmap_file.h"
+#include "ui/toolkit/data_folder.h"
 
 namespace toolkit {
 
 TImageBox::TImageBox(QWidget* parent) : QWidget(parent) {}
 
 void TImageBox::loadFromFile(const QString& fileName) {
-  setPicture(LoadBitmapFile(fileName));
+  setPicture(LoadBitmapFile(fileName, DataFolder()));
 }
 
 void TImageBox::setPicture(const QImage& picture) {

@@ -14,8 +14,8 @@ class TImageBox : public QWidget {
  public:
   explicit TImageBox(QWidget* parent);
 
-  // Replaces the picture with the bitmap file's, or throws BitmapFileError and keeps the old
-  // picture.
+  // Replaces the picture with the bitmap file's, read from the program's data folder
+  // (DataFolder()), or throws BitmapFileError and keeps the old picture.
   void loadFromFile(const QString& fileName);
   void setPicture(const QImage& picture);
   const QImage& picture() const { return picture_; }

@@ -1,0 +1,14 @@
+// The folder the program's data files (the diagram bitmaps) are read from.
+#pragma once
+
+#include <QString>
+
+namespace toolkit {
+
+// On Windows the program's own folder: a program started from the Start menu or by a double
+// click in another folder does not start in its folder, and the diagrams lie beside qelvaro.exe.
+// Elsewhere an empty path, meaning the working directory: the Linux launcher changes into the
+// installed data folder before it starts the program.
+QString DataFolder();
+
+}  // namespace toolkit
