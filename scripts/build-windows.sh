@@ -570,6 +570,16 @@ test_installer() {
   echo "installer and uninstaller passed"
 }
 
+# The program file's checks, then the core, the window and the installer under wine.
+run_tests() {
+  test_program_file
+  start_wine
+  test_core
+  test_smoke
+  test_installer
+  stop_test_processes
+}
+
 # ---------------------------------------------------------------------------------------------
 
 main() {
@@ -587,23 +597,9 @@ main() {
     build_googletest
     build_qelvaro
     package_qelvaro
-    if [[ "$what" == all ]]; then
-      test_program_file
-      start_wine
-      test_core
-      test_smoke
-      test_installer
-      stop_test_processes
-    fi
+    [[ "$what" != all ]] || run_tests
     ;;
-  test)
-    test_program_file
-    start_wine
-    test_core
-    test_smoke
-    test_installer
-    stop_test_processes
-    ;;
+  test) run_tests ;;
   *) fail "unknown step '$what' (use: all, qt, build, test)" ;;
   esac
   if [[ "$what" != qt ]]; then
