@@ -411,23 +411,28 @@ start_wine() {
   timeout 120 wineserver -w || true
 }
 
-# The core's GoogleTest suite, run by wine: the Windows build must compute what Linux computes.
+# The core's and the command line's GoogleTest suites, run by wine: the Windows build must
+# compute and read lists as Linux does.
 test_core() {
-  say "The core's tests under wine"
-  local exe folder=$test_dir/core
-  exe=$(find -H "$out/build" -name qelvaro_geometry_tests.exe -print -quit)
-  [[ -n "$exe" ]] || fail "qelvaro_geometry_tests.exe was not built"
+  say "The core's and the command line's tests under wine"
+  local folder=$test_dir/core
   mkdir -p "$folder"
-  cp "$exe" "$folder/"
   local dll_dirs
   mapfile -t dll_dirs < <(mingw_dll_dirs)
-  copy_dll_dependencies "$folder" "${dll_dirs[@]}"
-  local status=0
-  (cd "$folder" && timeout 600 wine qelvaro_geometry_tests.exe --gtest_color=no) \
-    >"$folder/output.log" 2>&1 || status=$?
-  grep -E '^\[  (PASSED|FAILED)  \]|^\[==========\]' "$folder/output.log" | tail -4 || true
-  ((status == 0)) && grep -q '^\[  PASSED  \]' "$folder/output.log" ||
-    { grep -E '^\[  FAILED  \]' "$folder/output.log" | head -20; fail "the core's tests under wine (status $status, log: $folder/output.log)"; }
+  local name exe status log
+  for name in qelvaro_geometry_tests qelvaro_cli_tests; do
+    exe=$(find -H "$out/build" -name "$name.exe" -print -quit)
+    [[ -n "$exe" ]] || fail "$name.exe was not built"
+    cp "$exe" "$folder/"
+    copy_dll_dependencies "$folder" "${dll_dirs[@]}"
+    status=0
+    log=$folder/$name.log
+    (cd "$folder" && timeout 600 wine "$name.exe" --gtest_color=no) >"$log" 2>&1 || status=$?
+    echo "$name:"
+    grep -aE '^\[  (PASSED|FAILED)  \]|^\[==========\]' "$log" | tail -4 || true
+    ((status == 0)) && grep -aq '^\[  PASSED  \]' "$log" ||
+      { grep -aE '^\[  FAILED  \]' "$log" | head -20; fail "$name under wine (status $status, log: $log)"; }
+  done
 }
 
 # qelvaro.exe is a window program (no console opens with it) and carries its icon and its version.
