@@ -48,37 +48,11 @@ void SetFontName(QWidget* control, const QString& family) {
   control->setFont(font);
 }
 
-// The sheet's compute: the same steps as Button1Click, handing the outcome on. Writes the lines
-// into Memo3, or on a missing input shows the warning and focuses Edit1. A failure raised by the
-// conversion or the arithmetic leaves Memo3 untouched: the core returns all lines or none.
-std::optional<TSheetComputation> ComputeIntoMemo3(TForm1* form) {
-  const geometry::TSolidInfo* solid =
-      geometry::SolidCatalog::FindByDisplayName(form->ComboBox1->currentText().toStdString());
-  if (solid == nullptr) return std::nullopt;
-
-  geometry::TSlotTexts texts;
-  const std::array<toolkit::TKeyEdit*, 8> edits = {form->Edit1, form->Edit2, form->Edit3,
-                                                   form->Edit4, form->Edit5, form->Edit6,
-                                                   form->Edit7, form->Edit8};
-  for (std::size_t i = 0; i < edits.size(); ++i) texts[i] = edits[i]->text().toStdString();
-
-  geometry::TCalcOutcome outcome = geometry::ComputeSolid(*solid, texts);
-  if (outcome.MissingInput) {
-    toolkit::ShowWarningBox(form, QStringLiteral("必须在输入框中输入数据"),
-                            QStringLiteral("警告！"));
-    form->Edit1->setFocus();
-    return std::nullopt;
-  }
-  for (const geometry::TResultLine& line : outcome.ResultLines)
-    form->Memo3->setLine(line.LineIndex, DisplayText(geometry::LineText(line)));
-  return TSheetComputation{solid, texts, std::move(outcome)};
-}
-
 // The calculation sheet: its entries follow the edit entries of Memo3's standard menu, and
 // Ctrl+S (export) and Ctrl+P (print) act on the whole window. The shortcuts reach the window
 // before a slot edit's key filter sees them as control characters.
 void ConnectCalculationSheet(TForm1* form) {
-  auto* sheet = new TSheetActions(form, [form] { return ComputeIntoMemo3(form); });
+  auto* sheet = new TSheetActions(form, [form] { return form->ComputeIntoMemo3(); });
   toolkit::ExtendStandardMenu(form->Memo3, sheet->entries());
   sheet->exportAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   sheet->printAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -238,24 +212,27 @@ void TForm1::Edit8KeyPress(QObject*, QChar& Key) {
 
 // Runs the selected solid's calculator on the eight slot texts. A failure raised by the
 // conversion or the arithmetic leaves Memo3 untouched: the core returns all lines or none.
-void TForm1::Button1Click(QObject*) {
+void TForm1::Button1Click(QObject*) { ComputeIntoMemo3(); }
+
+std::optional<TSheetComputation> TForm1::ComputeIntoMemo3() {
   const geometry::TSolidInfo* solid = SelectedSolid();
-  if (solid == nullptr) return;
+  if (solid == nullptr) return std::nullopt;
 
   geometry::TSlotTexts texts;
   const std::array<toolkit::TKeyEdit*, geometry::kSlotCount> edits = SlotEdits();
   for (std::size_t i = 0; i < edits.size(); ++i) texts[i] = edits[i]->text().toStdString();
 
-  const geometry::TCalcOutcome outcome = geometry::ComputeSolid(*solid, texts);
+  geometry::TCalcOutcome outcome = geometry::ComputeSolid(*solid, texts);
   if (outcome.MissingInput) {
     toolkit::ShowWarningBox(this, QString::fromUtf8(geometry::kMissingInputWarning),
                             QStringLiteral("警告！"));
     Edit1->setFocus();
     Edit1->selectAll();  // also when it had the focus already: the next digit replaces the text
-    return;
+    return std::nullopt;
   }
   for (const geometry::TResultLine& line : outcome.ResultLines)
     Memo3->setLine(line.LineIndex, DisplayText(geometry::LineText(line)));
+  return TSheetComputation{solid, texts, std::move(outcome)};
 }
 
 // The About panel presses in like a button: any button lowers it, any release raises it.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <optional>
 
 #include "geometry/solid_catalog.h"
 #include "ui/toolkit/bevel_panel.h"
@@ -18,6 +19,7 @@
 #include "ui/toolkit/key_edit.h"
 #include "ui/toolkit/line_memo.h"
 #include "ui/toolkit/pointer_widgets.h"
+#include "ui/sheet_actions.h"
 
 // The controls keep their numbered names (tests and accessibility tools find them by these).
 // What each one is:
@@ -97,6 +99,11 @@ class TForm1 : public toolkit::TForm {
   void Edit7KeyPress(QObject* Sender, QChar& Key);
   void Edit8KeyPress(QObject* Sender, QChar& Key);
   void Button1Click(QObject* Sender);
+  // What Button1Click does, handing the outcome on for the calculation sheet: computes the
+  // selected solid from the slot texts and writes the lines into Memo3, or on a missing input
+  // shows the warning and selects Edit1's text. A conversion or arithmetic failure throws and
+  // leaves Memo3 untouched: the core returns all lines or none.
+  std::optional<TSheetComputation> ComputeIntoMemo3();
   void FormCreate(QObject* Sender);
   void Panel4Click(QObject* Sender);
   void Timer1Timer(QObject* Sender);
