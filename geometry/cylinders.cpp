@@ -91,6 +91,7 @@ std::vector<TSolidInfo> CylinderRecords() {
       .Kind = skTruncatedCylinder,
       .DisplayName = "斜截直园柱",
       .SlotCaptions = {"h1", "h2=", "r=", "a="},
+      .SlotKinds = {slLength, slLength, slLength, slAngleRadians},
       .DiagramFile = "p6.bmp",
       .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(6),

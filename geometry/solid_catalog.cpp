@@ -51,6 +51,10 @@ const std::array<TSolidInfo, kSolidCount>& Table() {
 
 }  // namespace
 
+TSlotKind SlotKindOf(const TSolidInfo& solid, std::size_t index) {
+  return index < solid.SlotKinds.size() ? solid.SlotKinds[index] : slLength;
+}
+
 namespace SolidCatalog {
 
 const TSolidInfo* FindByDisplayName(std::string_view name) {

@@ -48,6 +48,10 @@ struct TResultLine {
 
 using TCalculator = std::vector<TResultLine> (*)(const TSlotTexts&);
 
+// What a slot's number stands for, so that a report of the input can say so: most slots are
+// lengths; some solids take areas, a count or an angle, which is read in radians.
+enum TSlotKind { slLength, slArea, slCount, slAngleRadians };
+
 // A diagram bitmap's size in pixels and its colour depth: 4 bits (sixteen colours) or 1 bit
 // (black and white). The diagram generator draws to it and the picture tests check it.
 struct TDiagramFormat {
@@ -60,6 +64,8 @@ struct TSolidInfo {
   TSolidKind Kind;
   std::string DisplayName;
   std::vector<std::string> SlotCaptions;
+  // One kind per caption; a record that gives none has lengths only (see SlotKindOf).
+  std::vector<TSlotKind> SlotKinds;
   std::string DiagramFile;
   TDiagramFormat DiagramFormat;
   std::vector<int> BlankedResultLines;
@@ -68,6 +74,9 @@ struct TSolidInfo {
   std::vector<int> RequiredSlots;  // slot numbers, 1-based, in checking order
   TCalculator Calculate;
 };
+
+// The kind of slot `index` (0-based) of `solid`; slots a record does not list are lengths.
+TSlotKind SlotKindOf(const TSolidInfo& solid, std::size_t index);
 
 namespace SolidCatalog {
 // The record whose display name equals `name` exactly, or nullptr.

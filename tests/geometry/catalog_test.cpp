@@ -87,6 +87,32 @@ TEST(SolidCatalog, PyramidTakesTheLateralTriangleAreaAsFourthSlot) {
   EXPECT_EQ(pyramid.LegendLines[0], "f---一个组合三角形的面积");
 }
 
+// What each slot's number means, read from the solids' legends: areas (F, F1, F2, a of the
+// frustum, f of the pyramid), counts (n) and the cut cylinder's angle α, typed in radians.
+// Every slot of every other solid is a length.
+TEST(SolidCatalog, SlotKindsFollowTheLegends) {
+  const struct {
+    TSolidKind Kind;
+    std::vector<TSlotKind> Kinds;
+  } kNotOnlyLengths[] = {
+      {skTriangularPrism, {slLength, slLength, slLength, slLength, slArea}},
+      {skPyramid, {slCount, slArea, slLength, slArea}},
+      {skPyramidFrustum, {slArea, slArea, slLength, slArea, slCount}},
+      {skTruncatedCylinder, {slLength, slLength, slLength, slAngleRadians}},
+  };
+  for (const TSolidInfo& solid : SolidCatalog::All()) {
+    SCOPED_TRACE(solid.DisplayName);
+    std::vector<TSlotKind> expected(solid.SlotCaptions.size(), slLength);
+    for (const auto& row : kNotOnlyLengths)
+      if (row.Kind == solid.Kind) expected = row.Kinds;
+    std::vector<TSlotKind> actual;
+    for (std::size_t i = 0; i < solid.SlotCaptions.size(); ++i)
+      actual.push_back(SlotKindOf(solid, i));
+    EXPECT_EQ(actual, expected);
+    EXPECT_TRUE(solid.SlotKinds.empty() || solid.SlotKinds.size() == solid.SlotCaptions.size());
+  }
+}
+
 TEST(SolidCatalog, OnlyTheTrapezoidalBodysDiagramHasACapitalLetter) {
   for (const TSolidInfo& solid : SolidCatalog::All()) {
     const bool capital = solid.DiagramFile.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") !=
