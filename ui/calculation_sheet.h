@@ -1,12 +1,15 @@
-// The calculation sheet (计算书): one A4 page that files a result with its element, its diagram,
-// the dimensions as typed, the legend, the formulas and the result lines. The content is built
-// once from the core; one painter routine draws it for the PDF writer and for the printer alike.
+// The calculation sheet (计算书): an A4 page that files a result with its element, its diagram,
+// the dimensions as typed, the legend, the formulas, the result lines and the sign-off of the
+// people who compute, check and approve it. The content is built once from the core; one painter
+// routine draws it for the PDF writer and for the printer alike. Content that does not fit the
+// page (a dimension typed hundreds of characters long) goes on to further pages.
 #pragma once
 
 #include <QDateTime>
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "geometry/calc_frame.h"
@@ -18,15 +21,31 @@ class QRectF;
 
 // The optional fields the user fills in before a sheet is made.
 struct TSheetHeader {
-  QString Project;  // 工程名称
-  QString Element;  // 构件, e.g. "J-3"
-  QString Author;   // 计算人
-  QString Note;     // 备注
+  QString Project;   // 工程名称
+  QString Element;   // 构件, e.g. "J-3"
+  QString Author;    // 计算人
+  QString Note;      // 备注
+  QString Checker;   // 校核人
+  QString Approver;  // 审核人
 };
+
+// The longest text each header field keeps, in characters: enough for any real project name or
+// note, and small enough that the header never needs more than a third of the page.
+inline constexpr int kProjectMaxLength = 100;
+inline constexpr int kNameMaxLength = 40;  // 构件 and the three people
+inline constexpr int kNoteMaxLength = 200;
+
+// A header field as it may reach the page: control characters, line and paragraph separators
+// and the bidirectional embedding, override and isolate marks that could reorder or hide what
+// is printed are taken out (a tab or a line break becomes a blank), blanks at the ends are
+// trimmed, and the text is cut to `maxLength` characters.
+QString CleanHeaderText(const QString& text, int maxLength);
+TSheetHeader CleanSheetHeader(const TSheetHeader& header);
 
 struct TSheetDimension {
   QString Caption;  // the slot's caption, e.g. "R="
   QString Text;     // the slot's text exactly as typed
+  QString Unit;     // what the number is read as, when that is not a plain length, e.g. "弧度"
 };
 
 struct TSheetContent {
@@ -56,14 +75,23 @@ TSheetContent BuildSheetContent(const geometry::TSolidInfo& solid,
                                 const geometry::TCalcOutcome& outcome, const QImage& diagram,
                                 const TSheetHeader& header, const QDateTime& computedAt);
 
-// Draws the sheet into `page`, the printable rectangle of an A4 portrait page in the painter's
-// device coordinates. Lengths follow the device's resolution, so any device gives the same page.
-void PaintSheet(QPainter& painter, const QRectF& page, const TSheetContent& content);
+// Draws the sheet into `page`, an A4 portrait page in the painter's device coordinates, calling
+// `newPage` between pages; returns the number of pages. Lengths follow the device's resolution,
+// so any device gives the same pages.
+int PaintSheet(QPainter& painter, const QRectF& page, const TSheetContent& content,
+               const std::function<void()>& newPage);
 
-// Writes the sheet as a one-page A4 PDF file. Throws std::runtime_error when the file cannot be
-// written; nothing is left behind then.
+// The sheet as the bytes of an A4 PDF document, its text searchable.
+QByteArray SheetPdfBytes(const TSheetContent& content);
+
+// Writes the sheet as an A4 PDF file. The file is written beside the target under a temporary
+// name and put in place only when complete, so a failure leaves an existing file as it was and
+// no temporary file behind; an existing file that is read-only is never replaced. Throws
+// std::runtime_error with a Chinese message and the system's reason when the file cannot be
+// written.
 void WriteSheetPdf(const QString& path, const TSheetContent& content);
 
-// Prints the sheet on a printer the print dialog has set up. Throws std::runtime_error when the
-// printer cannot be opened.
+// Prints the sheet on a printer the print dialog has set up. Printing to a PDF file writes it as
+// WriteSheetPdf does, on the paper chosen in the dialog. Throws std::runtime_error with a Chinese
+// message when the printer cannot be opened or the pages cannot be finished.
 void PrintSheet(QPrinter& printer, const TSheetContent& content);

@@ -1,10 +1,8 @@
 #include "ui/pdf_text_repair.h"
 
 #include <QChar>
-#include <QFile>
 #include <QFont>
 #include <QRawFont>
-#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -125,14 +123,4 @@ void RepairPdfToUnicode(QByteArray& pdf, const QString& cjkFamily) {
   TRadicalMap radicals(cjkFamily);
   PatchSections(pdf, "beginbfrange", "endbfrange", radicals);
   PatchSections(pdf, "beginbfchar", "endbfchar", radicals);
-}
-
-void RepairPdfFileToUnicode(const QString& path, const QString& cjkFamily) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadWrite))
-    throw std::runtime_error("Cannot open file " + path.toStdString());
-  QByteArray pdf = file.readAll();
-  RepairPdfToUnicode(pdf, cjkFamily);
-  if (!file.seek(0) || file.write(pdf) != pdf.size())
-    throw std::runtime_error("Cannot write file " + path.toStdString());
 }

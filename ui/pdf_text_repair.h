@@ -14,6 +14,3 @@
 // that `cjkFamily` draws with the same glyph (or, failing that, by the radical's compatibility
 // decomposition). Entries keep their length, so the file's cross-reference offsets stay right.
 void RepairPdfToUnicode(QByteArray& pdf, const QString& cjkFamily);
-
-// The same on a PDF file in place. Throws std::runtime_error when the file cannot be rewritten.
-void RepairPdfFileToUnicode(const QString& path, const QString& cjkFamily);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include "ui/sheet_header_dialog.h"
@@ -16,22 +17,81 @@ std::function<bool(QWidget*, TSheetHeader&)>& SheetHeaderQuestion() {
   return question;
 }
 
-TSheetHeader& RememberedSheetHeader() {
-  static TSheetHeader header;
-  return header;
+std::function<std::unique_ptr<QSettings>()>& SheetSettingsStore() {
+  static std::function<std::unique_ptr<QSettings>()> store = [] {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Qelvaro"), QStringLiteral("Qelvaro"));
+  };
+  return store;
 }
 
-QString& RememberedSheetFolder() {
-  // The user's documents folder where there is one, else the home folder.
-  static QString folder = [] {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
-  }();
-  return folder;
+namespace {
+
+const QString kProjectKey = QStringLiteral("sheet/project");
+const QString kElementKey = QStringLiteral("sheet/element");
+const QString kAuthorKey = QStringLiteral("sheet/author");
+const QString kCheckerKey = QStringLiteral("sheet/checker");
+const QString kApproverKey = QStringLiteral("sheet/approver");
+const QString kNoteKey = QStringLiteral("sheet/note");
+const QString kFolderKey = QStringLiteral("sheet/folder");
+
+QString DefaultSheetFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
-QString SuggestedSheetFileName(const QString& solidName, const QDate& date) {
-  return QStringLiteral("%1_%2.pdf").arg(solidName, date.toString(QStringLiteral("yyyy-MM-dd")));
+// A text as part of a file name: the characters Windows refuses in names (and "/", which no
+// system allows) and control characters become "_"; blanks and dots at the ends go, since
+// Windows drops them.
+QString FileNamePart(const QString& text) {
+  QString part;
+  for (const QChar c : text)
+    part += (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c)) ? u'_' : c;
+  while (!part.isEmpty() && (part.front() == u' ' || part.front() == u'.')) part.remove(0, 1);
+  while (!part.isEmpty() && (part.back() == u' ' || part.back() == u'.')) part.chop(1);
+  return part;
+}
+
+}  // namespace
+
+TSheetHeader RememberedSheetHeader() {
+  const std::unique_ptr<QSettings> settings = SheetSettingsStore()();
+  return CleanSheetHeader({
+      .Project = settings->value(kProjectKey).toString(),
+      .Element = settings->value(kElementKey).toString(),
+      .Author = settings->value(kAuthorKey).toString(),
+      .Note = settings->value(kNoteKey).toString(),
+      .Checker = settings->value(kCheckerKey).toString(),
+      .Approver = settings->value(kApproverKey).toString(),
+  });
+}
+
+void RememberSheetHeader(const TSheetHeader& header) {
+  const std::unique_ptr<QSettings> settings = SheetSettingsStore()();
+  settings->setValue(kProjectKey, header.Project);
+  settings->setValue(kElementKey, header.Element);
+  settings->setValue(kAuthorKey, header.Author);
+  settings->setValue(kCheckerKey, header.Checker);
+  settings->setValue(kApproverKey, header.Approver);
+  settings->setValue(kNoteKey, header.Note);
+}
+
+QString RememberedSheetFolder() {
+  const QString folder = SheetSettingsStore()()->value(kFolderKey).toString();
+  return !folder.isEmpty() && QDir(folder).exists() ? folder : DefaultSheetFolder();
+}
+
+void RememberSheetFolder(const QString& folder) {
+  SheetSettingsStore()()->setValue(kFolderKey, folder);
+}
+
+QString SuggestedSheetFileName(const QString& solidName, const QString& element,
+                               const QDate& date) {
+  QStringList parts{FileNamePart(solidName)};
+  const QString elementPart = FileNamePart(element);
+  if (!elementPart.isEmpty()) parts << elementPart;
+  parts << date.toString(QStringLiteral("yyyy-MM-dd"));
+  return parts.join(u'_') + QStringLiteral(".pdf");
 }
 
 TSheetActions::TSheetActions(QWidget* window, TSheetCompute compute)
@@ -70,7 +130,8 @@ std::optional<TSheetContent> TSheetActions::makeSheet() {
       toolkit::LoadBitmapFile(QString::fromStdString(computed->Solid->DiagramFile));
   TSheetHeader header = RememberedSheetHeader();
   if (!SheetHeaderQuestion()(window_, header)) return std::nullopt;
-  RememberedSheetHeader() = header;
+  header = CleanSheetHeader(header);
+  RememberSheetHeader(header);
   return BuildSheetContent(*computed->Solid, computed->Texts, computed->Outcome, diagram, header,
                            toolkit::PlatformSeams().CurrentDateTime());
 }
@@ -80,13 +141,16 @@ void TSheetActions::exportSheet() {
   if (!sheet) return;
   const QString suggested =
       QDir(RememberedSheetFolder())
-          .filePath(SuggestedSheetFileName(sheet->SolidName, sheet->ComputedAt.date()));
-  QString path = toolkit::PlatformSeams().GetSaveFileName(
-      window_, QStringLiteral("导出计算书"), suggested, QStringLiteral("PDF 文件 (*.pdf)"));
+          .filePath(SuggestedSheetFileName(sheet->SolidName, sheet->Header.Element,
+                                           sheet->ComputedAt.date()));
+  // The dialog adds ".pdf" to a name typed without it and has asked about replacing the file by
+  // its final name; the path it gives is written as it is.
+  const QString path = toolkit::PlatformSeams().GetSaveFileName(
+      window_, QStringLiteral("导出计算书"), suggested, QStringLiteral("PDF 文件 (*.pdf)"),
+      QStringLiteral("pdf"));
   if (path.isEmpty()) return;
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
   WriteSheetPdf(path, *sheet);
-  RememberedSheetFolder() = QFileInfo(path).absolutePath();
+  RememberSheetFolder(QFileInfo(path).absolutePath());
 }
 
 void TSheetActions::printSheet() {

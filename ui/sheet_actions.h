@@ -6,12 +6,14 @@
 #include <QList>
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "geometry/calc_frame.h"
 #include "ui/calculation_sheet.h"
 
 class QAction;
+class QSettings;
 class QWidget;
 
 // One complete computation of the selected solid.
@@ -57,10 +59,20 @@ class TSheetActions : public QObject {
 // Asks for the header fields before a sheet is made; tests replace it.
 std::function<bool(QWidget* owner, TSheetHeader& header)>& SheetHeaderQuestion();
 
-// What the user entered last in this session: the header fields and the folder of the last
-// exported sheet.
-TSheetHeader& RememberedSheetHeader();
-QString& RememberedSheetFolder();
+// The user's settings, where the header fields and the folder of the last exported sheet are
+// kept from one run to the next. Tests point it at a file of their own.
+std::function<std::unique_ptr<QSettings>()>& SheetSettingsStore();
 
-// The name an exported sheet is offered under: the solid's name and the date, ".pdf".
-QString SuggestedSheetFileName(const QString& solidName, const QDate& date);
+// The header fields entered last (cleaned as the sheet cleans them), and keeping new ones.
+TSheetHeader RememberedSheetHeader();
+void RememberSheetHeader(const TSheetHeader& header);
+
+// The folder of the last exported sheet while it exists, else the user's documents folder (or
+// home folder); and keeping a new one.
+QString RememberedSheetFolder();
+void RememberSheetFolder(const QString& folder);
+
+// The name an exported sheet is offered under: the solid's name, the element when there is one,
+// and the date, e.g. "园柱和空心园柱_KZ-3_2026-12-17.pdf". Characters that a file name cannot
+// hold on Windows or Linux become "_".
+QString SuggestedSheetFileName(const QString& solidName, const QString& element, const QDate& date);

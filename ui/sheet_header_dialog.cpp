@@ -10,11 +10,12 @@
 namespace {
 
 QLineEdit* Field(const QString& name, const QString& text, const QString& placeholder,
-                 QWidget* parent) {
+                 int maxLength, QWidget* parent) {
   auto* edit = new QLineEdit(text, parent);
   edit->setObjectName(name);
   edit->setPlaceholderText(placeholder);
-  edit->setMinimumWidth(260);
+  edit->setMaxLength(maxLength);
+  edit->setMinimumWidth(320);
   return edit;
 }
 
@@ -26,16 +27,24 @@ TSheetHeaderDialog::TSheetHeaderDialog(const TSheetHeader& header, QWidget* owne
   setWindowTitle(QStringLiteral("计算书"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  project_ = Field(QStringLiteral("ProjectEdit"), header.Project, QString(), this);
-  element_ = Field(QStringLiteral("ElementEdit"), header.Element, QStringLiteral("例如 J-3"), this);
-  author_ = Field(QStringLiteral("AuthorEdit"), header.Author, QString(), this);
-  note_ = Field(QStringLiteral("NoteEdit"), header.Note, QString(), this);
+  project_ =
+      Field(QStringLiteral("ProjectEdit"), header.Project, QString(), kProjectMaxLength, this);
+  element_ = Field(QStringLiteral("ElementEdit"), header.Element, QStringLiteral("例如 J-3"),
+                   kNameMaxLength, this);
+  author_ = Field(QStringLiteral("AuthorEdit"), header.Author, QString(), kNameMaxLength, this);
+  checker_ = Field(QStringLiteral("CheckerEdit"), header.Checker, QString(), kNameMaxLength, this);
+  approver_ =
+      Field(QStringLiteral("ApproverEdit"), header.Approver, QString(), kNameMaxLength, this);
+  note_ = Field(QStringLiteral("NoteEdit"), header.Note, QString(), kNoteMaxLength, this);
 
+  // The labels carry accelerators (Alt+letter) and name their fields for screen readers.
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("工程名称："), project_);
-  form->addRow(QStringLiteral("构件："), element_);
-  form->addRow(QStringLiteral("计算人："), author_);
-  form->addRow(QStringLiteral("备注："), note_);
+  form->addRow(QStringLiteral("工程名称(&P)："), project_);
+  form->addRow(QStringLiteral("构件(&E)："), element_);
+  form->addRow(QStringLiteral("计算人(&A)："), author_);
+  form->addRow(QStringLiteral("校核人(&C)："), checker_);
+  form->addRow(QStringLiteral("审核人(&R)："), approver_);
+  form->addRow(QStringLiteral("备注(&N)："), note_);
 
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
@@ -54,7 +63,14 @@ TSheetHeaderDialog::TSheetHeaderDialog(const TSheetHeader& header, QWidget* owne
 }
 
 TSheetHeader TSheetHeaderDialog::header() const {
-  return {project_->text(), element_->text(), author_->text(), note_->text()};
+  return CleanSheetHeader({
+      .Project = project_->text(),
+      .Element = element_->text(),
+      .Author = author_->text(),
+      .Note = note_->text(),
+      .Checker = checker_->text(),
+      .Approver = approver_->text(),
+  });
 }
 
 bool AskSheetHeader(QWidget* owner, TSheetHeader& header) {

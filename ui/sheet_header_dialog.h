@@ -12,12 +12,15 @@ class TSheetHeaderDialog : public QDialog {
 
  public:
   TSheetHeaderDialog(const TSheetHeader& header, QWidget* owner);
+  // The fields as typed, cleaned as the sheet prints them.
   TSheetHeader header() const;
 
  private:
   QLineEdit* project_;
   QLineEdit* element_;
   QLineEdit* author_;
+  QLineEdit* checker_;
+  QLineEdit* approver_;
   QLineEdit* note_;
 };
 

@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,10 +15,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -27,6 +32,7 @@
 #include "ui/sheet_actions.h"
 #include "ui/sheet_header_dialog.h"
 #include "ui/toolkit/line_memo.h"
+#include "ui/toolkit/save_file_dialog.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -84,10 +90,14 @@ class TSheetDialogs {
  public:
   TSheetDialogs() {
     toolkit::TPlatformSeams& seams = toolkit::PlatformSeams();
+    // Gives the set path as the real dialog would: with the default suffix added to a name
+    // typed without one.
     seams.GetSaveFileName = [this](QWidget*, const QString&, const QString& suggested,
-                                   const QString&) {
+                                   const QString&, const QString& defaultSuffix) {
       suggestions.push_back(suggested);
-      return savePath;
+      defaultSuffixes.push_back(defaultSuffix);
+      if (savePath.isEmpty() || !QFileInfo(savePath).suffix().isEmpty()) return savePath;
+      return savePath + u'.' + defaultSuffix;
     };
     seams.RunPrintDialog = [this](QWidget*, QPrinter& printer) {
       ++printDialogs;
@@ -103,7 +113,10 @@ class TSheetDialogs {
       header = *answer;
       return true;
     };
-    RememberedSheetHeader() = {};
+    previousStore_ = SheetSettingsStore();
+    SheetSettingsStore() = [path = settingsPath()] {
+      return std::make_unique<QSettings>(path, QSettings::IniFormat);
+    };
   }
   ~TSheetDialogs() {
     const toolkit::TPlatformSeams real = toolkit::RealPlatformSeams();
@@ -112,19 +125,95 @@ class TSheetDialogs {
     seams.RunPrintDialog = real.RunPrintDialog;
     seams.SetClipboardText = real.SetClipboardText;
     SheetHeaderQuestion() = AskSheetHeader;
-    RememberedSheetHeader() = {};
+    SheetSettingsStore() = previousStore_;
   }
   TSheetDialogs(const TSheetDialogs&) = delete;
   TSheetDialogs& operator=(const TSheetDialogs&) = delete;
+
+  // The settings file that stands in for the user's; it outlives a window, as the user's
+  // settings outlive the program.
+  QString settingsPath() const { return settingsFolder_.filePath(QStringLiteral("settings.ini")); }
 
   QString savePath;
   QString printPath;
   std::optional<TSheetHeader> answer = TSheetHeader{};
   std::vector<QString> suggestions;
+  std::vector<QString> defaultSuffixes;
   int printDialogs = 0;
   std::vector<QString> clipboard;
   std::vector<TSheetHeader> offeredHeaders;
+
+ private:
+  QTemporaryDir settingsFolder_;
+  std::function<std::unique_ptr<QSettings>()> previousStore_;
 };
+
+// The bytes of a file, or an empty array when it cannot be read.
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A folder on a file system of 64 KiB, mounted for the test and taken down again; a PDF sheet is
+// larger than that. Mounting needs the administrator: without it the test is skipped.
+class TSmallDisk {
+ public:
+  explicit TSmallDisk(const QString& folder) : folder_(folder) {
+    QDir().mkpath(folder_);
+    mounted_ =
+        QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder_}) == 0;
+  }
+  ~TSmallDisk() {
+    if (mounted_) QProcess::execute(QStringLiteral("umount"), {folder_});
+  }
+  TSmallDisk(const TSmallDisk&) = delete;
+  TSmallDisk& operator=(const TSmallDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+  // Fills what is left of the disk, so that no file can grow any more.
+  void fill() const {
+    QFile filler(QDir(folder_).filePath(QStringLiteral("filler")));
+    if (!filler.open(QIODevice::WriteOnly)) return;
+    const QByteArray block(1024, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+  }
+
+ private:
+  QString folder_;
+  bool mounted_ = false;
+};
+
+// Each word pdftotext finds, with its box in points from the page's top left.
+struct TWord {
+  int Page;
+  QString Text;
+  QRectF Box;
+};
+
+std::vector<TWord> Words(const QString& pdf) {
+  const QString html =
+      RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                            QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+  std::vector<TWord> words;
+  int page = 0;
+  const QRegularExpression word(
+      QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                     "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+  for (const QString& line : html.split(u'\n')) {
+    if (line.contains(QStringLiteral("<page "))) ++page;
+    const QRegularExpressionMatch m = word.match(line);
+    if (!m.hasMatch()) continue;
+    words.push_back({page, m.captured(5),
+                     QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+  }
+  return words;
+}
+
+constexpr double kPointsPerMm = 72 / 25.4;
 
 }  // namespace
 
@@ -311,8 +400,8 @@ class TestCalculationSheet : public QObject {
     QTest::addColumn<double>("expectedMm2");
     // The tube's test diagram, 34 × 10 pixels, printed at three times its screen size.
     QTest::newRow("small, three times") << 34 << 10 << (34 * 3 * 25.4 / 96) * (10 * 3 * 25.4 / 96);
-    // A picture far larger than the box is fitted into its 100 mm width.
-    QTest::newRow("large, fitted") << 3000 << 1500 << 100.0 * 50.0;
+    // A picture far larger than the box is fitted into its width: 84 mm less 3 mm each side.
+    QTest::newRow("large, fitted") << 3000 << 1500 << 78.0 * 39.0;
   }
   void renderedSheetShowsTheDiagram() {
     QFETCH(int, width);
@@ -477,16 +566,18 @@ class TestCalculationSheet : public QObject {
                              QStringLiteral("李工"), QStringLiteral("备注甲")};
     dialogs_->answer = first;
     QDir(output_->path()).mkdir(QStringLiteral("sheets"));
-    exportTo(QStringLiteral("sheets/first"));  // no suffix given: ".pdf" is added
+    exportTo(QStringLiteral("sheets/first"));  // no suffix given: the dialog adds ".pdf"
     QVERIFY(QFileInfo::exists(outputPath(QStringLiteral("sheets/first.pdf"))));
+    QCOMPARE(dialogs_->defaultSuffixes.front(), QStringLiteral("pdf"));
     QCOMPARE(QFileInfo(dialogs_->suggestions.front()).fileName(),
-             QStringLiteral("园柱和空心园柱_2026-03-09.pdf"));
+             QStringLiteral("园柱和空心园柱_J-3_2026-03-09.pdf"));
 
     PickItem(comboBox(), QStringLiteral("球"));
     edit(1)->setText(QStringLiteral("2"));
     exportTo(QStringLiteral("second.pdf"));
 
-    QCOMPARE(dialogs_->suggestions.back(), outputPath(QStringLiteral("sheets/球_2026-03-09.pdf")));
+    QCOMPARE(dialogs_->suggestions.back(),
+             outputPath(QStringLiteral("sheets/球_J-3_2026-03-09.pdf")));
     QCOMPARE(dialogs_->offeredHeaders.size(), 2u);
     const TSheetHeader& offered = dialogs_->offeredHeaders.back();
     QCOMPARE(offered.Project, first.Project);
@@ -517,7 +608,10 @@ class TestCalculationSheet : public QObject {
     exportTo(QStringLiteral("no-such-folder/sheet.pdf"));
     QCOMPARE(boxes_->boxes().size(), 1u);
     QCOMPARE(boxes_->boxes().front().Icon, QMessageBox::Critical);
-    QVERIFY(boxes_->boxes().front().Text.startsWith(QStringLiteral("Cannot create file ")));
+    QVERIFY2(boxes_->boxes().front().Text.startsWith(
+                 QStringLiteral("无法写入文件 %1：")
+                     .arg(QDir::toNativeSeparators(outputPath("no-such-folder/sheet.pdf")))),
+             qPrintable(boxes_->boxes().front().Text));
     QVERIFY(!QFileInfo::exists(outputPath(QStringLiteral("no-such-folder"))));
   }
 
@@ -567,6 +661,377 @@ class TestCalculationSheet : public QObject {
     QTest::keyClick(form_.get(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(dialogs_->offeredHeaders.empty());
     QVERIFY(boxes_->boxes().empty());
+  }
+
+  // A failed export leaves the file it was to replace exactly as it was, and nothing beside it:
+  // a read-only file (left alone even by the administrator), a full disk.
+  void failedExportKeepsTheOldFile_data() {
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("read-only file") << false;
+    QTest::newRow("full disk") << true;
+  }
+  void failedExportKeepsTheOldFile() {
+    QFETCH(bool, fullDisk);
+    const QString folder = outputPath(QStringLiteral("disk"));
+    QDir().mkpath(folder);
+    std::unique_ptr<TSmallDisk> disk;
+    if (fullDisk) {
+      disk = std::make_unique<TSmallDisk>(folder);
+      if (!disk->mounted()) QSKIP("mounting a small file system needs the administrator");
+    }
+    const QString old = QDir(folder).filePath(QStringLiteral("sheet.pdf"));
+    const QByteArray oldBytes = QByteArray("%PDF-1.4 the sheet signed last week\n").repeated(20);
+    {
+      QFile file(old);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QCOMPARE(file.write(oldBytes), oldBytes.size());
+    }
+    if (fullDisk)
+      disk->fill();
+    else
+      QVERIFY(QFile::setPermissions(old, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    exportTo(QStringLiteral("disk/sheet.pdf"));
+
+    QCOMPARE(boxes_->boxes().size(), 1u);
+    QCOMPARE(boxes_->boxes().front().Icon, QMessageBox::Critical);
+    const QString text = boxes_->boxes().front().Text;
+    const QString start = QStringLiteral("无法写入文件 %1：").arg(QDir::toNativeSeparators(old));
+    QVERIFY2(text.startsWith(start) && text.size() > start.size() + 1, qPrintable(text));
+    QCOMPARE(FileBytes(old), oldBytes);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+    QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner);
+  }
+
+  // Printing to a PDF file on a full disk: the box says so, and no broken file is left, while a
+  // file the print replaces keeps its content.
+  void printingToAFullDiskReportsIt_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("new file") << false;
+    QTest::newRow("existing file") << true;
+  }
+  void printingToAFullDiskReportsIt() {
+    QFETCH(bool, existing);
+    const QString folder = outputPath(QStringLiteral("disk"));
+    TSmallDisk disk(folder);
+    if (!disk.mounted()) QSKIP("mounting a small file system needs the administrator");
+    const QString target = QDir(folder).filePath(QStringLiteral("printed.pdf"));
+    const QByteArray oldBytes("%PDF-1.4 printed before\n");
+    if (existing) {
+      QFile file(target);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(oldBytes);
+    }
+    disk.fill();
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    dialogs_->printPath = target;
+
+    action("PrintSheetAction")->trigger();
+
+    QCOMPARE(boxes_->boxes().size(), 1u);
+    QCOMPARE(boxes_->boxes().front().Icon, QMessageBox::Critical);
+    QVERIFY2(boxes_->boxes().front().Text.startsWith(
+                 QStringLiteral("无法写入文件 %1：").arg(QDir::toNativeSeparators(target))),
+             qPrintable(boxes_->boxes().front().Text));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+    if (existing) QCOMPARE(FileBytes(target), oldBytes);
+  }
+
+  // The real save dialog: a name typed without ".pdf" is asked about as the file it will be,
+  // so an existing "keep.pdf" is not replaced without the dialog's question.
+  void saveDialogAsksAboutTheNameWithItsSuffix() {
+    const QString kept = outputPath(QStringLiteral("keep.pdf"));
+    {
+      QFile file(kept);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("kept");
+    }
+    const std::unique_ptr<QFileDialog> dialog = toolkit::MakeSaveFileDialog(
+        form_.get(), QStringLiteral("导出计算书"), outputPath(QStringLiteral("other.pdf")),
+        QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral("pdf"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->open();
+    QTRY_VERIFY(dialog->isVisible());
+    QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    name->setText(QStringLiteral("keep"));
+    QString question;
+    QTimer::singleShot(0, [&question] {
+      QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      question = box->text();
+      box->button(QMessageBox::No)->click();
+    });
+    static_cast<QDialog*>(dialog.get())->accept();  // as the dialog's save button does
+    QVERIFY2(question.contains(QStringLiteral("keep.pdf")), qPrintable(question));
+    QVERIFY(dialog->isVisible());  // "No": the dialog stays open for another name
+    QCOMPARE(dialog->selectedFiles().value(0), kept);
+    dialog->reject();
+    QCOMPARE(FileBytes(kept), QByteArray("kept"));
+  }
+
+  // Header fields as typed with characters that would hide or reorder what a reader sees.
+  void headerTextIsCleaned_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cleaned");
+    QTest::newRow("plain") << QStringLiteral("幸福小区3号楼") << QStringLiteral("幸福小区3号楼");
+    QTest::newRow("C0 controls") << QStringLiteral("幸福\u0001小区\u001B3号楼\u0000")
+                                 << QStringLiteral("幸福小区3号楼");
+    QTest::newRow("line breaks and tab")
+        << QStringLiteral("一期\n二期\r\n三期\t四期\u2028五期\u2029六期")
+        << QStringLiteral("一期 二期  三期 四期 五期 六期");
+    QTest::newRow("bidi override")
+        << QStringLiteral("\u202E楼号3区小福幸\u202C") << QStringLiteral("楼号3区小福幸");
+    QTest::newRow("isolates and embeddings")
+        << QStringLiteral("A\u202AB\u202BC\u202DD\u2066E\u2067F\u2068G\u2069H\u200FI")
+        << QStringLiteral("ABCDEFGHI");
+    QTest::newRow("blanks at the ends")
+        << QStringLiteral("  \t张工 \u2028") << QStringLiteral("张工");
+  }
+  void headerTextIsCleaned() {
+    QFETCH(QString, typed);
+    QFETCH(QString, cleaned);
+    QCOMPARE(CleanHeaderText(typed, kProjectMaxLength), cleaned);
+  }
+
+  // A project name of sixty characters is printed whole (wrapped if need be), never cut short,
+  // and cleaned fields reach the page without their hidden characters.
+  void longProjectNameIsPrintedWhole() {
+    const QString project =
+        QStringLiteral("杭州市城市轨道交通三号线一期工程土建施工总承包项目第二标段");
+    const QString sixty =
+        project + QStringLiteral("（含车站附属结构、出入口、风亭、区间联络通道及主变电所等工程）");
+    QCOMPARE(sixty.size(), 60);
+    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    dialogs_->answer = TSheetHeader{sixty, QStringLiteral("KZ-3"), QStringLiteral("张\u202E工"),
+                                    QStringLiteral("按施工图\u2028复核")};
+
+    const QString pdf = exportTo(QStringLiteral("long.pdf"));
+
+    QVERIFY(boxes_->boxes().empty());
+    QString text = SimplifiedText(pdf).join(QString());
+    text.remove(u' ');
+    QVERIFY2(!text.contains(u'…'), qPrintable(text));
+    QVERIFY2(text.contains(sixty), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("张工")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("按施工图复核")), qPrintable(text));
+    for (QChar c : text) QVERIFY(c.unicode() != 0x202E && c.unicode() != 0x2028);
+  }
+
+  // Four long typed dimensions: every line of the sheet stays on its page, inside the margins
+  // and above the footer. Ninety characters fit the table, set small and wrapped; four hundred
+  // do not: the table shows how each begins and marks it, and the whole value follows under 附注.
+  void veryLongDimensionsStayOnThePage_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("shortened");
+    QTest::newRow("ninety characters") << 90 << false;
+    QTest::newRow("four hundred characters") << 400 << true;
+  }
+  void veryLongDimensionsStayOnThePage() {
+    QFETCH(int, length);
+    QFETCH(bool, shortened);
+    QStringList values;
+    for (int slot = 0; slot < 4; ++slot) {
+      QString value = QString::number(slot + 1) + u'.';
+      while (value.size() < length) value += QString::number((value.size() * 7 + slot) % 10);
+      values << value;
+    }
+    enter(QStringLiteral("园柱和空心园柱"), values);
+    const QString pdf = exportTo(QStringLiteral("long-dimensions-%1.pdf").arg(length));
+    QVERIFY2(boxes_->boxes().empty(),
+             boxes_->boxes().empty() ? "" : qPrintable(boxes_->boxes().front().Text));
+
+    const std::vector<TWord> words = Words(pdf);
+    QVERIFY(!words.empty());
+    std::map<int, double> footerTop;  // by page
+    for (const TWord& word : words) {
+      QVERIFY2(
+          word.Box.left() >= 20 * kPointsPerMm - 1 && word.Box.right() <= 190 * kPointsPerMm + 1,
+          qPrintable(word.Text));
+      if (word.Text.startsWith(QStringLiteral("本计算书由"))) footerTop[word.Page] = word.Box.top();
+    }
+    for (const auto& [page, top] : footerTop) QVERIFY(top > 270 * kPointsPerMm);
+    for (const TWord& word : words) {
+      QVERIFY2(footerTop.count(word.Page) == 1, qPrintable(word.Text));
+      const double foot = footerTop[word.Page];
+      QVERIFY2(word.Box.top() >= foot - 1 || word.Box.bottom() < foot, qPrintable(word.Text));
+    }
+
+    // The text without the pages' heads and feet, which may come between parts of a value.
+    QString text;
+    for (const QString& line : SimplifiedText(pdf))
+      if (!line.startsWith(QStringLiteral("计算书（续）")) &&
+          !line.startsWith(QStringLiteral("本计算书由")) && !line.startsWith(QStringLiteral("第 ")))
+        text += line;
+    text.remove(u' ');
+    for (const QString& value : values) QVERIFY2(text.contains(value), qPrintable(value));
+    for (int note = 1; note <= 4; ++note)
+      QCOMPARE(text.contains(QStringLiteral("〔注%1〕").arg(note)), shortened);
+    QCOMPARE(text.contains(QStringLiteral("上表只列出其开头")), shortened);
+    QVERIFY(!text.contains(u'…') || shortened);
+    // The results are computed from the typed values and printed whole.
+    QVERIFY(text.contains(QStringLiteral("空心直圆柱侧表面积S1=")));
+    if (!shortened) {
+      QCOMPARE(footerTop.size(), 1u);
+      QVERIFY(SimplifiedText(pdf).contains(QStringLiteral("第 1 页，共 1 页")));
+    }
+  }
+
+  // Values too long for one page continue on further pages, each whole, each page numbered.
+  void dimensionsLongerThanAPageContinueOnTheNextPages() {
+    const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(geometry::skPyramidFrustum);
+    geometry::TSlotTexts texts;
+    for (int slot = 0; slot < 5; ++slot)
+      texts[slot] = std::string(3000, static_cast<char>('1' + slot));
+    geometry::TCalcOutcome outcome;
+    outcome.ResultLines.push_back({0, "   棱台的体积V=", 1.0});
+    const TSheetContent content =
+        BuildSheetContent(solid, texts, outcome, QImage(), TSheetHeader{}, QDateTime());
+    const QString pdf = outputPath(QStringLiteral("pages.pdf"));
+    WriteSheetPdf(pdf, content);
+
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n")).match(info);
+    QVERIFY2(pages.hasMatch(), qPrintable(info));
+    const int count = pages.captured(1).toInt();
+    QVERIFY(count >= 2);
+    // The text without the pages' heads and feet, which come between the parts of a value.
+    QString text;
+    for (const QString& line : SimplifiedText(pdf))
+      if (!line.startsWith(QStringLiteral("计算书（续）")) &&
+          !line.startsWith(QStringLiteral("本计算书由")) && !line.startsWith(QStringLiteral("第 ")))
+        text += line;
+    text.remove(u' ');
+    for (int slot = 0; slot < 5; ++slot)
+      QVERIFY2(text.contains(QString(3000, QChar(u'1' + slot))), qPrintable(QString::number(slot)));
+    QString pageFeet = SimplifiedText(pdf).join(QString());
+    pageFeet.remove(u' ');
+    for (int page = 1; page <= count; ++page)
+      QVERIFY(pageFeet.contains(QStringLiteral("第%1页，共%2页").arg(page).arg(count)));
+    for (const TWord& word : Words(pdf))
+      QVERIFY2(word.Box.bottom() <= 297 * kPointsPerMm - 5, qPrintable(word.Text));
+  }
+
+  // 计算, 校核 and 审核 sign at the foot of the sheet: name, room to sign, date.
+  void signOffRowAtTheFoot() {
+    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    dialogs_->answer = TSheetHeader{QStringLiteral("工程"), QStringLiteral("KZ-3"),
+                                    QStringLiteral("张工"), QString(),
+                                    QStringLiteral("李工"), QStringLiteral("王工")};
+    const QString pdf = exportTo(QStringLiteral("signed.pdf"));
+    const std::vector<TWord> words = Words(pdf);
+    const auto find = [&words](const QString& text) -> std::optional<QRectF> {
+      for (const TWord& word : words)
+        if (word.Text == text) return word.Box;
+      return std::nullopt;
+    };
+    double lowestResult = 0;
+    for (const TWord& word : words)
+      if (word.Text.contains(QStringLiteral("表面积")))
+        lowestResult = std::max(lowestResult, word.Box.bottom());
+    const QStringList roles{QStringLiteral("计算人"), QStringLiteral("校核人"),
+                            QStringLiteral("审核人")};
+    const QStringList names{QStringLiteral("张工"), QStringLiteral("李工"), QStringLiteral("王工")};
+    for (int i = 0; i < 3; ++i) {
+      const std::optional<QRectF> role = find(roles[i]);
+      const std::optional<QRectF> name = find(names[i]);
+      QVERIFY2(role && name, qPrintable(roles[i]));
+      QVERIFY(role->top() > lowestResult);
+      QVERIFY(role->top() > 240 * kPointsPerMm && role->bottom() < 281 * kPointsPerMm);
+      QVERIFY(qAbs(name->center().y() - role->center().y()) < 3);  // on the role's row
+      QVERIFY(name->left() > role->right());
+    }
+    int signatures = 0, dates = 0;
+    for (const TWord& word : words) {
+      if (word.Text == QStringLiteral("签字")) ++signatures;
+      if (word.Text == QStringLiteral("日期")) ++dates;
+    }
+    QCOMPARE(signatures, 3);
+    QCOMPARE(dates, 3);
+    QVERIFY(HasText(TextLines(pdf), QStringLiteral("2026-03-09")));
+  }
+
+  // The cut cylinder's angle slot is read in radians; the sheet says so beside its value.
+  void angleIsMarkedAsRadians() {
+    enter(QStringLiteral("斜截直园柱"), {"1", "2", "1", "0.5236"});
+    const QString pdf = exportTo(QStringLiteral("angle.pdf"));
+    const QStringList lines = TextLines(pdf);
+    QVERIFY2(HasRow(lines, QStringLiteral("a="), QStringLiteral("0.5236 (弧度)")),
+             qPrintable(lines.join(u'\n')));
+    QVERIFY(HasRow(lines, QStringLiteral("r="), QStringLiteral("1")));
+    QVERIFY(!HasText(lines, QStringLiteral("1 (弧度)")));
+  }
+
+  // The header fields and the folder of the last export are still there when the program
+  // starts again, and they are kept in the settings file, not elsewhere.
+  void headerAndFolderOutliveTheWindow() {
+    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    const TSheetHeader typed{QStringLiteral("工程甲"), QStringLiteral("KZ-3"),
+                             QStringLiteral("李工"),   QStringLiteral("备注甲"),
+                             QStringLiteral("校核乙"), QStringLiteral("审核丙")};
+    dialogs_->answer = typed;
+    QDir(output_->path()).mkdir(QStringLiteral("sheets"));
+    exportTo(QStringLiteral("sheets/first.pdf"));
+    QVERIFY(boxes_->boxes().empty());
+
+    form_.reset();  // the program closes and starts again
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    exportTo(QStringLiteral("second.pdf"));
+
+    QCOMPARE(dialogs_->offeredHeaders.size(), 2u);
+    const TSheetHeader& offered = dialogs_->offeredHeaders.back();
+    QCOMPARE(offered.Project, typed.Project);
+    QCOMPARE(offered.Element, typed.Element);
+    QCOMPARE(offered.Author, typed.Author);
+    QCOMPARE(offered.Note, typed.Note);
+    QCOMPARE(offered.Checker, typed.Checker);
+    QCOMPARE(offered.Approver, typed.Approver);
+    QCOMPARE(dialogs_->suggestions.back(),
+             outputPath(QStringLiteral("sheets/园柱和空心园柱_KZ-3_2026-03-09.pdf")));
+    QSettings stored(dialogs_->settingsPath(), QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("sheet/project")).toString(), typed.Project);
+  }
+
+  void suggestedFileName_data() {
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no element") << QString() << QStringLiteral("园柱和空心园柱_2026-12-17.pdf");
+    QTest::newRow("element") << QStringLiteral("KZ-3")
+                             << QStringLiteral("园柱和空心园柱_KZ-3_2026-12-17.pdf");
+    QTest::newRow("characters a name cannot hold")
+        << QStringLiteral("KZ/3:A*?\"<>|\\")
+        << QStringLiteral("园柱和空心园柱_KZ_3_A________2026-12-17.pdf");
+    QTest::newRow("dots and blanks at the ends")
+        << QStringLiteral(" .KZ 3. ") << QStringLiteral("园柱和空心园柱_KZ 3_2026-12-17.pdf");
+    QTest::newRow("only dots") << QStringLiteral("...")
+                               << QStringLiteral("园柱和空心园柱_2026-12-17.pdf");
+  }
+  void suggestedFileName() {
+    QFETCH(QString, element);
+    QFETCH(QString, expected);
+    QCOMPARE(SuggestedSheetFileName(QStringLiteral("园柱和空心园柱"), element, QDate(2026, 12, 17)),
+             expected);
+  }
+
+  // The header dialog asks for the people who check and approve the sheet too, and keeps its
+  // fields within what the page holds.
+  void headerDialogAsksForCheckerAndApprover() {
+    TSheetHeader header;
+    header.Checker = QStringLiteral("旧校核");
+    TSheetHeaderDialog dialog(header, form_.get());
+    QCOMPARE(Child<QLineEdit>(&dialog, "CheckerEdit")->text(), QStringLiteral("旧校核"));
+    Child<QLineEdit>(&dialog, "CheckerEdit")->setText(QStringLiteral("李工"));
+    Child<QLineEdit>(&dialog, "ApproverEdit")->setText(QStringLiteral("王工\u202E"));
+    QCOMPARE(Child<QLineEdit>(&dialog, "ProjectEdit")->maxLength(), kProjectMaxLength);
+    QCOMPARE(dialog.header().Checker, QStringLiteral("李工"));
+    QCOMPARE(dialog.header().Approver, QStringLiteral("王工"));
   }
 
   // The real header dialog: it opens with the fields given and returns what the user typed.

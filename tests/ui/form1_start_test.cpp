@@ -9,11 +9,14 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <array>
 #include <memory>
 
 #include "geometry/calc_frame.h"
@@ -40,9 +43,7 @@ class TestForm1Start : public TWindowTest {
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }
-  void cleanup() {
-    destroyWindows();
-  }
+  void cleanup() { destroyWindows(); }
 
   void window() {
     const TLayoutRow frame = Form1Layout().front();
@@ -78,6 +79,59 @@ class TestForm1Start : public TWindowTest {
     QVERIFY(list->verticalScrollBar()->isVisible());
     comboBox->hidePopup();
     QTRY_VERIFY(!list->isVisible());
+  }
+
+  // Each 14-pixel row of the solid list shows its name whole: the dark pixels of the row are
+  // as many as those of the same name drawn with the same font where nothing can cut it. The
+  // window's CJK face is taller than 14 pixels from ascent to descent, and the standard rows cut
+  // the tops of its characters.
+  void dropDownRowsShowTheCharactersWhole() {
+    QComboBox* comboBox = form_->ComboBox1;
+    comboBox->showPopup();
+    QAbstractItemView* list = comboBox->view();
+    QTRY_VERIFY(list->isVisible());
+    const QImage shown = list->viewport()->grab().toImage();
+    // Pixels of the text: much darker than the row's background, its most common shade (a
+    // highlighted row has a tinted one).
+    const auto darkPixels = [](const QImage& image, const QRect& area) {
+      std::array<int, 256> shades{};
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++shades[qGray(image.pixel(x, y))];
+      const int background =
+          static_cast<int>(std::max_element(shades.begin(), shades.end()) - shades.begin());
+      int dark = 0;
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+          if (background - qGray(image.pixel(x, y)) > 100) ++dark;
+      return dark;
+    };
+    const qreal ratio = shown.devicePixelRatio();
+    for (int row = 0; row < 8; ++row) {
+      const QModelIndex index = list->model()->index(row, 0);
+      const QString name = index.data().toString();
+      const QRect rowRect = list->visualRect(index);
+      QCOMPARE(rowRect.height(), 14);
+      const QRectF pixels(QPointF(rowRect.topLeft()) * ratio, QSizeF(rowRect.size()) * ratio);
+      const int inRow = darkPixels(shown, pixels.toRect());
+
+      QImage whole((rowRect.width() + 20) * ratio, 60 * ratio, QImage::Format_ARGB32);
+      whole.setDevicePixelRatio(ratio);
+      whole.fill(Qt::white);
+      {
+        QPainter painter(&whole);
+        painter.setFont(list->font());
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(4, 40), name);
+      }
+      const int expected = darkPixels(whole, whole.rect());
+      QVERIFY2(expected > 20, qPrintable(name));
+      QVERIFY2(inRow >= expected * 0.95 && inRow <= expected * 1.05,
+               qPrintable(QStringLiteral("%1: %2 dark pixels in the row, %3 drawn whole")
+                              .arg(name)
+                              .arg(inRow)
+                              .arg(expected)));
+    }
+    comboBox->hidePopup();
   }
 
   // Qt's own texts read in Chinese like the rest: the result panel's edit menu.

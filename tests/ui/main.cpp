@@ -1,11 +1,14 @@
 // Runs one registered test class (the first argument), or all of them; further arguments go to
 // Qt Test.
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <vector>
 
 #include "test_registry.h"
+#include "ui/sheet_actions.h"
 #include "ui/startup.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/qt_translations.h"
@@ -13,6 +16,11 @@
 int main(int argc, char* argv[]) {
   toolkit::TApplication application(argc, argv);
   SetUpApplication();  // as the program does at start-up, Qt's Chinese texts included
+  // What the windows keep in the user's settings goes to a file of this run instead.
+  const QTemporaryDir settingsFolder;
+  SheetSettingsStore() = [path = settingsFolder.filePath(QStringLiteral("settings.ini"))] {
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+  };
 
   std::vector<char*> testArguments{argv[0]};
   std::string only;

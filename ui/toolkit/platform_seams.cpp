@@ -7,6 +7,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "ui/toolkit/save_file_dialog.h"
+
 namespace toolkit {
 namespace {
 
@@ -25,8 +27,11 @@ TPlatformSeams RealPlatformSeams() {
       .CurrentDateTime = [] { return QDateTime::currentDateTime(); },
       .GetSaveFileName =
           [](QWidget* owner, const QString& caption, const QString& suggestedPath,
-             const QString& filter) {
-            return QFileDialog::getSaveFileName(owner, caption, suggestedPath, filter);
+             const QString& filter, const QString& defaultSuffix) {
+            const std::unique_ptr<QFileDialog> dialog =
+                MakeSaveFileDialog(owner, caption, suggestedPath, filter, defaultSuffix);
+            if (dialog->exec() != QDialog::Accepted) return QString();
+            return dialog->selectedFiles().value(0);
           },
       .RunPrintDialog =
           [](QWidget* owner, QPrinter& printer) {

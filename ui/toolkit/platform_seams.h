@@ -31,9 +31,11 @@ struct TPlatformSeams {
   // The current local time.
   std::function<QDateTime()> CurrentDateTime;
   // Asks where to save a file: a modal save dialog opened on `suggestedPath`, offering `filter`
-  // ("PDF (*.pdf)"). Returns the chosen path, or an empty text when the user cancelled.
+  // ("PDF (*.pdf)"); a name typed without a suffix gets `defaultSuffix` ("pdf") in the dialog,
+  // before it asks whether to replace an existing file. Returns the chosen path, or an empty
+  // text when the user cancelled.
   std::function<QString(QWidget* owner, const QString& caption, const QString& suggestedPath,
-                        const QString& filter)>
+                        const QString& filter, const QString& defaultSuffix)>
       GetSaveFileName;
   // Shows the print dialog for `printer`, which the dialog sets up; true when the user chose to
   // print.
