@@ -43,7 +43,9 @@ class TestForm1Start : public TWindowTest {
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }
-  void cleanup() { destroyWindows(); }
+  void cleanup() {
+    destroyWindows();
+  }
 
   void window() {
     const TLayoutRow frame = Form1Layout().front();
@@ -125,6 +127,22 @@ class TestForm1Start : public TWindowTest {
       }
       const int expected = darkPixels(whole, whole.rect());
       QVERIFY2(expected > 20, qPrintable(name));
+      // The characters' ink stands in the middle of the row, as much room above as below, so
+      // that a face whose line is taller than the row does not lose the tops of its characters.
+      const QRect area = pixels.toRect();
+      int inkTop = -1, inkBottom = -1;
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        if (darkPixels(shown, QRect(area.left(), y, area.width(), 1)) > 0) {
+          if (inkTop < 0) inkTop = y;
+          inkBottom = y;
+        }
+      QVERIFY2(inkTop >= 0, qPrintable(name));
+      const int above = inkTop - area.top(), below = area.bottom() - inkBottom;
+      QVERIFY2(qAbs(above - below) <= 1,
+               qPrintable(QStringLiteral("%1: %2 pixels above the ink, %3 below")
+                              .arg(name)
+                              .arg(above)
+                              .arg(below)));
       QVERIFY2(inRow >= expected * 0.95 && inRow <= expected * 1.05,
                qPrintable(QStringLiteral("%1: %2 dark pixels in the row, %3 drawn whole")
                               .arg(name)
