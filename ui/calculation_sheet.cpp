@@ -75,7 +75,7 @@ class TSheetPainter {
     const double afterTitle = title();
     const double afterHeader = headerTable(afterTitle + 4);
     const double afterDiagram = diagramAndDimensions(afterHeader + 6);
-    const double afterFormulas = formulas(afterDiagram + 6);
+    const double afterFormulas = notes(formulas(afterDiagram + 6));
     results(afterFormulas + 6);
     footer();
     p_.restore();
@@ -318,6 +318,12 @@ class TSheetPainter {
     return bodyTop + static_cast<double>(rows) * kRow;
   }
 
+  double notes(double top) {
+    for (const QString& note : content_.FormulaNotes)
+      top += wrapped(kLeft + 3, top, kWidth - 6, QStringLiteral("注：") + note, font(9.5));
+    return top;
+  }
+
   double results(double top) {
     const double bodyTop = heading(kLeft, top, kWidth, QStringLiteral("四、计算结果"));
     constexpr double kRow = 7.5;
@@ -389,6 +395,7 @@ TSheetContent BuildSheetContent(const geometry::TSolidInfo& solid,
     if (!line.empty()) content.LegendLines << ShownText(line);
   for (const std::string& line : solid.FormulaLines)
     if (!line.empty()) content.FormulaLines << ShownText(line);
+  for (const std::string& note : solid.FormulaNotes) content.FormulaNotes << ShownText(note);
   content.ResultLines = ShownResultLines(outcome);
   content.ProgramName = QCoreApplication::applicationName();
   content.ProgramVersion = QCoreApplication::applicationVersion();
