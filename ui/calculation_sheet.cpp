@@ -163,7 +163,7 @@ class TSheetPainter {
     y_ = title();
     place([this](double top) { return headerTable(top); });
     place([this](double top) { return diagramAndDimensions(top); });
-    place([this](double top) { return formulas(top); });
+    place([this](double top) { return formulaNotes(formulas(top)); });
     place([this](double top) { return results(top); });
     notes();
     signOff();
@@ -508,6 +508,17 @@ class TSheetPainter {
     return bodyTop + static_cast<double>(rows) * kRow;
   }
 
+  // Remarks on the formulas (a formula that differs from printed tables, an approximation).
+  double formulaNotes(double top) {
+    for (const QString& note : content_.FormulaNotes) {
+      const auto [f, parts] = fitted(QStringLiteral("注：") + note, 9.5, 9.5, kWidth - 6, 1);
+      const double lineMm = lineHeightMm(f);
+      lines(kLeft + 3, top, kWidth - 6, lineMm, parts, f, Qt::AlignLeft);
+      top += static_cast<double>(parts.size()) * lineMm + 0.5;
+    }
+    return top;
+  }
+
   double results(double top) {
     const double bodyTop = heading(kLeft, top, kWidth, QStringLiteral("四、计算结果"));
     constexpr double kRow = 6.5;
@@ -730,6 +741,7 @@ TSheetContent BuildSheetContent(const geometry::TSolidInfo& solid,
     if (!line.empty()) content.LegendLines << ShownText(line);
   for (const std::string& line : solid.FormulaLines)
     if (!line.empty()) content.FormulaLines << ShownText(line);
+  for (const std::string& note : solid.FormulaNotes) content.FormulaNotes << ShownText(note);
   content.ResultLines = ShownResultLines(outcome);
   content.ProgramName = QCoreApplication::applicationName();
   content.ProgramVersion = QCoreApplication::applicationVersion();
