@@ -79,8 +79,11 @@ TEST(Totals, FollowEveryEditAndForgetRemovedMaterials) {
   EXPECT_EQ(totals.FailedRows, 0u);
   EXPECT_DOUBLE_EQ(static_cast<double>(TotalOf(totals, "铝")->Mass), 8.1);
 
+  const TQuantityList copy = list;
   list.Remove(0);
   list.Remove(0);
+  EXPECT_EQ(copy.size(), 2u);  // a copy keeps its own rows and sums
+  EXPECT_DOUBLE_EQ(static_cast<double>(copy.Totals().Volume), 5);
   totals = list.Totals();
   EXPECT_TRUE(totals.PerMaterial.empty());
   EXPECT_EQ(totals.Volume, 0);  // exactly: nothing left over from the subtractions
