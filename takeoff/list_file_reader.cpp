@@ -41,13 +41,13 @@ std::string Shown(std::string_view field) {
   return shown;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
   std::size_t start = 0;
   while (true) {
     const std::size_t tab = line.find('\t', start);
     fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
-    if (tab == std::string_view::npos) return fields;
+    if (tab == std::string_view::npos) return;
     start = tab + 1;
   }
 }
@@ -110,12 +110,14 @@ class TListParser {
   bool HeaderField(std::string_view keyword, const std::vector<std::string>& fields,
                    std::size_t number);
   bool Material(const std::vector<std::string>& fields, std::size_t number);
-  bool Row(const std::vector<std::string>& fields, std::size_t number);
+  bool Row(std::vector<std::string>& fields, std::size_t number);
 
   bool sawMagic_ = false;
   bool sawSeparator_ = false;
   bool sawProject_ = false, sawAuthor_ = false, sawNote_ = false;
   std::string separator_ = ".";
+  std::vector<std::string_view> raw_;
+  std::vector<std::string> fields_;
   std::vector<TMaterial> materials_;
   TListHeader header_;
   TQuantityList list_;
@@ -123,7 +125,8 @@ class TListParser {
 };
 
 bool TListParser::FirstLine(std::string_view line) {
-  const std::vector<std::string_view> fields = SplitFields(line);
+  std::vector<std::string_view> fields;
+  SplitFields(line, fields);
   if (fields[0] != kListFileMagic)
     return Refuse(
         1, "这不是 Qelvaro 工程量清单文件（第一行应以“" + std::string(kListFileMagic) + "”开头）");
@@ -156,15 +159,15 @@ bool TListParser::Line(std::string_view line, std::size_t number) {
     i += length;
   }
 
-  const std::vector<std::string_view> raw = SplitFields(line);
-  std::vector<std::string> fields;
-  fields.reserve(raw.size());
+  // Both vectors are kept from line to line, so a long list allocates little here.
+  std::vector<std::string_view>& raw = raw_;
+  SplitFields(line, raw);
+  std::vector<std::string>& fields = fields_;
+  fields.resize(raw.size() - 1);
   for (std::size_t i = 1; i < raw.size(); ++i) {
-    std::optional<std::string> field = Unescaped(raw[i]);
-    if (!field)
+    if (!Unescape(raw[i], fields[i - 1]))
       return Refuse(number,
                     "第 " + std::to_string(i) + " 个字段中有无效的转义“" + Shown(raw[i]) + "”");
-    fields.push_back(std::move(*field));
   }
   const std::string_view keyword = raw[0];
   if (keyword == kRow) return Row(fields, number);
@@ -224,7 +227,7 @@ bool TListParser::Material(const std::vector<std::string>& fields, std::size_t n
   return true;
 }
 
-bool TListParser::Row(const std::vector<std::string>& fields, std::size_t number) {
+bool TListParser::Row(std::vector<std::string>& fields, std::size_t number) {
   const std::size_t maxFields = rfFirstSlot + geometry::kSlotCount;
   if (fields.size() < rfFirstSlot || fields.size() > maxFields)
     return Refuse(number, "行记录应有 " + std::to_string(rfFirstSlot) + " 到 " +
@@ -238,7 +241,7 @@ bool TListParser::Row(const std::vector<std::string>& fields, std::size_t number
   const auto quoted = [&](TRowField field) { return "“" + Shown(fields[field]) + "”"; };
 
   TRowInput input;
-  input.Element = fields[rfElement];
+  input.Element = std::move(fields[rfElement]);
   const geometry::TSolidInfo* solid = geometry::SolidCatalog::FindByDisplayName(fields[rfSolid]);
   if (!solid) return refuse(rfSolid, quoted(rfSolid) + "不是十七种形体之一");
   input.Solid = solid->Kind;
@@ -261,18 +264,19 @@ bool TListParser::Row(const std::vector<std::string>& fields, std::size_t number
                     quoted(rfAreaLine) + "不是" + solid->DisplayName + "的面积结果行号");
     input.AreaLine = line;
   }
-  input.Material = fields[rfMaterial];
+  input.Material = std::move(fields[rfMaterial]);
   if (!fields[rfDensity].empty()) {
     double density = 0;
     if (!FiniteNumber(fields[rfDensity], density) || density < 0)
       return refuse(rfDensity, quoted(rfDensity) + "不是不小于 0 的数");
     input.Density = density;
   }
-  input.Note = fields[rfNote];
+  input.Note = std::move(fields[rfNote]);
   const std::string& current = geometry::DecimalSeparator();
   for (std::size_t slot = 0; slot + rfFirstSlot < fields.size(); ++slot) {
-    const std::string& text = fields[rfFirstSlot + slot];
-    input.Texts[slot] = separator_ == current ? text : WithSeparator(text, separator_, current);
+    std::string& text = fields[rfFirstSlot + slot];
+    input.Texts[slot] =
+        separator_ == current ? std::move(text) : WithSeparator(text, separator_, current);
   }
   // Every field was checked above, so the row is valid; it is computed as it goes in.
   list_.Append(std::move(input));

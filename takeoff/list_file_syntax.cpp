@@ -84,15 +84,18 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::optional<std::string> Unescaped(std::string_view field) {
-  std::string out;
-  out.reserve(field.size());
+bool Unescape(std::string_view field, std::string& out) {
+  out.clear();
+  if (field.find('\\') == std::string_view::npos) {
+    out = field;
+    return true;
+  }
   for (std::size_t i = 0; i < field.size(); ++i) {
     if (field[i] != '\\') {
       out += field[i];
       continue;
     }
-    if (++i == field.size()) return std::nullopt;
+    if (++i == field.size()) return false;
     switch (field[i]) {
       case '\\':
         out += '\\';
@@ -107,18 +110,18 @@ std::optional<std::string> Unescaped(std::string_view field) {
         out += '\r';
         break;
       case 'x': {
-        if (field.size() - i < 3) return std::nullopt;  // two hex digits must follow
+        if (field.size() - i < 3) return false;  // two hex digits must follow
         const int high = HexDigit(field[i + 1]), low = HexDigit(field[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
+        if (high < 0 || low < 0) return false;
         out += static_cast<char>(high * 16 + low);
         i += 2;
         break;
       }
       default:
-        return std::nullopt;
+        return false;
     }
   }
-  return out;
+  return true;
 }
 
 std::string NumberText(double value) {

@@ -40,8 +40,9 @@ inline constexpr std::array<std::string_view, rfFirstSlot> kRowFieldNames = {
 // so that a field is one printable line whatever it holds.
 void AppendEscaped(std::string& out, std::string_view field);
 
-// The field's bytes with its escapes undone, or nothing for a backslash that starts no escape.
-std::optional<std::string> Unescaped(std::string_view field);
+// The field's bytes with its escapes undone into `out`; false for a backslash that starts no
+// escape.
+bool Unescape(std::string_view field, std::string& out);
 
 // The length of the well-formed UTF-8 sequence at the start of `text` (1 to 4), or 0.
 std::size_t Utf8SequenceLength(std::string_view text);
