@@ -9,6 +9,18 @@ namespace takeoff {
 
 TQuantityList::TQuantityList() : materials_(DefaultMaterials()) {}
 
+TQuantityList::TQuantityList(const TQuantityList& other)
+    : header_(other.header_), materials_(other.materials_), tally_(other.tally_) {
+  rows_.reserve(other.rows_.size());
+  for (const std::unique_ptr<TRow>& row : other.rows_)
+    rows_.push_back(std::make_unique<TRow>(*row));
+}
+
+TQuantityList& TQuantityList::operator=(const TQuantityList& other) {
+  if (this != &other) *this = TQuantityList(other);
+  return *this;
+}
+
 std::optional<std::string> MaterialTableProblem(const std::vector<TMaterial>& materials) {
   for (std::size_t i = 0; i < materials.size(); ++i) {
     const TMaterial& material = materials[i];
@@ -30,33 +42,33 @@ void TQuantityList::SetMaterials(std::vector<TMaterial> materials) {
 
 namespace {
 
-TRow MakeRow(TRowInput input) {
+std::unique_ptr<TRow> MakeRow(TRowInput input) {
   if (const std::optional<std::string> problem = RowInputProblem(input))
     throw std::invalid_argument(*problem);
   TRowResult result = ComputeRow(input);
-  return TRow{std::move(input), std::move(result)};
+  return std::make_unique<TRow>(TRow{std::move(input), std::move(result)});
 }
 
 }  // namespace
 
 void TQuantityList::Insert(std::size_t at, TRowInput input) {
   if (at > rows_.size()) throw std::out_of_range("row index");
-  TRow row = MakeRow(std::move(input));
+  std::unique_ptr<TRow> row = MakeRow(std::move(input));
   const auto place = rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
-  tally_.Count(*place, +1);
+  tally_.Count(**place, +1);
 }
 
 void TQuantityList::Update(std::size_t at, TRowInput input) {
   if (at >= rows_.size()) throw std::out_of_range("row index");
-  TRow row = MakeRow(std::move(input));
-  tally_.Count(rows_[at], -1);
+  std::unique_ptr<TRow> row = MakeRow(std::move(input));
+  tally_.Count(*rows_[at], -1);
   rows_[at] = std::move(row);
-  tally_.Count(rows_[at], +1);
+  tally_.Count(*rows_[at], +1);
 }
 
 void TQuantityList::Remove(std::size_t at) {
   if (at >= rows_.size()) throw std::out_of_range("row index");
-  tally_.Count(rows_[at], -1);
+  tally_.Count(*rows_[at], -1);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
@@ -78,7 +90,7 @@ void TQuantityList::Clear() {
 }
 
 void TQuantityList::RecomputeAll() {
-  for (TRow& row : rows_) row.Result = ComputeRow(row.Input);
+  for (const std::unique_ptr<TRow>& row : rows_) row->Result = ComputeRow(row->Input);
   ResetTotals();
 }
 
@@ -121,7 +133,7 @@ void TQuantityList::TTally::Count(const TRow& row, int sign) {
 
 TQuantityList::TTally TQuantityList::FreshTally() const {
   TTally tally;
-  for (const TRow& row : rows_) tally.Count(row, +1);
+  for (const std::unique_ptr<TRow>& row : rows_) tally.Count(*row, +1);
   return tally;
 }
 
@@ -171,7 +183,7 @@ bool TQuantityList::operator==(const TQuantityList& other) const {
       rows_.size() != other.rows_.size())
     return false;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    if (!(rows_[i].Input == other.rows_[i].Input)) return false;
+    if (!(rows_[i]->Input == other.rows_[i]->Input)) return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ class TQuantityList {
  public:
   // An empty list with the default materials.
   TQuantityList();
+  // A copy holds copies of the rows.
+  TQuantityList(const TQuantityList& other);
+  TQuantityList& operator=(const TQuantityList& other);
+  TQuantityList(TQuantityList&&) noexcept = default;
+  TQuantityList& operator=(TQuantityList&&) noexcept = default;
 
   const TListHeader& Header() const { return header_; }
   void SetHeader(TListHeader header) { header_ = std::move(header); }
@@ -63,8 +69,7 @@ class TQuantityList {
 
   std::size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
-  const TRow& Row(std::size_t index) const { return rows_.at(index); }
-  const std::vector<TRow>& Rows() const { return rows_; }
+  const TRow& Row(std::size_t index) const { return *rows_.at(index); }
 
   // Each computes the new row with the core and brings the totals up to date in O(log m) for
   // m materials (plus moving the rows behind it). An invalid input or index throws
@@ -107,7 +112,9 @@ class TQuantityList {
 
   TListHeader header_;
   std::vector<TMaterial> materials_;
-  std::vector<TRow> rows_;
+  // Each row on its own, so that inserting, removing or moving one among 10⁵ moves pointers,
+  // not rows with a dozen strings each.
+  std::vector<std::unique_ptr<TRow>> rows_;
   TTally tally_;
 };
 
