@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "takeoff/list_file.h"
-#include "ui/list_settings.h"
 #include "ui/list_recovery.h"
+#include "ui/list_settings.h"
 #include "ui/list_table_model.h"
 #include "ui/list_window.h"
 #include "ui/startup.h"
@@ -70,7 +70,9 @@ struct TFigures {
   double largest() const { return Ms.empty() ? 0 : *std::max_element(Ms.begin(), Ms.end()); }
 };
 
-double Milliseconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
+double Milliseconds(const QElapsedTimer& timer) {
+  return timer.nsecsElapsed() / 1e6;
+}
 
 // What a keystroke's change costs until the screen shows it: the change itself, then the
 // events it queued and one paint of the table.
@@ -168,8 +170,7 @@ int main(int argc, char** argv) {
   std::printf("%-36s %10s %10s\n", "operation", "median_ms", "max_ms");
   std::printf("%-36s %10.1f %10.1f\n", "qelvaro-calc --csv, same rows", calc.median(),
               calc.largest());
-  std::printf("%-36s %10.1f %10.1f\n", "open (read, compute, show)", open.median(),
-              open.largest());
+  std::printf("%-36s %10.1f %10.1f\n", "open (read, compute, show)", open.median(), open.largest());
   std::printf("%-36s %10.2f %10.2f\n", "edit one count (+ totals, paint)", edit.median(),
               edit.largest());
   std::printf("%-36s %10.2f %10.2f\n", "delete one row (+ totals, paint)", remove.median(),

@@ -44,9 +44,13 @@ TListActions::TListActions(TForm1* window, TSheetCompute compute)
   window_->installEventFilter(this);
 }
 
-TListActions::~TListActions() { TListWindow::DestroyInstance(); }
+TListActions::~TListActions() {
+  TListWindow::DestroyInstance();
+}
 
-void TListActions::setSolidSelected(bool selected) { add_->setEnabled(selected); }
+void TListActions::setSolidSelected(bool selected) {
+  add_->setEnabled(selected);
+}
 
 TListWindow* TListActions::listWindow() {
   TListWindow* list = TListWindow::Instance();
@@ -64,7 +68,9 @@ void TListActions::addToList() {
   if (list->addComputed(*computed)) list->bringToFront();
 }
 
-void TListActions::openList() { listWindow()->bringToFront(); }
+void TListActions::openList() {
+  listWindow()->bringToFront();
+}
 
 bool TListActions::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_ && event->type() == QEvent::Close) {

@@ -102,8 +102,7 @@ TListAddDialog::TListAddDialog(const TListAddOffer& offer, const TListAddChoice&
   ok->setObjectName(QStringLiteral("OkButton"));
   ok->setDefault(true);
   ok->setAccessibleName(QStringLiteral("确定"));
-  QPushButton* cancel =
-      buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+  QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("CancelButton"));
   cancel->setAccessibleName(QStringLiteral("取消"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

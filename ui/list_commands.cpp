@@ -5,12 +5,15 @@
 #include "ui/list_table_model.h"
 
 TInsertRowsCommand::TInsertRowsCommand(TListTableModel* model, int at,
-                                       std::vector<takeoff::TRowInput> inputs,
-                                       const QString& text)
+                                       std::vector<takeoff::TRowInput> inputs, const QString& text)
     : QUndoCommand(text), model_(model), at_(at), inputs_(std::move(inputs)) {}
 
-void TInsertRowsCommand::redo() { model_->insertInputs(at_, inputs_); }
-void TInsertRowsCommand::undo() { model_->removeInputs(at_, static_cast<int>(inputs_.size())); }
+void TInsertRowsCommand::redo() {
+  model_->insertInputs(at_, inputs_);
+}
+void TInsertRowsCommand::undo() {
+  model_->removeInputs(at_, static_cast<int>(inputs_.size()));
+}
 
 TRemoveRowsCommand::TRemoveRowsCommand(TListTableModel* model, std::vector<int> rows)
     : QUndoCommand(rows.size() == 1 ? QStringLiteral("删除行")
@@ -41,9 +44,8 @@ void TRemoveRowsCommand::undo() {
   while (begin < rows_.size()) {
     std::size_t end = begin + 1;
     while (end < rows_.size() && rows_[end - 1] + 1 == rows_[end]) ++end;
-    model_->insertInputs(rows_[begin],
-                         std::vector<takeoff::TRowInput>(removed_.begin() + begin,
-                                                         removed_.begin() + end));
+    model_->insertInputs(rows_[begin], std::vector<takeoff::TRowInput>(removed_.begin() + begin,
+                                                                       removed_.begin() + end));
     begin = end;
   }
 }
@@ -77,5 +79,9 @@ TMoveRowsCommand::TMoveRowsCommand(TListTableModel* model, int first, int count,
       count_(count),
       by_(by) {}
 
-void TMoveRowsCommand::redo() { model_->moveInputs(first_, count_, first_ + by_); }
-void TMoveRowsCommand::undo() { model_->moveInputs(first_ + by_, count_, first_); }
+void TMoveRowsCommand::redo() {
+  model_->moveInputs(first_, count_, first_ + by_);
+}
+void TMoveRowsCommand::undo() {
+  model_->moveInputs(first_ + by_, count_, first_);
+}

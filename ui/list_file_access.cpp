@@ -75,7 +75,8 @@ bool SaveListFile(QWidget*, const QString& path, const takeoff::TQuantityList& l
     error = file.errorString();
     return false;
   }
-  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+  if (file.write(text.data(), static_cast<qint64>(text.size())) !=
+      static_cast<qint64>(text.size())) {
     error = file.errorString();
     file.cancelWriting();  // the temporary file goes with `file`
     return false;

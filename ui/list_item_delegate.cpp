@@ -14,8 +14,9 @@ QWidget* TListItemDelegate::createEditor(QWidget* parent, const QStyleOptionView
   QWidget* editor = nullptr;
   if (index.column() == lcUnit) {
     auto* units = new QComboBox(parent);
-    for (takeoff::TLengthUnit unit : {takeoff::TLengthUnit::Millimetre,
-                                      takeoff::TLengthUnit::Centimetre, takeoff::TLengthUnit::Metre})
+    for (takeoff::TLengthUnit unit :
+         {takeoff::TLengthUnit::Millimetre, takeoff::TLengthUnit::Centimetre,
+          takeoff::TLengthUnit::Metre})
       units->addItem(QString::fromStdString(std::string(takeoff::UnitName(unit))));
     editor = units;
   } else if (index.column() == lcMaterial) {

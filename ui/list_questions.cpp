@@ -26,8 +26,7 @@ TListQuestions RealListQuestions() {
   return {
       .Choose = ChooseInRealBox,
       .GetOpenFileName =
-          [](QWidget* owner, const QString& caption, const QString& folder,
-             const QString& filter) {
+          [](QWidget* owner, const QString& caption, const QString& folder, const QString& filter) {
             return QFileDialog::getOpenFileName(owner, caption, folder, filter);
           },
   };

@@ -11,8 +11,12 @@
 
 namespace {
 
-QString LockPathOf(const QString& copyPath) { return copyPath + QStringLiteral(".lock"); }
-QString ListFilePathOf(const QString& copyPath) { return copyPath + QStringLiteral(".file"); }
+QString LockPathOf(const QString& copyPath) {
+  return copyPath + QStringLiteral(".lock");
+}
+QString ListFilePathOf(const QString& copyPath) {
+  return copyPath + QStringLiteral(".file");
+}
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString& error) {
   QSaveFile file(path);

@@ -29,7 +29,9 @@ int RememberedListUnit() {
   return unit >= 0 && unit <= 2 ? unit : 0;
 }
 
-void RememberListUnit(int unitIndex) { Settings()->setValue(kUnitKey, unitIndex); }
+void RememberListUnit(int unitIndex) {
+  Settings()->setValue(kUnitKey, unitIndex);
+}
 
 QString RememberedListFolder() {
   const QString folder = Settings()->value(kFolderKey).toString();
@@ -38,8 +40,14 @@ QString RememberedListFolder() {
   return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
 }
 
-void RememberListFolder(const QString& folder) { Settings()->setValue(kFolderKey, folder); }
+void RememberListFolder(const QString& folder) {
+  Settings()->setValue(kFolderKey, folder);
+}
 
-QStringList RecentListFiles() { return Settings()->value(kRecentKey).toStringList(); }
+QStringList RecentListFiles() {
+  return Settings()->value(kRecentKey).toStringList();
+}
 
-void SetRecentListFiles(const QStringList& files) { Settings()->setValue(kRecentKey, files); }
+void SetRecentListFiles(const QStringList& files) {
+  Settings()->setValue(kRecentKey, files);
+}

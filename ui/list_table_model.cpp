@@ -16,7 +16,9 @@
 
 namespace {
 
-QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString FromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 QString SolidName(geometry::TSolidKind kind) {
   return FromUtf8(geometry::SolidCatalog::InfoOf(kind).DisplayName);
@@ -171,8 +173,7 @@ QVariant TListTableModel::data(const QModelIndex& index, int role) const {
       return displayText(row, column);
     case Qt::EditRole:
       if (column == lcDimensions)
-        return DimensionsEditText(geometry::SolidCatalog::InfoOf(row.Input.Solid),
-                                  row.Input.Texts);
+        return DimensionsEditText(geometry::SolidCatalog::InfoOf(row.Input.Solid), row.Input.Texts);
       if (column == lcDensity && !row.Input.Density) return QString();
       return displayText(row, column);
     case Qt::TextAlignmentRole:
@@ -245,8 +246,9 @@ bool TListTableModel::inputForEdit(const QModelIndex& index, const QVariant& val
       break;
     case lcDimensions:
       if (!SlotTextsFromDimensions(solid, text, input.Texts)) {
-        refusal = QStringLiteral("尺寸多于%1的 %2 个输入框").arg(
-            FromUtf8(solid.DisplayName)).arg(solid.SlotCaptions.size());
+        refusal = QStringLiteral("尺寸多于%1的 %2 个输入框")
+                      .arg(FromUtf8(solid.DisplayName))
+                      .arg(solid.SlotCaptions.size());
         return false;
       }
       break;

@@ -13,21 +13,21 @@
 class QUndoStack;
 
 enum TListColumn {
-  lcNumber,        // 序号
-  lcElement,       // 构件
-  lcSolid,         // 形体
-  lcDimensions,    // 尺寸
-  lcUnit,          // 单位
-  lcCount,         // 数量
-  lcUnitVolume,    // 单件体积 (m³)
-  lcLossFactor,    // 损耗系数
-  lcVolume,        // 体积小计 (m³)
-  lcUnitArea,      // 单件面积 (m²)
-  lcArea,          // 面积小计 (m²)
-  lcMaterial,      // 材料
-  lcDensity,       // 密度 (kg/m³)
-  lcMass,          // 质量 (t)
-  lcNote,          // 备注
+  lcNumber,      // 序号
+  lcElement,     // 构件
+  lcSolid,       // 形体
+  lcDimensions,  // 尺寸
+  lcUnit,        // 单位
+  lcCount,       // 数量
+  lcUnitVolume,  // 单件体积 (m³)
+  lcLossFactor,  // 损耗系数
+  lcVolume,      // 体积小计 (m³)
+  lcUnitArea,    // 单件面积 (m²)
+  lcArea,        // 面积小计 (m²)
+  lcMaterial,    // 材料
+  lcDensity,     // 密度 (kg/m³)
+  lcMass,        // 质量 (t)
+  lcNote,        // 备注
   kListColumnCount
 };
 

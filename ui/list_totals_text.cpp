@@ -15,7 +15,8 @@ QString ListTotalsText(const takeoff::TTotals& totals) {
   }
   lines << QStringLiteral("总计：体积合计 %1 m³，质量合计 %2 t，面积合计 %3 m²")
                .arg(ListNumber(totals.Volume), ListNumber(totals.Mass), ListNumber(totals.Area));
-  QString rows = QStringLiteral("共 %1 行，计入合计 %2 行").arg(totals.Rows).arg(totals.ComputedRows);
+  QString rows =
+      QStringLiteral("共 %1 行，计入合计 %2 行").arg(totals.Rows).arg(totals.ComputedRows);
   if (totals.SuspiciousRows > 0)
     rows += QStringLiteral("（其中 %1 行体积为零或负数，已标出）").arg(totals.SuspiciousRows);
   else

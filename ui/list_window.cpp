@@ -60,7 +60,8 @@ QAction* MakeAction(QWidget* owner, const QString& text, const char* name,
 // The dimensions as the list will show them, unit hints included.
 QString DimensionsShown(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts,
                         int unitIndex) {
-  return FromUtf8(takeoff::DimensionText(solid, texts, static_cast<takeoff::TLengthUnit>(unitIndex)));
+  return FromUtf8(
+      takeoff::DimensionText(solid, texts, static_cast<takeoff::TLengthUnit>(unitIndex)));
 }
 
 }  // namespace
@@ -70,15 +71,16 @@ TListWindow* TListWindow::Instance() {
   return InstanceStorage();
 }
 
-TListWindow* TListWindow::ExistingInstance() { return InstanceStorage(); }
+TListWindow* TListWindow::ExistingInstance() {
+  return InstanceStorage();
+}
 
 void TListWindow::DestroyInstance() {
   delete InstanceStorage();
   InstanceStorage() = nullptr;
 }
 
-TListWindow::TListWindow(QWidget* parent)
-    : QMainWindow(parent), undo_(new QUndoStack(this)) {
+TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndoStack(this)) {
   setObjectName(QStringLiteral("ListWindow"));
   setAccessibleName(QStringLiteral("工程量清单"));
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -103,10 +105,11 @@ TListWindow::TListWindow(QWidget* parent)
   const int digit = table_->fontMetrics().horizontalAdvance(u'0');
   const int widths[kListColumnCount] = {6, 10, 14, 30, 5, 6, 12, 8, 12, 12, 12, 10, 11, 10, 12};
   for (int column = 0; column < kListColumnCount; ++column)
-    table_->setColumnWidth(column, std::max(widths[column] * digit + 12,
-                                            table_->horizontalHeader()->fontMetrics()
-                                                    .horizontalAdvance(TListTableModel::ColumnTitle(column)) +
-                                                16));
+    table_->setColumnWidth(column,
+                           std::max(widths[column] * digit + 12,
+                                    table_->horizontalHeader()->fontMetrics().horizontalAdvance(
+                                        TListTableModel::ColumnTitle(column)) +
+                                        16));
 
   totals_ = new QLabel(this);
   totals_->setObjectName(QStringLiteral("TotalsLabel"));
@@ -228,8 +231,9 @@ void TListWindow::createMenus() {
 
 void TListWindow::connectModel() {
   connect(model_, &TListTableModel::listChanged, this, [this] { listChanged(); });
-  connect(model_, &TListTableModel::rejectedEdit, this,
-          [this](const QString& reason) { statusBar()->showMessage(QStringLiteral("未修改：%1").arg(reason), 8000); });
+  connect(model_, &TListTableModel::rejectedEdit, this, [this](const QString& reason) {
+    statusBar()->showMessage(QStringLiteral("未修改：%1").arg(reason), 8000);
+  });
   connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
   connect(undo_, &QUndoStack::canUndoChanged, this, [this] { updateActions(); });
   connect(undo_, &QUndoStack::canRedoChanged, this, [this] { updateActions(); });
@@ -272,11 +276,13 @@ void TListWindow::listChanged() {
   }
 }
 
-void TListWindow::updateTotals() { totals_->setText(ListTotalsText(model_->list().Totals())); }
+void TListWindow::updateTotals() {
+  totals_->setText(ListTotalsText(model_->list().Totals()));
+}
 
 void TListWindow::updateTitle() {
-  const QString name = filePath_.isEmpty() ? QStringLiteral("未命名")
-                                           : QFileInfo(filePath_).fileName();
+  const QString name =
+      filePath_.isEmpty() ? QStringLiteral("未命名") : QFileInfo(filePath_).fileName();
   setWindowTitle(QStringLiteral("%1[*] - 工程量清单 - Qelvaro").arg(name));
   setWindowModified(forcedModified_ || !undo_->isClean());
 }
@@ -301,8 +307,7 @@ void TListWindow::updateActions() {
 // The rows with a selected cell, or the current cell's row, ascending.
 QList<int> TListWindow::selectedRows() const {
   QList<int> rows;
-  for (const QModelIndex& index : table_->selectionModel()->selectedIndexes())
-    rows << index.row();
+  for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) rows << index.row();
   if (rows.isEmpty() && table_->currentIndex().isValid() &&
       table_->selectionModel()->isSelected(table_->currentIndex()))
     rows << table_->currentIndex().row();
@@ -316,7 +321,8 @@ void TListWindow::selectRows(int first, int count) {
   const int column = std::max(0, table_->currentIndex().column());
   table_->setCurrentIndex(model_->index(first, column));
   table_->selectionModel()->select(
-      QItemSelection(model_->index(first, 0), model_->index(first + count - 1, kListColumnCount - 1)),
+      QItemSelection(model_->index(first, 0),
+                     model_->index(first + count - 1, kListColumnCount - 1)),
       QItemSelectionModel::ClearAndSelect);
   table_->scrollTo(model_->index(first, column));
 }
@@ -326,11 +332,9 @@ bool TListWindow::addComputed(const TSheetComputation& computed) {
   TListAddOffer offer;
   offer.SolidName = FromUtf8(solid.DisplayName);
   for (const takeoff::TResultLineChoice& line : takeoff::ResultLineChoices(solid.Kind)) {
-    const auto shown = std::find_if(computed.Outcome.ResultLines.begin(),
-                                    computed.Outcome.ResultLines.end(),
-                                    [&](const geometry::TResultLine& result) {
-                                      return result.LineIndex == line.LineIndex;
-                                    });
+    const auto shown = std::find_if(
+        computed.Outcome.ResultLines.begin(), computed.Outcome.ResultLines.end(),
+        [&](const geometry::TResultLine& result) { return result.LineIndex == line.LineIndex; });
     QString text = FromUtf8(line.Prefix);
     if (shown != computed.Outcome.ResultLines.end())
       text = FromUtf8(geometry::ToCompositeText(geometry::LineText(*shown))).trimmed();
@@ -363,7 +367,8 @@ bool TListWindow::addComputed(const TSheetComputation& computed) {
   input.VolumeLine = choice.VolumeLine;
   if (choice.AreaLine >= 0) input.AreaLine = choice.AreaLine;
   input.Material = choice.Material.toStdString();
-  const takeoff::TMaterial* known = takeoff::FindMaterial(model_->list().Materials(), input.Material);
+  const takeoff::TMaterial* known =
+      takeoff::FindMaterial(model_->list().Materials(), input.Material);
   const bool noWeight = input.Material == takeoff::kNoMaterialName || choice.Density <= 0;
   if (known != nullptr && known->Density.value_or(0) == choice.Density)
     input.Density = known->Density;
@@ -423,7 +428,8 @@ void TListWindow::duplicateRows() {
 void TListWindow::openInMainWindow() {
   const QModelIndex current = table_->currentIndex();
   if (!current.isValid() || !showInMainWindow_) return;
-  const takeoff::TRowInput& input = model_->list().Row(static_cast<std::size_t>(current.row())).Input;
+  const takeoff::TRowInput& input =
+      model_->list().Row(static_cast<std::size_t>(current.row())).Input;
   showInMainWindow_(geometry::SolidCatalog::InfoOf(input.Solid), input.Texts);
 }
 
@@ -441,12 +447,16 @@ void TListWindow::showAbout() {
 
 bool TListWindow::maybeKeepChanges() {
   if (!isWindowModified()) return true;
-  const QString name = filePath_.isEmpty() ? QStringLiteral("未命名的清单")
-                                           : QFileInfo(filePath_).fileName();
+  const QString name =
+      filePath_.isEmpty() ? QStringLiteral("未命名的清单") : QFileInfo(filePath_).fileName();
   const int answer = ListQuestions().Choose(
-      {this, QMessageBox::Warning, QStringLiteral("工程量清单"),
+      {this,
+       QMessageBox::Warning,
+       QStringLiteral("工程量清单"),
        QStringLiteral("“%1”有未保存的修改。要保存吗？").arg(name),
-       {QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")}, 0, 2});
+       {QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")},
+       0,
+       2});
   if (answer == 0) return save();
   return answer == 1;
 }
@@ -461,8 +471,8 @@ bool TListWindow::newList() {
 
 void TListWindow::openChosenFile() {
   if (!maybeKeepChanges()) return;
-  const QString folder = filePath_.isEmpty() ? RememberedListFolder()
-                                             : QFileInfo(filePath_).absolutePath();
+  const QString folder =
+      filePath_.isEmpty() ? RememberedListFolder() : QFileInfo(filePath_).absolutePath();
   const QString path =
       ListQuestions().GetOpenFileName(this, QStringLiteral("打开工程量清单"), folder, kFileFilter);
   if (!path.isEmpty()) openFileUnasked(path);
@@ -478,7 +488,8 @@ bool TListWindow::openFile(const QString& path) {
 bool TListWindow::openFileUnasked(const QString& path) {
   TListReadResult read = ReadListWithProgress(this, path);
   if (read.Cancelled) {
-    statusBar()->showMessage(QStringLiteral("已取消打开“%1”").arg(QFileInfo(path).fileName()), 5000);
+    statusBar()->showMessage(QStringLiteral("已取消打开“%1”").arg(QFileInfo(path).fileName()),
+                             5000);
     return false;
   }
   if (!read.List) {
@@ -493,9 +504,10 @@ bool TListWindow::openFileUnasked(const QString& path) {
   addRecentFile(filePath_);
   RememberListFolder(QFileInfo(filePath_).absolutePath());
   if (model_->rowCount() > 0) selectRows(0, 1);
-  statusBar()->showMessage(
-      QStringLiteral("已打开“%1”，共 %2 行").arg(QFileInfo(path).fileName()).arg(model_->rowCount()),
-      5000);
+  statusBar()->showMessage(QStringLiteral("已打开“%1”，共 %2 行")
+                               .arg(QFileInfo(path).fileName())
+                               .arg(model_->rowCount()),
+                           5000);
   return true;
 }
 
@@ -503,10 +515,10 @@ bool TListWindow::save() {
   if (filePath_.isEmpty()) return saveAs();
   QString error;
   if (!SaveListFile(this, filePath_, model_->list(), error)) {
-    toolkit::PlatformSeams().ShowMessageBox(
-        {this, QMessageBox::Critical, QStringLiteral("工程量清单"),
-         QStringLiteral("无法保存“%1”：%2\n原有文件没有改动。")
-             .arg(QDir::toNativeSeparators(filePath_), error)});
+    toolkit::PlatformSeams().ShowMessageBox({this, QMessageBox::Critical,
+                                             QStringLiteral("工程量清单"),
+                                             QStringLiteral("无法保存“%1”：%2\n原有文件没有改动。")
+                                                 .arg(QDir::toNativeSeparators(filePath_), error)});
     return false;
   }
   markClean();
@@ -523,7 +535,7 @@ bool TListWindow::saveAs(const QString& chosen) {
             ? QDir(RememberedListFolder()).filePath(QStringLiteral("工程量清单.qlist"))
             : filePath_;
     path = toolkit::PlatformSeams().GetSaveFileName(this, QStringLiteral("保存工程量清单"),
-                                                     suggested, kFileFilter);
+                                                    suggested, kFileFilter);
     if (path.isEmpty()) return false;
   }
   if (QFileInfo(path).suffix().isEmpty()) path += FromUtf8(takeoff::kListFileExtension);
@@ -555,12 +567,14 @@ void TListWindow::writeRecoveryNow() {
     return;
   }
   QString error;
-  if (!recovery_->write(QByteArray::fromStdString(takeoff::ListFileText(model_->list())),
-                        filePath_, error))
+  if (!recovery_->write(QByteArray::fromStdString(takeoff::ListFileText(model_->list())), filePath_,
+                        error))
     statusBar()->showMessage(QStringLiteral("恢复副本写入失败：%1").arg(error), 8000);
 }
 
-QString TListWindow::recoveryPath() const { return recovery_->path(); }
+QString TListWindow::recoveryPath() const {
+  return recovery_->path();
+}
 
 void TListWindow::closeEvent(QCloseEvent* event) {
   if (!maybeKeepChanges()) {
@@ -579,7 +593,9 @@ void TListWindow::closeEvent(QCloseEvent* event) {
 
 // ---- recent files ----
 
-QStringList TListWindow::recentFiles() const { return RecentListFiles(); }
+QStringList TListWindow::recentFiles() const {
+  return RecentListFiles();
+}
 
 void TListWindow::addRecentFile(const QString& path) {
   QStringList files = RecentListFiles();
@@ -609,15 +625,19 @@ bool TListWindow::OfferRecovery(QWidget* owner) {
   if (orphans.empty()) return false;
   const TListRecovery::TOrphan& newest = orphans.front();
   const QFileInfo copy(newest.Path);
-  const QString belongsTo = newest.ListFile.isEmpty()
-                                ? QStringLiteral("未保存过的清单")
-                                : QStringLiteral("“%1”").arg(QDir::toNativeSeparators(newest.ListFile));
+  const QString belongsTo =
+      newest.ListFile.isEmpty()
+          ? QStringLiteral("未保存过的清单")
+          : QStringLiteral("“%1”").arg(QDir::toNativeSeparators(newest.ListFile));
   const int answer = ListQuestions().Choose(
-      {owner, QMessageBox::Question, QStringLiteral("恢复工程量清单"),
+      {owner,
+       QMessageBox::Question,
+       QStringLiteral("恢复工程量清单"),
        QStringLiteral("上次没有正常关闭的工程量清单（%1，最后修改于 %2）可以恢复。\n要恢复它吗？")
-           .arg(belongsTo,
-                copy.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
-       {QStringLiteral("恢复"), QStringLiteral("以后再说"), QStringLiteral("放弃")}, 0, 1});
+           .arg(belongsTo, copy.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+       {QStringLiteral("恢复"), QStringLiteral("以后再说"), QStringLiteral("放弃")},
+       0,
+       1});
   if (answer == 1) return false;
   if (answer == 2) {
     TListRecovery::Discard(newest.Path);
@@ -642,6 +662,7 @@ bool TListWindow::OfferRecovery(QWidget* owner) {
   window->writeRecoveryNow();  // this session's copy holds it before the old one goes
   TListRecovery::Discard(newest.Path);
   window->bringToFront();
-  window->statusBar()->showMessage(QStringLiteral("已恢复 %1 行，尚未保存").arg(window->model_->rowCount()));
+  window->statusBar()->showMessage(
+      QStringLiteral("已恢复 %1 行，尚未保存").arg(window->model_->rowCount()));
   return true;
 }

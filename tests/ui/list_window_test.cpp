@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
@@ -25,6 +26,7 @@
 #include "takeoff/list_file.h"
 #include "test_registry.h"
 #include "ui/list_add_dialog.h"
+#include "ui/list_commands.h"
 #include "ui/list_file_access.h"
 #include "ui/list_questions.h"
 #include "ui/list_recovery.h"
@@ -119,9 +121,7 @@ class TestListWindow : public TWindowTest {
   QAction* action(const char* name) const { return form_->findChild<QAction*>(name); }
   TListWindow* list() const { return TListWindow::ExistingInstance(); }
   TListTableModel* model() const { return list()->tableModel(); }
-  QString cell(int row, int column) const {
-    return model()->index(row, column).data().toString();
-  }
+  QString cell(int row, int column) const { return model()->index(row, column).data().toString(); }
   QString totals() const { return Child<QLabel>(list(), "TotalsLabel")->text(); }
   QString path(const QString& name) const { return answers_->folder.filePath(name); }
 
@@ -199,18 +199,29 @@ class TestListWindow : public TWindowTest {
     enter(QStringLiteral("园柱和空心园柱"), {"300", "200", "50", "3000"});
     QString shownDimensions;
     QStringList volumeLines;
-    QTimer::singleShot(0, [&] {
-      auto* dialog = qobject_cast<TListAddDialog*>(QApplication::activeModalWidget());
+    QTimer typist;
+    typist.setInterval(10);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+      TListAddDialog* dialog = nullptr;
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<TListAddDialog*>(widget); found && found->isVisible())
+          dialog = found;
       if (dialog == nullptr) return;
+      typist.stop();
+      dialog->activateWindow();
+      QTest::qWaitForWindowActive(dialog);
       shownDimensions = Child<QLabel>(dialog, "DimensionsLabel")->text();
       auto* volumes = Child<QComboBox>(dialog, "VolumeLineBox");
       for (int i = 0; i < volumes->count(); ++i) volumeLines << volumes->itemText(i);
-      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("KZ-3"));
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QTest::keyClicks(Child<QLineEdit>(dialog, "ElementEdit"), QStringLiteral("KZ-3"));
+      QTest::keyClick(Child<QLineEdit>(dialog, "ElementEdit"), Qt::Key_Tab);
+      QWidget* count = dialog->focusWidget();
+      if (count != Child<QSpinBox>(dialog, "CountBox")) return;  // the test fails below
+      QTest::keyClick(count, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(count, QStringLiteral("12"));
+      QTest::keyClick(count, Qt::Key_Return);
     });
+    typist.start();
     QTest::keyClick(edit(4), Qt::Key_L, Qt::ControlModifier);  // Ctrl+L from a slot
     QVERIFY(list() != nullptr);
     QCOMPARE(model()->rowCount(), 1);
@@ -253,8 +264,9 @@ class TestListWindow : public TWindowTest {
     QVERIFY2(text.contains(QStringLiteral("素混凝土：体积合计 7.467 m³，质量合计 17.920 t")),
              qPrintable(text));
     // 10.17876 + 7.46667 m³, 25.4469 + 17.92 t
-    QVERIFY2(text.contains(QStringLiteral("体积合计 17.645 m³，质量合计 43.367 t，面积合计 44.000 m²")),
-             qPrintable(text));
+    QVERIFY2(
+        text.contains(QStringLiteral("体积合计 17.645 m³，质量合计 43.367 t，面积合计 44.000 m²")),
+        qPrintable(text));
     QVERIFY(list()->isWindowModified());
     QVERIFY(list()->windowTitle().contains(QStringLiteral("未命名")));
   }
@@ -262,8 +274,8 @@ class TestListWindow : public TWindowTest {
   void missingInputOrFailureAddsNothing_data() {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QString>("boxText");
-    QTest::newRow("missing input") << QStringList{"300", "", "50", "3000"}
-                                   << QStringLiteral("必须在输入框中输入数据");
+    QTest::newRow("missing input")
+        << QStringList{"300", "", "50", "3000"} << QStringLiteral("必须在输入框中输入数据");
     QTest::newRow("not a number") << QStringList{"3-00", "200", "50", "3000"} << QString();
   }
   void missingInputOrFailureAddsNothing() {
@@ -290,7 +302,8 @@ class TestListWindow : public TWindowTest {
     QVERIFY(model()->setData(model()->index(0, lcDimensions), QStringLiteral("R=30 r=20 t=5 h=300"),
                              Qt::EditRole));
     QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("0.848"));  // the same column in cm
-    QVERIFY(model()->setData(model()->index(0, lcLossFactor), QStringLiteral("1.02"), Qt::EditRole));
+    QVERIFY(
+        model()->setData(model()->index(0, lcLossFactor), QStringLiteral("1.02"), Qt::EditRole));
     QCOMPARE(cell(0, lcVolume), QStringLiteral("5.191"));  // 6 × 0.848230 × 1.02
     QCOMPARE(cell(0, lcMass), QStringLiteral("12.978"));
     QVERIFY(model()->setData(model()->index(0, lcMaterial), QStringLiteral("钢材"), Qt::EditRole));
@@ -318,7 +331,9 @@ class TestListWindow : public TWindowTest {
     addColumns();
     addPileCaps();
     list()->bringToFront();
+    QVERIFY(QTest::qWaitForWindowActive(list()));
     QTableView* table = list()->table();
+    table->setFocus();
     table->setCurrentIndex(model()->index(1, lcElement));
     list()->findChild<QAction*>("MoveUpAction")->trigger();
     QCOMPARE(cell(0, lcElement), QStringLiteral("CT-1"));
@@ -394,8 +409,9 @@ class TestListWindow : public TWindowTest {
     answers_->choices = {answer};
     QCOMPARE(list()->close(), closed);
     QCOMPARE(answers_->questions.size(), std::size_t{1});
-    QCOMPARE(answers_->questions[0].Buttons,
-             QStringList({QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")}));
+    QCOMPARE(
+        answers_->questions[0].Buttons,
+        QStringList({QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")}));
     QCOMPARE(list()->isVisible(), !closed);
     QCOMPARE(QFile::exists(path(QStringLiteral("柱.qlist"))), saved);
     QCOMPARE(model()->rowCount(), rowsAfter);
@@ -431,28 +447,61 @@ class TestListWindow : public TWindowTest {
     QCOMPARE(list()->recentFiles().value(1), path(QStringLiteral("清单一.qlist")));
   }
 
-  // A failed save leaves the old file as it was and says why.
+  // A failed save leaves the old file as it was, leaves no temporary file behind and says why:
+  // a folder that takes no new files, and a disk that fills up while the list is written.
+  void failedSaveKeepsTheOldFile_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("read-only folder") << QStringLiteral("read-only");
+    QTest::newRow("full disk") << QStringLiteral("full");
+  }
   void failedSaveKeepsTheOldFile() {
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
+    QFETCH(QString, failure);
+    const QString folder = path(QStringLiteral("目标"));
+    QDir().mkpath(folder);
+    const auto run = [](const QString& program, const QStringList& arguments) {
+      return QProcess::execute(program, arguments) == 0;
+    };
+    if (failure == QStringLiteral("full") &&
+        !run(QStringLiteral("mount"),
+             {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+              QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder}))
+      QSKIP("no small disk can be mounted here (needs root)");
+    const auto unmount = qScopeGuard([&] {
+      if (failure == QStringLiteral("full")) run(QStringLiteral("umount"), {folder});
+    });
     addColumns();
-    const QString file = path(QStringLiteral("只读/清单.qlist"));
-    QDir().mkpath(path(QStringLiteral("只读")));
+    const QString file = QDir(folder).filePath(QStringLiteral("清单.qlist"));
     QVERIFY(list()->saveAs(file));
     const QByteArray saved = FileBytes(file);
-    addPileCaps();
-    QFile::setPermissions(path(QStringLiteral("只读")), QFile::ReadOwner | QFile::ExeOwner);
+    if (failure == QStringLiteral("full")) {
+      // Some thousand rows need more than the disk holds.
+      takeoff::TRowInput input = model()->list().Row(0).Input;
+      input.Note = std::string(60, 'x');
+      list()->undoStack()->push(new TInsertRowsCommand(
+          model(), 1, std::vector<takeoff::TRowInput>(1000, input), QStringLiteral("rows")));
+    } else {
+      addPileCaps();
+      // Root writes into a folder without write permission; an immutable one it cannot.
+      if (!run(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
     const bool savedAgain = list()->save();
-    QFile::setPermissions(path(QStringLiteral("只读")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (savedAgain) QSKIP("the folder stays writable (running as root)");
+    if (failure != QStringLiteral("full")) {
+      run(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QVERIFY(!savedAgain);
     QCOMPARE(FileBytes(file), saved);
-    QCOMPARE(QDir(path(QStringLiteral("只读"))).entryList(QDir::Files | QDir::Hidden),
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("清单.qlist")});
     QCOMPARE(boxes_->boxes().size(), std::size_t{1});
-    QVERIFY(boxes_->boxes().front().Text.startsWith(QStringLiteral("无法保存")));
+    const QString message = boxes_->boxes().front().Text;
+    QVERIFY2(message.startsWith(QStringLiteral("无法保存")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("原有文件没有改动")), qPrintable(message));
     QVERIFY(list()->isWindowModified());
 #else
-    QSKIP("folder permissions are a POSIX matter");
+    QSKIP("the failures are made with Linux tools");
 #endif
   }
 
@@ -476,7 +525,11 @@ class TestListWindow : public TWindowTest {
                     QByteArray::number(takeoff::kListFileVersion + 1));
       bytes = first + bytes.mid(end);
     } else if (change == QStringLiteral("cut")) {
-      bytes.truncate(bytes.lastIndexOf('\t', bytes.size() - 2));  // the last row loses fields
+      // The last row keeps only its first fields (keyword, element, solid).
+      const qsizetype lineStart = bytes.lastIndexOf('\n', bytes.size() - 2) + 1;
+      qsizetype cut = lineStart;
+      for (int field = 0; field < 3; ++field) cut = bytes.indexOf('\t', cut) + 1;
+      bytes.truncate(cut - 1);
       bytes += '\n';
     } else if (change == QStringLiteral("stray")) {
       bytes += QStringLiteral("这不是清单的一行\n").toUtf8();
@@ -543,8 +596,11 @@ class TestListWindow : public TWindowTest {
     addPileCaps();
     enter(QStringLiteral("球"), {"2"});
     list()->bringToFront();
+    QVERIFY(QTest::qWaitForWindowActive(list()));
     QTableView* table = list()->table();
     const QRect cellRect = table->visualRect(model()->index(0, lcSolid));
+    // A double click as the desktop delivers it: a click, then the second press as a double click.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cellRect.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cellRect.center());
     QCOMPARE(comboBox()->currentText(), QStringLiteral("棱台"));
     QCOMPARE(edit(1)->text(), QStringLiteral("4000000"));
@@ -565,9 +621,12 @@ class TestListWindow : public TWindowTest {
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("TestListWindow"), QStringLiteral("childSessionToBeKilled")});
     QVERIFY(child.waitForStarted(10000));
-    QVERIFY(QTest::qWaitFor([&] { return child.readAllStandardOutput().contains("READY") ||
-                                         QFile::exists(path(QStringLiteral("ready"))); },
-                            60000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return child.readAllStandardOutput().contains("READY") ||
+                 QFile::exists(path(QStringLiteral("ready")));
+        },
+        60000));
     QCOMPARE(QDir(recovery).entryList({QStringLiteral("list-*.qlist")}, QDir::Files).size(), 1);
     QVERIFY(TListRecovery::Orphans().empty());  // the child still runs
     child.kill();
@@ -598,8 +657,8 @@ class TestListWindow : public TWindowTest {
     QVERIFY(QDir(TListRecovery::FolderOverride())
                 .entryList({QStringLiteral("list-*.qlist")}, QDir::Files)
                 .isEmpty());
-    QVERIFY(QTest::qWaitFor([] { return QFile::exists(TListWindow::ExistingInstance()->recoveryPath()); },
-                            10000));
+    QVERIFY(QTest::qWaitFor(
+        [] { return QFile::exists(TListWindow::ExistingInstance()->recoveryPath()); }, 10000));
     QFile ready(QDir(folder).filePath(QStringLiteral("ready")));
     ready.open(QIODevice::WriteOnly);
     ready.close();
@@ -609,5 +668,6 @@ class TestListWindow : public TWindowTest {
   }
 };
 
-QELVARO_REGISTER_TEST(TestListWindow)
+QELVARO_REGISTER_TEST(TestListWindow);
+
 #include "list_window_test.moc"
