@@ -167,7 +167,10 @@ class TestListWindow : public TWindowTest {
   }
 
   void entriesFollowTheSheetEntries() {
+    QVERIFY(!action("AddToListAction")->isEnabled());  // nothing to compute yet
+    QVERIFY(action("OpenListWindowAction")->isEnabled());
     enter(QStringLiteral("球"), {"1"});
+    QVERIFY(action("AddToListAction")->isEnabled());
     QWidget* viewport = Child<toolkit::TLineMemo>(form_.get(), "Memo3")->viewport();
     const QPoint at(20, 10);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
