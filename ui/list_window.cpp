@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -139,7 +141,9 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
   recoveryTimer_.setInterval(kRecoveryDelayMs);
   connect(&recoveryTimer_, &QTimer::timeout, this, [this] { writeRecoveryNow(); });
 
-  resize(1100, 560);
+  // Wide enough for most columns, never wider than the screen.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  resize(std::min(1100, screen.width() - 40), std::min(560, screen.height() - 80));
   updateTitle();
   updateTotals();
   updateActions();
