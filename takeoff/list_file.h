@@ -28,8 +28,8 @@ inline constexpr std::size_t kMaxFileBytes = 512u * 1024 * 1024;
 inline constexpr std::size_t kMaxRows = 2'000'000;
 inline constexpr std::size_t kMaxMaterials = 10'000;
 
-// Told now and then how far reading or writing has come; returning false cancels.
-// `total` is 0 when the size is not known.
+// Told now and then how far reading or writing has come (bytes when reading, rows when
+// writing); returning false cancels. `total` is 0 when the size is not known.
 using TProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 struct TReadOutcome {
