@@ -3,6 +3,7 @@
 // with the line (and field) at fault; reading can be cancelled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "geometry/calc_frame.h"
