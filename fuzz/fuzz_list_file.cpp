@@ -4,6 +4,7 @@
 // - a list that reads is written, read back to the same list (inputs, header, materials), and
 //   written again to the same bytes;
 // - the totals kept while reading agree with totals summed afresh.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -22,14 +22,16 @@ inline constexpr std::string_view kListFileExtension = ".qlist";
 inline constexpr std::string_view kListFileMagic = "qelvaro-list";
 inline constexpr int kListFileVersion = 1;
 
-// What a reader accepts at most, so that any input keeps memory bounded.
+// What a reader accepts at most, so that any input keeps memory bounded: ten times the 10⁵
+// rows a long take-off has (a row takes about 650 bytes), and at most the file's own size in
+// texts.
 inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
-inline constexpr std::size_t kMaxFileBytes = 512u * 1024 * 1024;
-inline constexpr std::size_t kMaxRows = 2'000'000;
+inline constexpr std::size_t kMaxFileBytes = 256u * 1024 * 1024;
+inline constexpr std::size_t kMaxRows = 1'000'000;
 inline constexpr std::size_t kMaxMaterials = 10'000;
 
-// Told now and then how far reading or writing has come; returning false cancels.
-// `total` is 0 when the size is not known.
+// Told now and then how far reading or writing has come (bytes when reading, rows when
+// writing); returning false cancels. `total` is 0 when the size is not known.
 using TProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 struct TReadOutcome {
@@ -40,8 +42,10 @@ struct TReadOutcome {
   bool Succeeded() const { return List.has_value(); }
 };
 
-// Reads a whole list and computes its rows. Nothing is half-read: the outcome holds a complete
-// list, or an error, or the cancellation. `totalBytes` is what progress reports as the total.
+// Reads a whole list and computes its rows. Touches no shared state but the core's decimal
+// separator (read only), so it may run on a worker thread while the window shows progress. Nothing
+// is half-read: the outcome holds a complete list, or an error, or the cancellation. `totalBytes`
+// is what progress reports as the total.
 TReadOutcome ParseListFile(std::string_view text, const TProgress& progress = {});
 TReadOutcome ReadListFile(std::istream& in, std::uint64_t totalBytes = 0,
                           const TProgress& progress = {});

@@ -72,6 +72,24 @@ void TQuantityList::Remove(std::size_t at) {
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+void TQuantityList::InsertRows(std::size_t at, std::vector<TRowInput> inputs) {
+  if (at > rows_.size()) throw std::out_of_range("row index");
+  std::vector<std::unique_ptr<TRow>> rows;
+  rows.reserve(inputs.size());
+  for (TRowInput& input : inputs) rows.push_back(MakeRow(std::move(input)));
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at),
+               std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  for (std::size_t i = at; i < at + inputs.size(); ++i) tally_.Count(*rows_[i], +1);
+}
+
+void TQuantityList::RemoveRows(std::size_t first, std::size_t count) {
+  if (first > rows_.size() || count > rows_.size() - first) throw std::out_of_range("row index");
+  const auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(first);
+  for (auto row = begin; row != begin + static_cast<std::ptrdiff_t>(count); ++row)
+    tally_.Count(**row, -1);
+  rows_.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
+}
+
 void TQuantityList::Move(std::size_t from, std::size_t to) {
   if (from >= rows_.size() || to >= rows_.size()) throw std::out_of_range("row index");
   const auto first = rows_.begin();

@@ -78,6 +78,10 @@ class TQuantityList {
   void Append(TRowInput input) { Insert(rows_.size(), std::move(input)); }
   void Update(std::size_t at, TRowInput input);
   void Remove(std::size_t at);
+  // Several rows at once, in one pass over the rows behind them (a deleted selection, its
+  // undo, a paste). All or nothing: one invalid input inserts none.
+  void InsertRows(std::size_t at, std::vector<TRowInput> inputs);
+  void RemoveRows(std::size_t first, std::size_t count);
   // Takes row `from` out and puts it back so that it ends at index `to`.
   void Move(std::size_t from, std::size_t to);
   void Clear();

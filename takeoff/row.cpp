@@ -18,6 +18,9 @@ TRowInput NewRowInput(geometry::TSolidKind solid) {
 
 std::optional<std::string> RowInputProblem(const TRowInput& input) {
   if (input.Solid < 0 || input.Solid >= geometry::kSolidCount) return "形体不是十七种形体之一";
+  if (input.Unit != TLengthUnit::Millimetre && input.Unit != TLengthUnit::Centimetre &&
+      input.Unit != TLengthUnit::Metre)
+    return "单位必须是 mm、cm 或 m";
   if (input.Count < 1 || input.Count > kMaxCount) return "数量必须是 1 到 1000000000 之间的整数";
   if (!std::isfinite(input.LossFactor) || input.LossFactor <= 0) return "损耗系数必须是大于 0 的数";
   if (input.Density && (!std::isfinite(*input.Density) || *input.Density < 0))

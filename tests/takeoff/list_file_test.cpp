@@ -3,6 +3,7 @@
 // with the line (and field) at fault; reading can be cancelled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "geometry/calc_frame.h"
@@ -222,6 +223,10 @@ TEST(ListFile, ReportsProgressAndCanBeCancelled) {
 
   std::ostringstream out;
   EXPECT_FALSE(WriteListFile(list, out, [](std::uint64_t, std::uint64_t) { return false; }));
+  // A stream that fails (a full disk, say) is reported, not taken for a written file.
+  std::ostringstream broken;
+  broken.setstate(std::ios::badbit);
+  EXPECT_FALSE(WriteListFile(list, broken));
 }
 
 TEST(ListFile, GivesTextsTypedUnderAnotherSeparatorTheProgramsOwn) {

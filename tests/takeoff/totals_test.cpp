@@ -91,6 +91,32 @@ TEST(Totals, FollowEveryEditAndForgetRemovedMaterials) {
   EXPECT_EQ(totals.Mass, 0);
 }
 
+TEST(Totals, FollowRowsInsertedAndRemovedTogether) {
+  TQuantityList list;
+  list.Append(Cuboid("1", "1", "1", "铝", 2700));
+  list.InsertRows(0, {Cuboid("2", "1", "1", "铝", 2700), Cuboid("1", "x", "1", "铝", 2700),
+                      Cuboid("4", "1", "1", "水", 1000)});
+  EXPECT_EQ(list.Row(3).Input.Texts[0], "1");  // the first row went behind the three
+  TTotals totals = list.Totals();
+  EXPECT_EQ(totals.FailedRows, 1u);
+  EXPECT_DOUBLE_EQ(static_cast<double>(totals.Volume), 7);
+  EXPECT_DOUBLE_EQ(static_cast<double>(TotalOf(totals, "铝")->Mass), 8.1);
+
+  TRowInput bad = Cuboid("1", "1", "1", "铝", 2700);
+  bad.LossFactor = -1;
+  EXPECT_THROW(list.InsertRows(1, {Cuboid("9", "1", "1", "铝", 2700), bad}), std::invalid_argument);
+  EXPECT_EQ(list.size(), 4u);  // none of the two went in
+
+  list.RemoveRows(1, 2);  // the failed row and the water
+  totals = list.Totals();
+  EXPECT_EQ(totals.FailedRows, 0u);
+  EXPECT_EQ(TotalOf(totals, "水"), nullptr);
+  EXPECT_DOUBLE_EQ(static_cast<double>(totals.Volume), 3);
+  EXPECT_THROW(list.RemoveRows(1, 2), std::out_of_range);
+  list.RemoveRows(0, 2);
+  EXPECT_EQ(list.Totals().Volume, 0);
+}
+
 TEST(Totals, RefuseInvalidRowsAndLeaveTheListAsItWas) {
   TQuantityList list;
   list.Append(Cuboid("1", "1", "1", "铝", 2700));
