@@ -331,6 +331,13 @@ bool TListTableModel::setData(const QModelIndex& index, const QVariant& value, i
   if (index.column() == lcMaterial && !takeoff::FindMaterial(list_.Materials(), input.Material)) {
     materials = list_.Materials();
     materials->push_back({input.Material, input.Density});
+    // The table's own rules (names, densities, size) are checked before anything changes.
+    try {
+      takeoff::TQuantityList().SetMaterials(*materials);
+    } catch (const std::exception& problem) {
+      emit rejectedEdit(QString::fromUtf8(problem.what()));
+      return false;
+    }
   }
   undo_->push(new TUpdateRowCommand(
       this, index.row(), std::move(input), std::move(materials),

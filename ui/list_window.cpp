@@ -2,16 +2,16 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTableView>
@@ -382,17 +382,24 @@ bool TListWindow::addComputed(const TSheetComputation& computed) {
     statusBar()->showMessage(QStringLiteral("未加入：%1").arg(FromUtf8(*problem)), 8000);
     return false;
   }
-  // A material typed anew joins the table with its density.
-  undo_->beginMacro(QStringLiteral("加入%1").arg(offer.SolidName));
+  // A material typed anew joins the table with its density, checked before anything changes.
+  std::optional<std::vector<takeoff::TMaterial>> materials;
   if (known == nullptr) {
-    std::vector<takeoff::TMaterial> materials = model_->list().Materials();
-    materials.push_back({input.Material, input.Density});
-    // The row goes in first so that the material change rides on an undoable command.
-    undo_->push(new TInsertRowsCommand(model_, model_->rowCount(), {input}, QString()));
-    undo_->push(new TUpdateRowCommand(model_, model_->rowCount() - 1, input, materials, QString()));
-  } else {
-    undo_->push(new TInsertRowsCommand(model_, model_->rowCount(), {input}, QString()));
+    materials = model_->list().Materials();
+    materials->push_back({input.Material, input.Density});
+    try {
+      takeoff::TQuantityList().SetMaterials(*materials);
+    } catch (const std::exception& problem) {
+      statusBar()->showMessage(QStringLiteral("未加入：%1").arg(QString::fromUtf8(problem.what())),
+                               8000);
+      return false;
+    }
   }
+  undo_->beginMacro(QStringLiteral("加入%1").arg(offer.SolidName));
+  undo_->push(new TInsertRowsCommand(model_, model_->rowCount(), {input}, QString()));
+  // The row goes in first so that the material change rides on an undoable command.
+  if (materials)
+    undo_->push(new TUpdateRowCommand(model_, model_->rowCount() - 1, input, materials, QString()));
   undo_->endMacro();
   selectRows(model_->rowCount() - 1, 1);
   statusBar()->showMessage(QStringLiteral("已加入第 %1 行：%2 %3")
