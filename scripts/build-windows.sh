@@ -411,16 +411,16 @@ start_wine() {
   timeout 120 wineserver -w || true
 }
 
-# The core's and the command line's GoogleTest suites, run by wine: the Windows build must
-# compute and read lists as Linux does.
+# The core's, the quantity list's and the command line's GoogleTest suites, run by wine: the
+# Windows build must compute and read lists as Linux does.
 test_core() {
-  say "The core's and the command line's tests under wine"
+  say "The core's, the quantity list's and the command line's tests under wine"
   local folder=$test_dir/core
   mkdir -p "$folder"
   local dll_dirs
   mapfile -t dll_dirs < <(mingw_dll_dirs)
   local name exe status log
-  for name in qelvaro_geometry_tests qelvaro_cli_tests; do
+  for name in qelvaro_geometry_tests qelvaro_takeoff_tests qelvaro_cli_tests; do
     exe=$(find -H "$out/build" -name "$name.exe" -print -quit)
     [[ -n "$exe" ]] || fail "$name.exe was not built"
     cp "$exe" "$folder/"

@@ -9,6 +9,7 @@
 #include "geometry/solid_catalog.h"
 #include "ui/Unit2.h"
 #include "ui/addresses.h"
+#include "ui/list_actions.h"
 #include "ui/sheet_actions.h"
 #include "ui/control_look.h"
 #include "ui/slot_key_filter.h"
@@ -48,21 +49,29 @@ void SetFontName(QWidget* control, const QString& family) {
   control->setFont(font);
 }
 
-// The calculation sheet: its entries follow the edit entries of Memo3's standard menu, and
-// Ctrl+S (export) and Ctrl+P (print) act on the whole window. The shortcuts reach the window
-// before a slot edit's key filter sees them as control characters.
+// The calculation sheet and the quantity list: their entries follow the edit entries of Memo3's
+// standard menu, and Ctrl+S (export), Ctrl+P (print), Ctrl+L (add to the list) and Ctrl+Shift+L
+// (open the list) act on the whole window. The shortcuts reach the window before a slot edit's
+// key filter sees them as control characters.
 void ConnectCalculationSheet(TForm1* form) {
   auto* sheet = new TSheetActions(form, [form] { return form->ComputeIntoMemo3(); });
-  toolkit::ExtendStandardMenu(form->Memo3, sheet->entries());
+  auto* list = new TListActions(form, [form] { return form->ComputeIntoMemo3(); });
+  toolkit::ExtendStandardMenu(form->Memo3, sheet->entries() + list->entries());
   sheet->exportAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   sheet->printAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  list->addAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  list->openAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
   form->addAction(sheet->exportAction());
   form->addAction(sheet->printAction());
-  QObject::connect(
-      form->ComboBox1, &QComboBox::currentTextChanged, sheet, [sheet](const QString& text) {
-        sheet->setSolidSelected(geometry::SolidCatalog::FindByDisplayName(text.toStdString()) !=
-                                nullptr);
-      });
+  form->addAction(list->addAction());
+  form->addAction(list->openAction());
+  QObject::connect(form->ComboBox1, &QComboBox::currentTextChanged, sheet,
+                   [sheet, list](const QString& text) {
+                     const bool selected =
+                         geometry::SolidCatalog::FindByDisplayName(text.toStdString()) != nullptr;
+                     sheet->setSolidSelected(selected);
+                     list->setSolidSelected(selected);
+                   });
 }
 
 }  // namespace

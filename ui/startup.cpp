@@ -1,8 +1,11 @@
 #include "ui/startup.h"
 
+#include <QTimer>
+
 #include "geometry/calc_frame.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/list_window.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/decimal_separator.h"
 #include "ui/toolkit/qt_translations.h"
@@ -32,6 +35,9 @@ void RunProgram(const std::function<void(TForm1*)>& beforeLoop) {
   if (beforeLoop) beforeLoop(Form1);
   Form1->show();
   Form1->activateWindow();
+  // A quantity list left unsaved by a session that ended without closing it is offered back
+  // once the main window is up.
+  QTimer::singleShot(0, Form1, [] { TListWindow::OfferRecovery(Form1); });
   qApp->exec();
   delete Form2;
   delete Form1;

@@ -653,17 +653,18 @@ class TestCalculationSheet : public QObject {
   }
 
   // Memo3's menu keeps the standard edit entries and ends with the sheet's three, which are
-  // usable only once a solid is selected.
+  // usable only once a solid is selected, and the quantity list's two after them.
   void memo3MenuEndsWithTheSheetEntries() {
     QMenu* menu = openMemo3Menu();
     QVERIFY(menu != nullptr);
     QList<QAction*> entries = menu->actions();
-    QVERIFY(entries.size() > 4);
-    const QList<QAction*> last = entries.mid(entries.size() - 3);
+    const qsizetype listEntries = 2;
+    QVERIFY(entries.size() > 4 + listEntries);
+    const QList<QAction*> last = entries.mid(entries.size() - 3 - listEntries, 3);
     QCOMPARE(last[0]->text(), QStringLiteral("复制计算结果"));
     QCOMPARE(last[1]->text(), QStringLiteral("导出计算书(PDF)…"));
     QCOMPARE(last[2]->text(), QStringLiteral("打印计算书…"));
-    QVERIFY(entries[entries.size() - 4]->isSeparator());
+    QVERIFY(entries[entries.size() - 4 - listEntries]->isSeparator());
     QVERIFY(!entries.front()->isSeparator());  // the standard entries come first
     for (QAction* entry : last) QVERIFY(!entry->isEnabled());
     menu->close();
@@ -672,7 +673,7 @@ class TestCalculationSheet : public QObject {
     menu = openMemo3Menu();
     QVERIFY(menu != nullptr);
     entries = menu->actions();
-    for (QAction* entry : entries.mid(entries.size() - 3)) QVERIFY(entry->isEnabled());
+    for (QAction* entry : entries.mid(entries.size() - 5, 3)) QVERIFY(entry->isEnabled());
     menu->close();
   }
 

@@ -1,0 +1,20 @@
+// The 尺寸 column: each shown slot's caption (without a trailing '=') and its text as typed,
+// blank-separated, e.g. "R=1200 r=300 t=150 h=2400", with the unit beside an area slot
+// ("F1=4000000(mm²)") and "弧度" beside an angle ("a=0.3(弧度)").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "geometry/solid_catalog.h"
+#include "takeoff/units.h"
+
+namespace takeoff {
+
+// The slot's caption as the 尺寸 text writes it: the catalogue's caption without its '='.
+std::string_view CaptionSymbol(std::string_view caption);
+
+std::string DimensionText(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts,
+                          TLengthUnit unit);
+
+}  // namespace takeoff

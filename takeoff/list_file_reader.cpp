@@ -1,0 +1,431 @@
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <vector>
+
+#include "geometry/calc_frame.h"
+#include "takeoff/list_file.h"
+#include "takeoff/list_file_syntax.h"
+#include "takeoff/result_lines.h"
+
+namespace takeoff {
+
+namespace {
+
+using namespace list_file;
+
+constexpr std::size_t kLinesPerReport = 4096;
+constexpr std::size_t kShownFieldBytes = 40;
+
+// A fault of the file: the message the user sees and the line it names.
+struct TFault {
+  std::string Message;
+  std::size_t Line;
+};
+
+std::string LinePrefix(std::size_t line) {
+  return "第 " + std::to_string(line) + " 行：";
+}
+
+// At most kShownFieldBytes of the field, cut between characters, for a message.
+std::string Shown(std::string_view field) {
+  std::string shown;
+  std::size_t i = 0;
+  while (i < field.size()) {
+    std::size_t length = Utf8SequenceLength(field.substr(i));
+    if (length == 0) length = 1;
+    if (i + length > kShownFieldBytes) return shown + "…";
+    shown.append(field, i, length);
+    i += length;
+  }
+  return shown;
+}
+
+void SplitFields(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t tab = line.find('\t', start);
+    fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+    if (tab == std::string_view::npos) return;
+    start = tab + 1;
+  }
+}
+
+template <typename T>
+bool WholeNumber(std::string_view text, T& value) {
+  if (text.empty()) return false;
+  const std::from_chars_result read =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  return read.ec == std::errc() && read.ptr == text.data() + text.size();
+}
+
+bool FiniteNumber(std::string_view text, double& value) {
+  return WholeNumber(text, value) && std::isfinite(value);
+}
+
+// The text with every `from` separator written as `to` and every `to` as `from`: a text typed
+// under one decimal separator, as the program reads under the other. The window lets only the
+// separator in force into a slot, so swapping both ways keeps a text that did not read before
+// from reading now.
+std::string WithSeparator(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text.substr(i).starts_with(from)) {
+      out += to;
+      i += from.size();
+    } else if (text.substr(i).starts_with(to)) {
+      out += from;
+      i += to.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+class TListParser {
+ public:
+  // Takes one line without its line end; false when the file is refused (see Fault()).
+  bool Line(std::string_view line, std::size_t number);
+  // The list, once every line is in; false when the file is refused.
+  bool Finish(std::size_t lines);
+  const TFault& Fault() const { return fault_; }
+  TQuantityList& List() { return list_; }
+
+ private:
+  bool Refuse(std::size_t line, std::string message) {
+    fault_ = {LinePrefix(line) + message, line};
+    return false;
+  }
+  bool RefuseField(std::size_t line, std::size_t field, std::string_view name,
+                   std::string message) {
+    fault_ = {LinePrefix(line) + "第 " + std::to_string(field) + " 个字段（" + std::string(name) +
+                  "）" + message,
+              line};
+    return false;
+  }
+  bool FirstLine(std::string_view line);
+  bool HeaderField(std::string_view keyword, const std::vector<std::string>& fields,
+                   std::size_t number);
+  bool Material(const std::vector<std::string>& fields, std::size_t number);
+  bool Row(std::vector<std::string>& fields, std::size_t number);
+
+  bool sawMagic_ = false;
+  bool sawSeparator_ = false;
+  bool sawProject_ = false, sawAuthor_ = false, sawNote_ = false;
+  std::string separator_ = ".";
+  std::vector<std::string_view> raw_;
+  std::vector<std::string> fields_;
+  std::vector<TMaterial> materials_;
+  TListHeader header_;
+  TQuantityList list_;
+  TFault fault_;
+};
+
+bool TListParser::FirstLine(std::string_view line) {
+  std::vector<std::string_view> fields;
+  SplitFields(line, fields);
+  if (fields[0] != kListFileMagic)
+    return Refuse(
+        1, "这不是 Qelvaro 工程量清单文件（第一行应以“" + std::string(kListFileMagic) + "”开头）");
+  unsigned long version = 0;
+  if (fields.size() != 2 || !WholeNumber(fields[1], version) || version == 0)
+    return Refuse(
+        1, "文件标识后的格式版本“" + Shown(line.substr(kListFileMagic.size())) + "”不是正整数");
+  if (version > static_cast<unsigned long>(kListFileVersion)) {
+    fault_ = {"这个工程量清单文件的格式版本是 " + std::to_string(version) +
+                  "，本程序只能读取版本 " + std::to_string(kListFileVersion) +
+                  "。请用较新版本的 Qelvaro 打开它。",
+              1};
+    return false;
+  }
+  sawMagic_ = true;
+  return true;
+}
+
+bool TListParser::Line(std::string_view line, std::size_t number) {
+  if (!sawMagic_) return FirstLine(line);
+  if (line.empty() || line.front() == '#') return true;
+  for (std::size_t i = 0; i < line.size();) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    if (byte == '\r') return Refuse(number, "行中有回车符");
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+      return Refuse(number, "第 " + std::to_string(i + 1) + " 个字节是控制字符");
+    const std::size_t length = Utf8SequenceLength(line.substr(i));
+    if (length == 0)
+      return Refuse(number, "第 " + std::to_string(i + 1) + " 个字节起不是有效的 UTF-8 文字");
+    i += length;
+  }
+
+  // Both vectors are kept from line to line, so a long list allocates little here.
+  std::vector<std::string_view>& raw = raw_;
+  SplitFields(line, raw);
+  std::vector<std::string>& fields = fields_;
+  fields.resize(raw.size() - 1);
+  for (std::size_t i = 1; i < raw.size(); ++i) {
+    if (!Unescape(raw[i], fields[i - 1]))
+      return Refuse(number,
+                    "第 " + std::to_string(i) + " 个字段中有无效的转义“" + Shown(raw[i]) + "”");
+  }
+  const std::string_view keyword = raw[0];
+  if (keyword == kRow) return Row(fields, number);
+  if (keyword == kMaterial) return Material(fields, number);
+  if (keyword == kProject || keyword == kAuthor || keyword == kNote || keyword == kDecimalSeparator)
+    return HeaderField(keyword, fields, number);
+  return Refuse(number, "不认识的记录“" + Shown(keyword) + "”");
+}
+
+bool TListParser::HeaderField(std::string_view keyword, const std::vector<std::string>& fields,
+                              std::size_t number) {
+  if (fields.size() != 1)
+    return Refuse(number, "记录“" + std::string(keyword) + "”应有 1 个字段，却有 " +
+                              std::to_string(fields.size()) + " 个");
+  bool* seen = keyword == kProject  ? &sawProject_
+               : keyword == kAuthor ? &sawAuthor_
+               : keyword == kNote   ? &sawNote_
+                                    : &sawSeparator_;
+  if (*seen) return Refuse(number, "记录“" + std::string(keyword) + "”重复出现");
+  *seen = true;
+  const std::string& value = fields[0];
+  if (keyword == kProject) {
+    header_.Project = value;
+  } else if (keyword == kAuthor) {
+    header_.Author = value;
+  } else if (keyword == kNote) {
+    header_.Note = value;
+  } else {
+    const std::size_t length = Utf8SequenceLength(value);
+    const bool oneCharacter = length > 0 && length == value.size();
+    const bool usable = oneCharacter && static_cast<unsigned char>(value[0]) >= 0x20 &&
+                        !(value[0] >= '0' && value[0] <= '9') && value[0] != '-' && value[0] != '+';
+    if (!usable) return RefuseField(number, 1, "小数点", "“" + Shown(value) + "”不能作小数点");
+    if (!list_.empty()) return Refuse(number, "小数点的记录必须写在各行之前");
+    separator_ = value;
+  }
+  return true;
+}
+
+bool TListParser::Material(const std::vector<std::string>& fields, std::size_t number) {
+  if (fields.size() != 2)
+    return Refuse(number, "材料记录应有 2 个字段（名称、密度），却有 " +
+                              std::to_string(fields.size()) + " 个");
+  if (materials_.size() >= kMaxMaterials)
+    return Refuse(number, "材料超过 " + std::to_string(kMaxMaterials) + " 种");
+  TMaterial material{fields[0], std::nullopt};
+  if (material.Name.empty()) return RefuseField(number, 1, "名称", "是空的");
+  if (FindMaterial(materials_, material.Name))
+    return RefuseField(number, 1, "名称", "：材料“" + Shown(material.Name) + "”重复出现");
+  if (!fields[1].empty()) {
+    double density = 0;
+    if (!FiniteNumber(fields[1], density) || density < 0)
+      return RefuseField(number, 2, "密度", "“" + Shown(fields[1]) + "”不是不小于 0 的数");
+    material.Density = density;
+  }
+  materials_.push_back(std::move(material));
+  return true;
+}
+
+bool TListParser::Row(std::vector<std::string>& fields, std::size_t number) {
+  const std::size_t maxFields = rfFirstSlot + geometry::kSlotCount;
+  if (fields.size() < rfFirstSlot || fields.size() > maxFields)
+    return Refuse(number, "行记录应有 " + std::to_string(rfFirstSlot) + " 到 " +
+                              std::to_string(maxFields) + " 个字段，却有 " +
+                              std::to_string(fields.size()) + " 个");
+  if (list_.size() >= kMaxRows)
+    return Refuse(number, "清单超过 " + std::to_string(kMaxRows) + " 行");
+  const auto refuse = [&](TRowField field, std::string message) {
+    return RefuseField(number, field + 1, kRowFieldNames[field], std::move(message));
+  };
+  const auto quoted = [&](TRowField field) { return "“" + Shown(fields[field]) + "”"; };
+
+  TRowInput input;
+  input.Element = std::move(fields[rfElement]);
+  const geometry::TSolidInfo* solid = geometry::SolidCatalog::FindByDisplayName(fields[rfSolid]);
+  if (!solid) return refuse(rfSolid, quoted(rfSolid) + "不是十七种形体之一");
+  input.Solid = solid->Kind;
+  const std::optional<TLengthUnit> unit = UnitFromName(fields[rfUnit]);
+  if (!unit) return refuse(rfUnit, quoted(rfUnit) + "不是 mm、cm 或 m");
+  input.Unit = *unit;
+  if (!WholeNumber(fields[rfCount], input.Count) || input.Count < 1 || input.Count > kMaxCount)
+    return refuse(rfCount,
+                  quoted(rfCount) + "不是 1 到 " + std::to_string(kMaxCount) + " 之间的整数");
+  if (!FiniteNumber(fields[rfLossFactor], input.LossFactor) || input.LossFactor <= 0)
+    return refuse(rfLossFactor, quoted(rfLossFactor) + "不是大于 0 的数");
+  if (!WholeNumber(fields[rfVolumeLine], input.VolumeLine) ||
+      !IsVolumeLine(input.Solid, input.VolumeLine))
+    return refuse(rfVolumeLine,
+                  quoted(rfVolumeLine) + "不是" + solid->DisplayName + "的体积结果行号");
+  if (!fields[rfAreaLine].empty()) {
+    int line = 0;
+    if (!WholeNumber(fields[rfAreaLine], line) || !IsAreaLine(input.Solid, line))
+      return refuse(rfAreaLine,
+                    quoted(rfAreaLine) + "不是" + solid->DisplayName + "的面积结果行号");
+    input.AreaLine = line;
+  }
+  input.Material = std::move(fields[rfMaterial]);
+  if (!fields[rfDensity].empty()) {
+    double density = 0;
+    if (!FiniteNumber(fields[rfDensity], density) || density < 0)
+      return refuse(rfDensity, quoted(rfDensity) + "不是不小于 0 的数");
+    input.Density = density;
+  }
+  input.Note = std::move(fields[rfNote]);
+  const std::string& current = geometry::DecimalSeparator();
+  for (std::size_t slot = 0; slot + rfFirstSlot < fields.size(); ++slot) {
+    std::string& text = fields[rfFirstSlot + slot];
+    input.Texts[slot] =
+        separator_ == current ? std::move(text) : WithSeparator(text, separator_, current);
+  }
+  // Every field was checked above, so the row is valid; it is computed as it goes in.
+  list_.Append(std::move(input));
+  return true;
+}
+
+bool TListParser::Finish(std::size_t lines) {
+  if (!sawMagic_) {
+    fault_ = {"文件是空的，不是 Qelvaro 工程量清单文件", 1};
+    return false;
+  }
+  if (const std::optional<std::string> problem = MaterialTableProblem(materials_))
+    return Refuse(lines, *problem);
+  list_.SetMaterials(std::move(materials_));
+  list_.SetHeader(std::move(header_));
+  return true;
+}
+
+// Cuts the bytes into lines (LF or CR LF), keeps the limits and reports progress.
+class TLineSplitter {
+ public:
+  TLineSplitter(std::uint64_t total, const TProgress& progress)
+      : total_(total), progress_(progress) {}
+
+  // False when the reading stops: refused or cancelled.
+  bool Feed(std::string_view chunk) {
+    if (bytes_ == 0 && pending_.empty()) {
+      // A byte-order mark some editors put first.
+      if (chunk.starts_with("\xEF\xBB\xBF")) {
+        chunk.remove_prefix(3);
+        bytes_ += 3;
+      }
+    }
+    while (!chunk.empty()) {
+      const std::size_t end = chunk.find('\n');
+      const std::string_view piece = chunk.substr(0, end);
+      if (pending_.size() + piece.size() > kMaxLineBytes)
+        return TooLong(pending_.empty() ? piece : std::string_view(pending_));
+      if (end == std::string_view::npos) {
+        pending_ += piece;
+        bytes_ += piece.size();
+        return true;
+      }
+      bytes_ += end + 1;
+      chunk.remove_prefix(end + 1);
+      if (bytes_ > kMaxFileBytes) return TooBig();
+      bool ok;
+      if (pending_.empty()) {
+        ok = Line(piece);
+      } else {
+        pending_ += piece;
+        ok = Line(pending_);
+        pending_.clear();
+      }
+      if (!ok) return false;
+    }
+    if (bytes_ > kMaxFileBytes) return TooBig();
+    return true;
+  }
+
+  // Takes the last line, which may lack its line end.
+  bool Finish() {
+    if (!pending_.empty() && !Line(pending_)) return false;
+    pending_.clear();
+    if (progress_ && !progress_(bytes_, total_)) {
+      cancelled_ = true;
+      return false;
+    }
+    return parser_.Finish(lines_);
+  }
+
+  TReadOutcome Outcome(bool complete) {
+    TReadOutcome outcome;
+    if (complete) {
+      outcome.List = std::move(parser_.List());
+    } else if (cancelled_) {
+      outcome.Cancelled = true;
+    } else {
+      outcome.Error = parser_.Fault().Message;
+      outcome.ErrorLine = parser_.Fault().Line;
+      if (!own_.Message.empty()) {
+        outcome.Error = own_.Message;
+        outcome.ErrorLine = own_.Line;
+      }
+    }
+    return outcome;
+  }
+
+ private:
+  bool Line(std::string_view line) {
+    ++lines_;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (progress_ && lines_ % kLinesPerReport == 0 && !progress_(bytes_, total_)) {
+      cancelled_ = true;
+      return false;
+    }
+    return parser_.Line(line, lines_);
+  }
+  bool TooLong(std::string_view start) {
+    const std::size_t line = lines_ + 1;
+    if (line == 1 && !start.starts_with(kListFileMagic))
+      own_ = {LinePrefix(1) + "这不是 Qelvaro 工程量清单文件", 1};
+    else
+      own_ = {
+          LinePrefix(line) + "这一行超过 " + std::to_string(kMaxLineBytes) + " 字节，文件已损坏",
+          line};
+    return false;
+  }
+  bool TooBig() {
+    own_ = {LinePrefix(lines_) + "文件超过 " + std::to_string(kMaxFileBytes / (1024 * 1024)) +
+                " MiB，不是本程序写的工程量清单",
+            lines_};
+    return false;
+  }
+
+  std::uint64_t total_;
+  const TProgress& progress_;
+  std::uint64_t bytes_ = 0;
+  std::size_t lines_ = 0;
+  std::string pending_;
+  bool cancelled_ = false;
+  TFault own_;
+  TListParser parser_;
+};
+
+}  // namespace
+
+TReadOutcome ParseListFile(std::string_view text, const TProgress& progress) {
+  TLineSplitter splitter(text.size(), progress);
+  const bool complete = splitter.Feed(text) && splitter.Finish();
+  return splitter.Outcome(complete);
+}
+
+TReadOutcome ReadListFile(std::istream& in, std::uint64_t totalBytes, const TProgress& progress) {
+  TLineSplitter splitter(totalBytes, progress);
+  std::vector<char> buffer(64 * 1024);
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    if (got == 0) break;
+    if (!splitter.Feed(std::string_view(buffer.data(), got))) return splitter.Outcome(false);
+  }
+  if (in.bad()) {
+    TReadOutcome outcome;
+    outcome.Error = "读取文件时出错";
+    return outcome;
+  }
+  const bool complete = splitter.Finish();
+  return splitter.Outcome(complete);
+}
+
+}  // namespace takeoff

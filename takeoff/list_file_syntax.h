@@ -1,0 +1,53 @@
+// The list file's record keywords, row field order and escaping, shared by its reader and
+// writer.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace takeoff::list_file {
+
+inline constexpr std::string_view kDecimalSeparator = "decimal-separator";
+inline constexpr std::string_view kProject = "project";
+inline constexpr std::string_view kAuthor = "author";
+inline constexpr std::string_view kNote = "note";
+inline constexpr std::string_view kMaterial = "material";
+inline constexpr std::string_view kRow = "row";
+
+// A row record's fields after its keyword; the slot texts follow them, at most eight.
+enum TRowField : std::size_t {
+  rfElement,
+  rfSolid,
+  rfUnit,
+  rfCount,
+  rfLossFactor,
+  rfVolumeLine,
+  rfAreaLine,
+  rfMaterial,
+  rfDensity,
+  rfNote,
+  rfFirstSlot,
+};
+// The fields' names in messages.
+inline constexpr std::array<std::string_view, rfFirstSlot> kRowFieldNames = {
+    "构件", "形体", "单位", "数量", "损耗系数", "体积行", "面积行", "材料", "密度", "备注"};
+
+// The field with backslash, tab, line feed and carriage return written as \\, \t, \n and \r,
+// every other control character and every byte that is not part of well-formed UTF-8 as \xHH,
+// so that a field is one printable line whatever it holds.
+void AppendEscaped(std::string& out, std::string_view field);
+
+// The field's bytes with its escapes undone into `out`; false for a backslash that starts no
+// escape.
+bool Unescape(std::string_view field, std::string& out);
+
+// The length of the well-formed UTF-8 sequence at the start of `text` (1 to 4), or 0.
+std::size_t Utf8SequenceLength(std::string_view text);
+
+// A number as the shortest text that reads back as the same double ("2500", "1.02").
+std::string NumberText(double value);
+
+}  // namespace takeoff::list_file

@@ -1,0 +1,676 @@
+// The quantity list window end to end: rows added from the main window's result menu, edited in
+// the table and undone, failing rows, the unsaved-changes question, files saved and opened,
+// refused files, a cancelled open, and the recovery copy of a killed session.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUndoStack>
+#include <cmath>
+#include <optional>
+
+#include "takeoff/list_file.h"
+#include "test_registry.h"
+#include "ui/list_add_dialog.h"
+#include "ui/list_commands.h"
+#include "ui/list_file_access.h"
+#include "ui/list_questions.h"
+#include "ui/list_recovery.h"
+#include "ui/list_settings.h"
+#include "ui/list_table_model.h"
+#include "ui/list_window.h"
+#include "ui/toolkit/line_memo.h"
+#include "ui_test_support.h"
+
+namespace {
+
+// Answers the list's questions instead of showing them: the add dialog with a set choice, the
+// button boxes with set answers (recording what they asked), the open and save dialogs with set
+// paths. Settings and recovery copies go to a temporary folder.
+class TListAnswers {
+ public:
+  TListAnswers() {
+    ListSettingsFileOverride() = folder.filePath(QStringLiteral("settings.ini"));
+    TListRecovery::FolderOverride() = folder.filePath(QStringLiteral("recovery"));
+    ListProgressDelayMs() = 0;
+    ListAddQuestion() = [this](QWidget*, const TListAddOffer& offer, TListAddChoice& choice) {
+      offers.push_back(offer);
+      offeredChoices.push_back(choice);
+      if (!add) return false;
+      choice = *add;
+      return true;
+    };
+    ListQuestions().Choose = [this](const TListChoiceRequest& request) {
+      questions.push_back(request);
+      return choices.empty() ? request.EscapeButton : choices.takeFirst();
+    };
+    ListQuestions().GetOpenFileName = [this](QWidget*, const QString&, const QString&,
+                                             const QString&) { return openPath; };
+    toolkit::PlatformSeams().GetSaveFileName = [this](QWidget*, const QString&, const QString&,
+                                                      const QString&) { return savePath; };
+  }
+  ~TListAnswers() {
+    ListSettingsFileOverride().clear();
+    TListRecovery::FolderOverride().clear();
+    ListProgressDelayMs() = 400;
+    ListAddQuestion() = [](QWidget* owner, const TListAddOffer& offer, TListAddChoice& choice) {
+      TListAddDialog dialog(offer, choice, owner);
+      if (dialog.exec() != QDialog::Accepted) return false;
+      choice = dialog.choice();
+      return true;
+    };
+    ListQuestions() = RealListQuestions();
+    toolkit::PlatformSeams().GetSaveFileName = toolkit::RealPlatformSeams().GetSaveFileName;
+  }
+  TListAnswers(const TListAnswers&) = delete;
+  TListAnswers& operator=(const TListAnswers&) = delete;
+
+  QTemporaryDir folder;
+  std::optional<TListAddChoice> add;
+  QList<int> choices;  // the buttons chosen, in turn; then Escape
+  QString openPath;
+  QString savePath;
+  std::vector<TListAddOffer> offers;
+  std::vector<TListAddChoice> offeredChoices;
+  std::vector<TListChoiceRequest> questions;
+};
+
+TListAddChoice Choice(const QString& element, int count, int unit, const QString& material,
+                      double density, int volumeLine, int areaLine = -1) {
+  TListAddChoice choice;
+  choice.Element = element;
+  choice.Count = count;
+  choice.UnitIndex = unit;
+  choice.Material = material;
+  choice.Density = density;
+  choice.VolumeLine = volumeLine;
+  choice.AreaLine = areaLine;
+  return choice;
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestListWindow : public TWindowTest {
+  Q_OBJECT
+
+  std::unique_ptr<TListAnswers> answers_;
+
+  QComboBox* comboBox() const { return Child<QComboBox>(form_.get(), "ComboBox1"); }
+  QLineEdit* edit(int slot) const {
+    return Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(slot)));
+  }
+  QAction* action(const char* name) const { return form_->findChild<QAction*>(name); }
+  TListWindow* list() const { return TListWindow::ExistingInstance(); }
+  TListTableModel* model() const { return list()->tableModel(); }
+  QString cell(int row, int column) const { return model()->index(row, column).data().toString(); }
+  QString totals() const { return Child<QLabel>(list(), "TotalsLabel")->text(); }
+  QString path(const QString& name) const { return answers_->folder.filePath(name); }
+
+  void enter(const QString& solid, const QStringList& inputs) {
+    PickItem(comboBox(), solid);
+    for (int i = 0; i < inputs.size(); ++i) edit(i + 1)->setText(inputs[i]);
+  }
+  // Twelve columns KZ-3, worked by hand: π·300²·3000 mm³ = 0.848 m³ each, 10.179 m³ in all,
+  // 25.447 t at 2500 kg/m³.
+  void addColumns() {
+    enter(QStringLiteral("园柱和空心园柱"), {"300", "200", "50", "3000"});
+    answers_->add = Choice("KZ-3", 12, 0, QStringLiteral("钢筋混凝土"), 2500, 0);
+    action("AddToListAction")->trigger();
+  }
+  // Four pile caps CT-1: F1 = 2000×2000 mm², F2 = 1000×1000 mm², h = 800 mm, faces of
+  // a = 1 500 000 mm², n = 4. V = h/3·(F1 + F2 + √(F1·F2)) = 800/3·7 000 000 mm³ = 1.867 m³,
+  // 7.467 m³ for four, 17.920 t at 2400 kg/m³; S = a·n + F1 + F2 = 11 m², 44 m² for four.
+  void addPileCaps() {
+    enter(QStringLiteral("棱台"), {"4000000", "1000000", "800", "1500000", "4"});
+    answers_->add = Choice("CT-1", 4, 0, QStringLiteral("素混凝土"), 2400, 0, 1);
+    action("AddToListAction")->trigger();
+  }
+  // The whole table as shown, for comparing one list with another.
+  QStringList shownTable() const {
+    QStringList rows;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+      QStringList cells;
+      for (int column = 0; column < model()->columnCount(); ++column) cells << cell(row, column);
+      rows << cells.join(u'|');
+    }
+    return rows;
+  }
+
+ private slots:
+  void init() {
+    answers_ = std::make_unique<TListAnswers>();
+    QVERIFY(openMainWindow());
+  }
+  void cleanup() {
+    destroyWindows();  // the list window goes with the main window
+    QVERIFY(TListWindow::ExistingInstance() == nullptr);
+    answers_.reset();
+  }
+
+  void entriesFollowTheSheetEntries() {
+    QVERIFY(!action("AddToListAction")->isEnabled());  // nothing to compute yet
+    QVERIFY(action("OpenListWindowAction")->isEnabled());
+    enter(QStringLiteral("球"), {"1"});
+    QVERIFY(action("AddToListAction")->isEnabled());
+    QWidget* viewport = Child<toolkit::TLineMemo>(form_.get(), "Memo3")->viewport();
+    const QPoint at(20, 10);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    QVERIFY(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QStringList texts;
+    for (QAction* entry : menu->actions())
+      if (!entry->isSeparator()) texts << entry->text();
+    menu->close();
+    const QStringList tail = texts.mid(texts.size() - 5);
+    QCOMPARE(tail, QStringList({QStringLiteral("复制计算结果"), QStringLiteral("导出计算书(PDF)…"),
+                                QStringLiteral("打印计算书…"), QStringLiteral("加入工程量清单"),
+                                QStringLiteral("打开工程量清单…")}));
+    QCOMPARE(action("AddToListAction")->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    QCOMPARE(action("OpenListWindowAction")->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+Shift+L")));
+  }
+
+  // The real dialog, by keyboard: the element's name is typed, Tab to the count, Enter accepts.
+  void addThroughTheDialogWithEnter() {
+    ListAddQuestion() = [](QWidget* owner, const TListAddOffer& offer, TListAddChoice& choice) {
+      TListAddDialog dialog(offer, choice, owner);
+      if (dialog.exec() != QDialog::Accepted) return false;
+      choice = dialog.choice();
+      return true;
+    };
+    enter(QStringLiteral("园柱和空心园柱"), {"300", "200", "50", "3000"});
+    QString shownDimensions;
+    QStringList volumeLines;
+    QTimer typist;
+    typist.setInterval(10);
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+      TListAddDialog* dialog = nullptr;
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<TListAddDialog*>(widget); found && found->isVisible())
+          dialog = found;
+      if (dialog == nullptr) return;
+      typist.stop();
+      dialog->activateWindow();
+      QTest::qWaitForWindowActive(dialog);
+      shownDimensions = Child<QLabel>(dialog, "DimensionsLabel")->text();
+      auto* volumes = Child<QComboBox>(dialog, "VolumeLineBox");
+      for (int i = 0; i < volumes->count(); ++i) volumeLines << volumes->itemText(i);
+      QTest::keyClicks(Child<QLineEdit>(dialog, "ElementEdit"), QStringLiteral("KZ-3"));
+      QTest::keyClick(Child<QLineEdit>(dialog, "ElementEdit"), Qt::Key_Tab);
+      QWidget* count = dialog->focusWidget();
+      if (count != Child<QSpinBox>(dialog, "CountBox")) return;  // the test fails below
+      QTest::keyClick(count, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(count, QStringLiteral("12"));
+      QTest::keyClick(count, Qt::Key_Return);
+    });
+    typist.start();
+    QTest::keyClick(edit(4), Qt::Key_L, Qt::ControlModifier);  // Ctrl+L from a slot
+    QVERIFY(list() != nullptr);
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(shownDimensions, QStringLiteral("R=300 r=200 t=50 h=3000"));
+    QCOMPARE(volumeLines.size(), 2);  // the cylinder's and the tube's
+    QVERIFY(volumeLines[0].startsWith(QStringLiteral("圆柱的体积V=")));
+    QVERIFY(volumeLines[1].startsWith(QStringLiteral("空心直圆柱的体积V=")));
+    QCOMPARE(cell(0, lcElement), QStringLiteral("KZ-3"));
+    QCOMPARE(cell(0, lcCount), QStringLiteral("12"));
+    QCOMPARE(cell(0, lcUnit), QStringLiteral("mm"));
+    QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("0.848"));
+    QCOMPARE(cell(0, lcVolume), QStringLiteral("10.179"));
+    QCOMPARE(cell(0, lcArea), QString());
+    QVERIFY(list()->isVisible());
+  }
+
+  // Hand-worked rows in mm: the columns and pile caps above, their totals per material.
+  void rowsAndTotalsPerMaterial() {
+    addColumns();
+    addPileCaps();
+    QCOMPARE(model()->rowCount(), 2);
+    QCOMPARE(cell(0, lcNumber), QStringLiteral("1"));
+    QCOMPARE(cell(0, lcSolid), QStringLiteral("园柱和空心园柱"));
+    QCOMPARE(cell(0, lcMass), QStringLiteral("25.447"));
+    QCOMPARE(cell(0, lcDensity), QStringLiteral("2500"));
+    QCOMPARE(cell(0, lcLossFactor), QStringLiteral("1.00"));
+    QCOMPARE(cell(1, lcDimensions),
+             QStringLiteral("F1=4000000(mm²) F2=1000000(mm²) h=800 a=1500000(mm²) n=4"));
+    QCOMPARE(cell(1, lcUnitVolume), QStringLiteral("1.867"));
+    QCOMPARE(cell(1, lcVolume), QStringLiteral("7.467"));
+    QCOMPARE(cell(1, lcUnitArea), QStringLiteral("11.000"));
+    QCOMPARE(cell(1, lcArea), QStringLiteral("44.000"));
+    QCOMPARE(cell(1, lcMass), QStringLiteral("17.920"));
+    QCOMPARE(model()->index(1, lcVolume).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                 Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
+    const QString text = totals();
+    QVERIFY2(text.contains(QStringLiteral("钢筋混凝土：体积合计 10.179 m³，质量合计 25.447 t")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("素混凝土：体积合计 7.467 m³，质量合计 17.920 t")),
+             qPrintable(text));
+    // 10.17876 + 7.46667 m³, 25.4469 + 17.92 t
+    QVERIFY2(
+        text.contains(QStringLiteral("体积合计 17.645 m³，质量合计 43.367 t，面积合计 44.000 m²")),
+        qPrintable(text));
+    QVERIFY(list()->isWindowModified());
+    QVERIFY(list()->windowTitle().contains(QStringLiteral("未命名")));
+  }
+
+  void missingInputOrFailureAddsNothing_data() {
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("boxText");
+    QTest::newRow("missing input")
+        << QStringList{"300", "", "50", "3000"} << QStringLiteral("必须在输入框中输入数据");
+    QTest::newRow("not a number") << QStringList{"3-00", "200", "50", "3000"} << QString();
+  }
+  void missingInputOrFailureAddsNothing() {
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, boxText);
+    enter(QStringLiteral("园柱和空心园柱"), inputs);
+    answers_->add = Choice("KZ-3", 1, 0, QStringLiteral("无"), 0, 0);
+    action("AddToListAction")->trigger();
+    QCOMPARE(boxes_->boxes().size(), std::size_t{1});
+    if (!boxText.isEmpty()) QCOMPARE(boxes_->boxes().front().Text, boxText);
+    QVERIFY(answers_->offers.empty());
+    QVERIFY(list() == nullptr || list()->tableModel()->rowCount() == 0);
+  }
+
+  // Every edit recomputes at once and is undone and redone as one step.
+  void editingRecomputesAndUndoes() {
+    addColumns();
+    QUndoStack* undo = list()->undoStack();
+    QVERIFY(model()->setData(model()->index(0, lcCount), QStringLiteral("6"), Qt::EditRole));
+    QCOMPARE(cell(0, lcVolume), QStringLiteral("5.089"));  // 6 × 0.848230
+    QVERIFY(totals().contains(QStringLiteral("体积合计 5.089 m³")));
+    QVERIFY(model()->setData(model()->index(0, lcUnit), QStringLiteral("cm"), Qt::EditRole));
+    QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("848.230"));  // π·300²·3000 cm³
+    QVERIFY(model()->setData(model()->index(0, lcDimensions), QStringLiteral("R=30 r=20 t=5 h=300"),
+                             Qt::EditRole));
+    QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("0.848"));  // the same column in cm
+    QVERIFY(
+        model()->setData(model()->index(0, lcLossFactor), QStringLiteral("1.02"), Qt::EditRole));
+    QCOMPARE(cell(0, lcVolume), QStringLiteral("5.191"));  // 6 × 0.848230 × 1.02
+    QCOMPARE(cell(0, lcMass), QStringLiteral("12.978"));
+    QVERIFY(model()->setData(model()->index(0, lcMaterial), QStringLiteral("钢材"), Qt::EditRole));
+    QCOMPARE(cell(0, lcDensity), QStringLiteral("7850"));
+    QCOMPARE(cell(0, lcMass), QStringLiteral("40.751"));  // 5.191168 m³ × 7.85 t/m³
+    QVERIFY(totals().contains(QStringLiteral("钢材：体积合计 5.191 m³，质量合计 40.751 t")));
+
+    for (int i = 0; i < 5; ++i) undo->undo();
+    QCOMPARE(cell(0, lcVolume), QStringLiteral("10.179"));
+    QCOMPARE(cell(0, lcUnit), QStringLiteral("mm"));
+    QCOMPARE(cell(0, lcMaterial), QStringLiteral("钢筋混凝土"));
+    QVERIFY(totals().contains(QStringLiteral("钢筋混凝土：体积合计 10.179 m³，质量合计 25.447 t")));
+    for (int i = 0; i < 5; ++i) undo->redo();
+    QCOMPARE(cell(0, lcMass), QStringLiteral("40.751"));
+
+    // Refused edits change nothing and open no box.
+    QVERIFY(!model()->setData(model()->index(0, lcCount), QStringLiteral("0"), Qt::EditRole));
+    QVERIFY(!model()->setData(model()->index(0, lcUnit), QStringLiteral("km"), Qt::EditRole));
+    QCOMPARE(cell(0, lcCount), QStringLiteral("6"));
+    QVERIFY(boxes_->boxes().empty());
+    QVERIFY(!list()->statusBar()->currentMessage().isEmpty());
+  }
+
+  void deleteMoveDuplicateAndUndo() {
+    addColumns();
+    addPileCaps();
+    list()->bringToFront();
+    QVERIFY(QTest::qWaitForWindowActive(list()));
+    QTableView* table = list()->table();
+    table->setFocus();
+    table->setCurrentIndex(model()->index(1, lcElement));
+    list()->findChild<QAction*>("MoveUpAction")->trigger();
+    QCOMPARE(cell(0, lcElement), QStringLiteral("CT-1"));
+    list()->findChild<QAction*>("DuplicateRowsAction")->trigger();
+    QCOMPARE(model()->rowCount(), 3);
+    QCOMPARE(cell(1, lcElement), QStringLiteral("CT-1"));
+    QVERIFY(totals().contains(QStringLiteral("素混凝土：体积合计 14.933 m³")));  // 2 × 7.46667
+    QTest::keyClick(table, Qt::Key_Delete);
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(cell(0, lcElement), QStringLiteral("CT-1"));
+    QVERIFY(!totals().contains(QStringLiteral("钢筋混凝土")));
+    for (int i = 0; i < 4; ++i) QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(cell(0, lcElement), QStringLiteral("KZ-3"));
+    QCOMPARE(cell(1, lcElement), QStringLiteral("CT-1"));
+    QCOMPARE(model()->rowCount(), 2);
+    QTest::keyClick(table, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(cell(0, lcElement), QStringLiteral("CT-1"));
+  }
+
+  // A dimension that no longer computes: the row says why in red, counts nothing, and the
+  // status bar says so; no box.
+  void failingRowCountsNothing() {
+    addColumns();
+    addPileCaps();
+    list()->bringToFront();
+    list()->table()->setCurrentIndex(model()->index(0, lcDimensions));
+    QVERIFY(model()->setData(model()->index(0, lcDimensions), QStringLiteral("R=300 r=200 t=50"),
+                             Qt::EditRole));
+    QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("必须在输入框中输入数据"));
+    QCOMPARE(cell(0, lcVolume), QString());
+    QCOMPARE(model()->index(0, lcElement).data(Qt::ForegroundRole).value<QBrush>().color(),
+             QColor(0xC0, 0, 0));
+    QVERIFY(totals().contains(QStringLiteral("体积合计 7.467 m³，质量合计 17.920 t")));
+    QVERIFY(totals().contains(QStringLiteral("1 行不能计算")));
+    QVERIFY2(list()->statusBar()->currentMessage().contains(QStringLiteral("第 1 行不能计算")),
+             qPrintable(list()->statusBar()->currentMessage()));
+    QVERIFY(boxes_->boxes().empty());
+    list()->undoStack()->undo();
+    QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("0.848"));
+  }
+
+  // A volume of zero or less is marked and counted as such.
+  void suspiciousRowIsMarked() {
+    enter(QStringLiteral("长方体"), {"-1000", "1000", "1000"});
+    answers_->add = Choice("X", 1, 0, QStringLiteral("无"), 0, 0);
+    action("AddToListAction")->trigger();
+    QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("-1.000"));
+    QVERIFY(model()->index(0, lcVolume).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!model()->index(0, lcNumber).data(Qt::DecorationRole).isNull());
+    QVERIFY(totals().contains(QStringLiteral("其中 1 行体积为零或负数")));
+  }
+
+  void unsavedChangesQuestion_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::newRow("保存") << 0 << true << true << 1;
+    QTest::newRow("不保存") << 1 << true << false << 0;
+    QTest::newRow("取消") << 2 << false << false << 1;
+  }
+  void unsavedChangesQuestion() {
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+    QFETCH(int, rowsAfter);
+    addColumns();
+    list()->writeRecoveryNow();
+    const QString copy = list()->recoveryPath();
+    QVERIFY(QFile::exists(copy));
+    answers_->savePath = path(QStringLiteral("柱"));
+    answers_->choices = {answer};
+    QCOMPARE(list()->close(), closed);
+    QCOMPARE(answers_->questions.size(), std::size_t{1});
+    QCOMPARE(
+        answers_->questions[0].Buttons,
+        QStringList({QStringLiteral("保存"), QStringLiteral("不保存"), QStringLiteral("取消")}));
+    QCOMPARE(list()->isVisible(), !closed);
+    QCOMPARE(QFile::exists(path(QStringLiteral("柱.qlist"))), saved);
+    QCOMPARE(model()->rowCount(), rowsAfter);
+    QCOMPARE(QFile::exists(copy), !closed);  // the copy goes once the question is settled
+    // Closing the main window asks the same question while the list is open and unsaved.
+    if (!closed) {
+      answers_->choices = {2};
+      QVERIFY(!form_->close());
+      QVERIFY(form_->isVisible());
+      QCOMPARE(answers_->questions.size(), std::size_t{2});
+    }
+  }
+
+  // Open and save again: the same bytes, the same table.
+  void saveAndOpenRoundTrip() {
+    addColumns();
+    addPileCaps();
+    QVERIFY(model()->setData(model()->index(1, lcNote), QStringLiteral("承台 见结施-05"),
+                             Qt::EditRole));
+    const QStringList before = shownTable();
+    QVERIFY(list()->saveAs(path(QStringLiteral("清单一.qlist"))));
+    QVERIFY(!list()->isWindowModified());
+    QVERIFY(list()->windowTitle().startsWith(QStringLiteral("清单一.qlist")));
+    QVERIFY(list()->newList());
+    QCOMPARE(model()->rowCount(), 0);
+    QVERIFY(list()->openFile(path(QStringLiteral("清单一.qlist"))));
+    QCOMPARE(shownTable(), before);
+    QVERIFY(list()->saveAs(path(QStringLiteral("清单二.qlist"))));
+    const QByteArray first = FileBytes(path(QStringLiteral("清单一.qlist")));
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(FileBytes(path(QStringLiteral("清单二.qlist"))), first);
+    QCOMPARE(list()->recentFiles().value(0), path(QStringLiteral("清单二.qlist")));
+    QCOMPARE(list()->recentFiles().value(1), path(QStringLiteral("清单一.qlist")));
+  }
+
+  // A failed save leaves the old file as it was, leaves no temporary file behind and says why:
+  // a folder that takes no new files, and a disk that fills up while the list is written.
+  void failedSaveKeepsTheOldFile_data() {
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("read-only folder") << QStringLiteral("read-only");
+    QTest::newRow("full disk") << QStringLiteral("full");
+  }
+  void failedSaveKeepsTheOldFile() {
+#ifdef Q_OS_LINUX
+    QFETCH(QString, failure);
+    const QString folder = path(QStringLiteral("目标"));
+    QDir().mkpath(folder);
+    const auto run = [](const QString& program, const QStringList& arguments) {
+      return QProcess::execute(program, arguments) == 0;
+    };
+    if (failure == QStringLiteral("full") &&
+        !run(QStringLiteral("mount"),
+             {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+              QStringLiteral("size=64k"), QStringLiteral("tmpfs"), folder}))
+      QSKIP("no small disk can be mounted here (needs root)");
+    const auto unmount = qScopeGuard([&] {
+      if (failure == QStringLiteral("full")) run(QStringLiteral("umount"), {folder});
+    });
+    addColumns();
+    const QString file = QDir(folder).filePath(QStringLiteral("清单.qlist"));
+    QVERIFY(list()->saveAs(file));
+    const QByteArray saved = FileBytes(file);
+    if (failure == QStringLiteral("full")) {
+      // Some thousand rows need more than the disk holds.
+      takeoff::TRowInput input = model()->list().Row(0).Input;
+      input.Note = std::string(60, 'x');
+      list()->undoStack()->push(new TInsertRowsCommand(
+          model(), 1, std::vector<takeoff::TRowInput>(1000, input), QStringLiteral("rows")));
+    } else {
+      addPileCaps();
+      // Root writes into a folder without write permission; an immutable one it cannot.
+      if (!run(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}))
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const bool savedAgain = list()->save();
+    if (failure != QStringLiteral("full")) {
+      run(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QVERIFY(!savedAgain);
+    QCOMPARE(FileBytes(file), saved);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("清单.qlist")});
+    QCOMPARE(boxes_->boxes().size(), std::size_t{1});
+    const QString message = boxes_->boxes().front().Text;
+    QVERIFY2(message.startsWith(QStringLiteral("无法保存")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("原有文件没有改动")), qPrintable(message));
+    QVERIFY(list()->isWindowModified());
+#else
+    QSKIP("the failures are made with Linux tools");
+#endif
+  }
+
+  void refusedFileLeavesTheListUnchanged_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("newer version") << QStringLiteral("newer");
+    QTest::newRow("line cut short") << QStringLiteral("cut");
+    QTest::newRow("line of another kind") << QStringLiteral("stray");
+    QTest::newRow("foreign file") << QStringLiteral("foreign");
+    QTest::newRow("empty file") << QStringLiteral("empty");
+  }
+  void refusedFileLeavesTheListUnchanged() {
+    QFETCH(QString, change);
+    addColumns();
+    QVERIFY(list()->saveAs(path(QStringLiteral("good.qlist"))));
+    QByteArray bytes = FileBytes(path(QStringLiteral("good.qlist")));
+    if (change == QStringLiteral("newer")) {
+      const qsizetype end = bytes.indexOf('\n');
+      QByteArray first = bytes.left(end);
+      first.replace(QByteArray::number(takeoff::kListFileVersion),
+                    QByteArray::number(takeoff::kListFileVersion + 1));
+      bytes = first + bytes.mid(end);
+    } else if (change == QStringLiteral("cut")) {
+      // The last row keeps only its first fields (keyword, element, solid).
+      const qsizetype lineStart = bytes.lastIndexOf('\n', bytes.size() - 2) + 1;
+      qsizetype cut = lineStart;
+      for (int field = 0; field < 3; ++field) cut = bytes.indexOf('\t', cut) + 1;
+      bytes.truncate(cut - 1);
+      bytes += '\n';
+    } else if (change == QStringLiteral("stray")) {
+      bytes += QStringLiteral("这不是清单的一行\n").toUtf8();
+    } else if (change == QStringLiteral("foreign")) {
+      bytes = BitmapBytes(4, 4);
+    } else {
+      bytes.clear();
+    }
+    QFile bad(path(QStringLiteral("bad.qlist")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(bytes);
+    bad.close();
+    addPileCaps();
+    QVERIFY(list()->save());
+    const QStringList before = shownTable();
+    QVERIFY(!list()->openFile(path(QStringLiteral("bad.qlist"))));
+    QCOMPARE(shownTable(), before);
+    QCOMPARE(list()->filePath(), path(QStringLiteral("good.qlist")));
+    QVERIFY(!list()->isWindowModified());
+    QCOMPARE(boxes_->boxes().size(), std::size_t{1});
+    const QString message = boxes_->boxes().front().Text;
+    QVERIFY2(message.startsWith(QStringLiteral("无法打开")), qPrintable(message));
+    if (change == QStringLiteral("newer"))
+      QVERIFY2(message.contains(QStringLiteral("版本")), qPrintable(message));
+    if (change == QStringLiteral("cut") || change == QStringLiteral("stray"))
+      QVERIFY2(message.contains(QStringLiteral("行")), qPrintable(message));
+  }
+
+  // 取消 in the progress dialog leaves the list that was open.
+  void cancelledOpenLeavesTheListAsItWas() {
+    takeoff::TQuantityList big;
+    takeoff::TRowInput input = takeoff::NewRowInput(geometry::skCuboid);
+    input.Texts = {"1000", "2000", "3000"};
+    for (int i = 0; i < 60000; ++i) {
+      input.Element = "B-" + std::to_string(i);
+      big.Append(input);
+    }
+    QFile file(path(QStringLiteral("big.qlist")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(takeoff::ListFileText(big)));
+    file.close();
+    addColumns();
+    QVERIFY(list()->saveAs(path(QStringLiteral("small.qlist"))));
+    const QStringList before = shownTable();
+    bool cancelled = false;
+    QTimer canceller;
+    canceller.setInterval(5);
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+      if (auto* progress = list()->findChild<QProgressDialog*>()) {
+        progress->cancel();
+        cancelled = true;
+      }
+    });
+    canceller.start();
+    const bool opened = list()->openFile(path(QStringLiteral("big.qlist")));
+    canceller.stop();
+    if (!cancelled) QSKIP("the list was read before the progress dialog could be reached");
+    QVERIFY(!opened);
+    QCOMPARE(shownTable(), before);
+    QCOMPARE(list()->filePath(), path(QStringLiteral("small.qlist")));
+  }
+
+  void doubleClickOnSolidPutsItBack() {
+    addPileCaps();
+    enter(QStringLiteral("球"), {"2"});
+    list()->bringToFront();
+    QVERIFY(QTest::qWaitForWindowActive(list()));
+    QTableView* table = list()->table();
+    const QRect cellRect = table->visualRect(model()->index(0, lcSolid));
+    // A double click as the desktop delivers it: a click, then the second press as a double click.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cellRect.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cellRect.center());
+    QCOMPARE(comboBox()->currentText(), QStringLiteral("棱台"));
+    QCOMPARE(edit(1)->text(), QStringLiteral("4000000"));
+    QCOMPARE(edit(5)->text(), QStringLiteral("4"));
+    const QString firstLine = Child<toolkit::TLineMemo>(form_.get(), "Memo3")->toPlainText();
+    QVERIFY2(firstLine.contains(QStringLiteral("1866666666.667")), qPrintable(firstLine));
+  }
+
+  // A session killed with unsaved rows: while it runs its copy is nobody else's; once it is
+  // gone the next start offers the copy, and restoring it gives the same rows, unsaved.
+  void recoveryAfterTheProgramIsKilled() {
+    const QString recovery = TListRecovery::FolderOverride();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QELVARO_LIST_CHILD_FOLDER"), answers_->folder.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("TestListWindow"), QStringLiteral("childSessionToBeKilled")});
+    QVERIFY(child.waitForStarted(10000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return child.readAllStandardOutput().contains("READY") ||
+                 QFile::exists(path(QStringLiteral("ready")));
+        },
+        60000));
+    QCOMPARE(QDir(recovery).entryList({QStringLiteral("list-*.qlist")}, QDir::Files).size(), 1);
+    QVERIFY(TListRecovery::Orphans().empty());  // the child still runs
+    child.kill();
+    QVERIFY(child.waitForFinished(10000));
+
+    answers_->choices = {0};  // 恢复
+    QVERIFY(TListWindow::OfferRecovery(form_.get()));
+    QCOMPARE(answers_->questions.size(), std::size_t{1});
+    QCOMPARE(answers_->questions[0].Buttons.value(0), QStringLiteral("恢复"));
+    QCOMPARE(model()->rowCount(), 2);
+    QCOMPARE(cell(0, lcElement), QStringLiteral("KZ-3"));
+    QCOMPARE(cell(0, lcVolume), QStringLiteral("10.179"));
+    QCOMPARE(cell(1, lcElement), QStringLiteral("CT-1"));
+    QVERIFY(list()->isWindowModified());
+    QVERIFY(list()->isVisible());
+    QVERIFY(TListRecovery::Orphans().empty());  // taken: not offered again
+  }
+
+  // Not a test of its own: the session recoveryAfterTheProgramIsKilled starts and kills.
+  void childSessionToBeKilled() {
+    const QString folder = qEnvironmentVariable("QELVARO_LIST_CHILD_FOLDER");
+    if (folder.isEmpty()) QSKIP("runs only as the child of recoveryAfterTheProgramIsKilled");
+    TListRecovery::FolderOverride() = QDir(folder).filePath(QStringLiteral("recovery"));
+    ListSettingsFileOverride() = QDir(folder).filePath(QStringLiteral("child.ini"));
+    addColumns();
+    addPileCaps();
+    // The copy is written a few seconds after the last change, not at once.
+    QVERIFY(QDir(TListRecovery::FolderOverride())
+                .entryList({QStringLiteral("list-*.qlist")}, QDir::Files)
+                .isEmpty());
+    QVERIFY(QTest::qWaitFor(
+        [] { return QFile::exists(TListWindow::ExistingInstance()->recoveryPath()); }, 10000));
+    QFile ready(QDir(folder).filePath(QStringLiteral("ready")));
+    ready.open(QIODevice::WriteOnly);
+    ready.close();
+    std::printf("READY\n");
+    std::fflush(stdout);
+    for (;;) QTest::qWait(1000);  // until killed
+  }
+};
+
+QELVARO_REGISTER_TEST(TestListWindow);
+
+#include "list_window_test.moc"

@@ -1,0 +1,17 @@
+// What the quantity list remembers between sessions: the unit last chosen in the add dialog,
+// the folder of the last list file and the recent files.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the settings are kept: the program's usual settings unless a file is named here (tests
+// name one in a temporary folder).
+QString& ListSettingsFileOverride();
+
+int RememberedListUnit();  // 0 mm, 1 cm, 2 m; mm when nothing is remembered
+void RememberListUnit(int unitIndex);
+QString RememberedListFolder();
+void RememberListFolder(const QString& folder);
+QStringList RecentListFiles();
+void SetRecentListFiles(const QStringList& files);
