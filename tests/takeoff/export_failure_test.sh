@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Exports onto a full disk and onto a read-only disk (small tmpfs mounts) must fail with a
 # Chinese reason, leave the existing file of that name byte for byte as it was, and leave no
-# temporary file behind. Needs the right to mount; exits 77 (skipped) without it.
+# temporary file behind; an export killed halfway leaves the existing file as it was too.
+# Needs the right to mount for the disks; exits 77 (skipped) without it, after the kill check.
 # Usage: export_failure_test.sh PATH/TO/qelvaro_export_list
 set -uo pipefail
 helper=$1
@@ -14,8 +15,33 @@ cleanup() {
 }
 trap cleanup EXIT
 
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Killed halfway through a long workbook: the old file stays, only the temporary file is left.
+awk 'BEGIN { printf "qelvaro-list\t1\n"
+             for (i = 1; i <= 100000; i++)
+               printf "row\tKZ-%d\t球\tm\t1\t1\t0\t1\t水\t1000\t\t1.5\n", i }' >"$work/long.qlist"
+echo "the old workbook" >"$work/killed.xlsx"
+"$helper" xlsx "$work/long.qlist" "$work/killed.xlsx" &
+writer=$!
+sleep 1
+if kill -9 "$writer" 2>/dev/null; then
+  wait "$writer" 2>/dev/null
+  [[ $(cat "$work/killed.xlsx") == "the old workbook" ]] || fail "killed: the existing file changed"
+  left=$(cd "$work" && ls -A | grep -v -x -e killed.xlsx -e long.qlist -e disk |
+         grep -v -e '^killed\.xlsx\.~[a-z0-9]*\.tmp$')
+  [[ -z $left ]] || fail "killed: left behind: $left"
+else
+  echo "the export ended within a second; the kill was not tried"
+fi
+
 if ! mount -t tmpfs -o size=256k tmpfs "$disk" 2>/dev/null; then
-  echo "cannot mount a tmpfs here; skipped"
+  echo "cannot mount a tmpfs here; the full and read-only disks are skipped"
+  ((failures)) && exit 1
   exit 77
 fi
 umount "$disk"
@@ -26,12 +52,6 @@ umount "$disk"
     printf 'row\tKZ-%d\t园柱和空心园柱\tmm\t12\t1.02\t3\t5\t钢筋混凝土\t2500\t第 %d 根柱\t600\t450\t150\t2400\n' "$i" "$i"
   done
 } >"$work/list.qlist"
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # Runs one export into a fresh disk set up by "$setup", expecting failure with "$reason".
 check() {
