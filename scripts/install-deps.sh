@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
   cmake g++ make ninja-build pkg-config
   qt6-base-dev libqt6printsupport6 libgl-dev
+  libxlsxwriter-dev  # the quantity list's Excel workbook
   qt6-translations-l10n  # Qt's own texts (buttons, edit menus) in Chinese
   fonts-noto-cjk fonts-dejavu-core
+  python3-openpyxl  # reads the exported workbooks back in the tests
   poppler-utils  # pdftotext, pdfinfo and pdftoppm read the calculation sheets in the tests
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils x11-apps xdotool python3 libx11-dev libxdamage-dev

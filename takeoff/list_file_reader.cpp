@@ -64,27 +64,6 @@ bool FiniteNumber(std::string_view text, double& value) {
   return WholeNumber(text, value) && std::isfinite(value);
 }
 
-// The text with every `from` separator written as `to` and every `to` as `from`: a text typed
-// under one decimal separator, as the program reads under the other. The window lets only the
-// separator in force into a slot, so swapping both ways keeps a text that did not read before
-// from reading now.
-std::string WithSeparator(std::string_view text, std::string_view from, std::string_view to) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text.substr(i).starts_with(from)) {
-      out += to;
-      i += from.size();
-    } else if (text.substr(i).starts_with(to)) {
-      out += from;
-      i += to.size();
-    } else {
-      out += text[i++];
-    }
-  }
-  return out;
-}
-
 class TListParser {
  public:
   // Takes one line without its line end; false when the file is refused (see Fault()).

@@ -130,4 +130,21 @@ std::string NumberText(double value) {
   return std::string(buffer, written.ptr);
 }
 
+std::string WithSeparator(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text.substr(i).starts_with(from)) {
+      out += to;
+      i += from.size();
+    } else if (text.substr(i).starts_with(to)) {
+      out += from;
+      i += to.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
 }  // namespace takeoff::list_file

@@ -50,4 +50,10 @@ std::size_t Utf8SequenceLength(std::string_view text);
 // A number as the shortest text that reads back as the same double ("2500", "1.02").
 std::string NumberText(double value);
 
+// The text with every `from` separator written as `to` and every `to` as `from`: a text typed
+// under one decimal separator, as the program reads under the other. The window lets only the
+// separator in force into a slot, so swapping both ways keeps a text that did not read before
+// from reading now.
+std::string WithSeparator(std::string_view text, std::string_view from, std::string_view to);
+
 }  // namespace takeoff::list_file

@@ -1,0 +1,253 @@
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <optional>
+
+#include "geometry/calc_frame.h"
+#include "takeoff/csv_records.h"
+#include "takeoff/list_csv.h"
+#include "takeoff/list_file_syntax.h"
+#include "takeoff/result_lines.h"
+#include "takeoff/solid_aliases.h"
+
+namespace takeoff {
+
+namespace {
+
+using geometry::kSlotCount;
+
+constexpr std::size_t kRecordsPerReport = 4096;
+
+enum TRole {
+  rSolid,
+  rElement,
+  rCount,
+  rUnit,
+  rLossFactor,
+  rMaterial,
+  rDensity,
+  rNote,
+  rFirstSlot,  // s1..s8 follow
+  kRoleCount = rFirstSlot + kSlotCount,
+};
+
+// The column titles each role answers to: qelvaro-calc's English names (any case) and the
+// list's Chinese ones, also as the CSV export writes them.
+std::optional<TRole> RoleOf(std::string_view title) {
+  struct TName {
+    std::string_view Name;
+    TRole Role;
+  };
+  static constexpr TName kNames[] = {
+      {"solid", rSolid},         {"形体", rSolid},        {"element", rElement},
+      {"构件", rElement},        {"count", rCount},       {"数量", rCount},
+      {"unit", rUnit},           {"单位", rUnit},         {"loss-factor", rLossFactor},
+      {"损耗系数", rLossFactor}, {"material", rMaterial}, {"材料", rMaterial},
+      {"density", rDensity},     {"密度", rDensity},      {"密度 (kg/m³)", rDensity},
+      {"note", rNote},           {"备注", rNote},
+  };
+  for (const TName& name : kNames)
+    if (EqualsIgnoringAsciiCase(title, name.Name)) return name.Role;
+  for (int slot = 1; slot <= kSlotCount; ++slot)
+    if (EqualsIgnoringAsciiCase(title, "s" + std::to_string(slot)))
+      return static_cast<TRole>(rFirstSlot + slot - 1);
+  return std::nullopt;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+std::string LinePrefix(std::size_t line) {
+  return "第 " + std::to_string(line) + " 行：";
+}
+
+bool ReadDouble(std::string_view text, double& value) {
+  text = TrimBlanks(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const std::from_chars_result read =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && read.ec == std::errc() && read.ptr == text.data() + text.size() &&
+         std::isfinite(value);
+}
+
+bool ReadCount(std::string_view text, std::int64_t& value) {
+  text = TrimBlanks(text);
+  const std::from_chars_result read =
+      std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && read.ec == std::errc() && read.ptr == text.data() + text.size() &&
+         value >= 1 && value <= kMaxCount;
+}
+
+class TImporter {
+ public:
+  TImporter(const TCsvImportOptions& options, TCsvImport& outcome)
+      : options_(options), outcome_(outcome) {
+    columns_.fill(-1);
+  }
+
+  // Reads the header; false when the file is refused.
+  bool Header(const TCsvRecords& records) {
+    const std::size_t line = records.Line();
+    if (!records.Problem().empty()) return Refuse(line, "表头" + records.Problem());
+    const std::vector<std::string>& fields = records.Fields();
+    width_ = fields.size();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const std::optional<TRole> role = RoleOf(TrimBlanks(fields[i]));
+      if (!role) continue;
+      if (columns_[*role] != -1) return Refuse(line, "表头中“" + fields[i] + "”这一列出现了两次");
+      columns_[*role] = static_cast<long>(i);
+    }
+    if (columns_[rSolid] == -1) return Refuse(line, "表头中没有 solid（形体）列");
+    bool anySlot = false;
+    for (int slot = 0; slot < kSlotCount; ++slot) anySlot |= columns_[rFirstSlot + slot] != -1;
+    if (!anySlot) return Refuse(line, "表头中没有尺寸列 s1…s8");
+    return true;
+  }
+
+  // Takes one data record, or reports why not.
+  void Record(const TCsvRecords& records) {
+    const std::size_t line = records.Line();
+    if (!records.Problem().empty()) return Report(line, records.Problem());
+    const std::vector<std::string>& fields = records.Fields();
+    if (fields.size() > width_)
+      return Report(line, "有 " + std::to_string(fields.size()) + " 个字段，表头只有 " +
+                              std::to_string(width_) + " 个");
+    const auto field = [&](int role) -> std::string_view {
+      const long column = columns_[role];
+      if (column < 0 || static_cast<std::size_t>(column) >= fields.size()) return {};
+      return fields[static_cast<std::size_t>(column)];
+    };
+    const std::string_view solidName = TrimBlanks(field(rSolid));
+    const geometry::TSolidInfo* solid = FindSolidByName(solidName);
+    if (solid == nullptr)
+      return Report(line, "形体“" + std::string(solidName) + "”不是十七种形体之一");
+    TRowInput input = NewRowInput(solid->Kind);
+    const std::size_t slots = solid->SlotCaptions.size();
+    const std::string& current = geometry::DecimalSeparator();
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+      const std::string_view text = field(rFirstSlot + static_cast<int>(slot));
+      if (slot >= slots) {
+        if (!text.empty())
+          return Report(line, solid->DisplayName + "只有 " + std::to_string(slots) + " 个尺寸，s" +
+                                  std::to_string(slot + 1) + " 应为空");
+        continue;
+      }
+      input.Texts[slot] = options_.DecimalSeparator == current
+                              ? std::string(text)
+                              : list_file::WithSeparator(text, options_.DecimalSeparator, current);
+    }
+    input.Element = std::string(field(rElement));
+    input.Note = std::string(field(rNote));
+    if (const std::string_view unit = TrimBlanks(field(rUnit)); !unit.empty()) {
+      std::optional<TLengthUnit> parsed;
+      for (const TLengthUnit candidate :
+           {TLengthUnit::Millimetre, TLengthUnit::Centimetre, TLengthUnit::Metre})
+        if (EqualsIgnoringAsciiCase(unit, UnitName(candidate))) parsed = candidate;
+      if (!parsed) return Report(line, "单位“" + std::string(unit) + "”不是 mm、cm 或 m");
+      input.Unit = *parsed;
+    }
+    if (const std::string_view count = field(rCount); !TrimBlanks(count).empty()) {
+      if (!ReadCount(count, input.Count))
+        return Report(line, "数量“" + std::string(count) + "”不是 1 到 1000000000 之间的整数");
+    }
+    if (const std::string_view loss = field(rLossFactor); !TrimBlanks(loss).empty()) {
+      if (!ReadDouble(loss, input.LossFactor) || input.LossFactor <= 0)
+        return Report(line, "损耗系数“" + std::string(loss) + "”不是大于 0 的数");
+    }
+    if (const std::string_view material = TrimBlanks(field(rMaterial)); !material.empty()) {
+      input.Material = std::string(material);
+      if (const TMaterial* known = FindMaterial(options_.Materials, material))
+        input.Density = known->Density;
+    }
+    if (const std::string_view density = field(rDensity); !TrimBlanks(density).empty()) {
+      double value = 0;
+      if (!ReadDouble(density, value) || value < 0)
+        return Report(line, "密度“" + std::string(density) + "”不是不小于 0 的数");
+      input.Density = value;
+    }
+    if (const std::optional<std::string> problem = RowInputProblem(input))
+      return Report(line, *problem);
+    outcome_.Rows.push_back(std::move(input));
+  }
+
+  void Report(std::size_t line, const std::string& reason) {
+    ++outcome_.ProblemCount;
+    if (outcome_.Problems.size() < kMaxReportedProblems)
+      outcome_.Problems.push_back({line, LinePrefix(line) + reason});
+  }
+
+ private:
+  bool Refuse(std::size_t line, const std::string& reason) {
+    outcome_.Error = LinePrefix(line) + reason;
+    outcome_.ErrorLine = line;
+    return false;
+  }
+
+  const TCsvImportOptions& options_;
+  TCsvImport& outcome_;
+  std::array<long, kRoleCount> columns_{};
+  std::size_t width_ = 0;
+};
+
+}  // namespace
+
+TCsvImport ReadListCsv(std::istream& in, const TCsvImportOptions& options, std::uint64_t totalBytes,
+                       const TProgress& progress) {
+  TCsvImport outcome;
+  TImporter importer(options, outcome);
+  TCsvRecords records(in, kMaxCsvRecordBytes);
+  bool headerRead = false;
+  std::size_t count = 0;
+  while (records.Next()) {
+    if (progress && ++count % kRecordsPerReport == 0 &&
+        !progress(records.BytesRead(), totalBytes)) {
+      outcome = TCsvImport{};
+      outcome.Cancelled = true;
+      return outcome;
+    }
+    if (records.Problem().empty() && records.Blank()) continue;
+    if (!headerRead) {
+      headerRead = true;
+      if (!importer.Header(records)) return outcome;
+      continue;
+    }
+    if (records.BytesRead() > kMaxFileBytes) {
+      importer.Report(records.Line(), "文件超过 256 MiB，从这一行起没有导入");
+      break;
+    }
+    if (options.RowsPresent + outcome.Rows.size() >= kMaxRows) {
+      importer.Report(records.Line(),
+                      "清单最多 " + std::to_string(kMaxRows) + " 行，从这一行起没有导入");
+      break;
+    }
+    importer.Record(records);
+  }
+  if (!headerRead) {
+    outcome.Error = "这个 CSV 文件是空的";
+    return outcome;
+  }
+  if (progress && !progress(records.BytesRead(), totalBytes)) {
+    outcome = TCsvImport{};
+    outcome.Cancelled = true;
+  }
+  return outcome;
+}
+
+TCsvImport ImportListCsv(TQuantityList& list, std::istream& in, std::uint64_t totalBytes,
+                         const TProgress& progress) {
+  TCsvImportOptions options;
+  options.Materials = list.Materials();
+  options.RowsPresent = list.size();
+  TCsvImport outcome = ReadListCsv(in, options, totalBytes, progress);
+  if (outcome.Succeeded() && !outcome.Rows.empty()) {
+    list.InsertRows(list.size(), std::move(outcome.Rows));
+    outcome.Rows.clear();
+  }
+  return outcome;
+}
+
+}  // namespace takeoff

@@ -1,0 +1,442 @@
+#include "takeoff/list_workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <string>
+
+#include "geometry/solid_catalog.h"
+#include "takeoff/list_columns.h"
+#include "takeoff/list_file_syntax.h"
+
+namespace takeoff {
+
+namespace {
+
+constexpr std::size_t kRowsPerReport = 1024;
+// What one cell holds at most; libxlsxwriter refuses a longer string.
+constexpr std::size_t kExcelMaxStringBytes = 32767;
+constexpr double kMinColumnWidth = 6;
+constexpr double kMaxColumnWidth = 48;
+
+int ColumnIndex(TListColumn column) {
+  return static_cast<int>(column);
+}
+
+// "I" for the 体积小计 column.
+std::string ColumnLetter(TListColumn column) {
+  return std::string(1, static_cast<char>('A' + ColumnIndex(column)));
+}
+
+// "I7": a cell of the first sheet by column and 0-based row.
+std::string Cell(TListColumn column, std::size_t row) {
+  return ColumnLetter(column) + std::to_string(row + 1);
+}
+
+// How wide a text shows in Excel's units: a Chinese character (or any other beyond ASCII) is as
+// wide as two digits.
+double DisplayWidth(std::string_view text) {
+  double width = 0;
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x80)
+      width += 1;
+    else if ((byte & 0xC0) != 0x80)
+      width += 2;  // a sequence's first byte
+  }
+  return width;
+}
+
+// The text of SUMIF's criterion that matches exactly `name`: "=" first, so that a name that
+// begins with < > or = is not taken for a comparison, and ~ before the wildcards * ? ~.
+std::string ExactCriterion(std::string_view name) {
+  std::string criterion = "\"=";
+  for (const char c : name) {
+    if (c == '*' || c == '?' || c == '~') criterion += '~';
+    if (c == '"') criterion += '"';  // a quote inside a formula's string is doubled
+    criterion += c;
+  }
+  return criterion + "\"";
+}
+
+std::string QuotedSheet(std::string_view name) {
+  return "'" + std::string(name) + "'!";
+}
+
+struct TFormats {
+  lxw_format* Title;
+  lxw_format* Label;
+  lxw_format* Heading;
+  lxw_format* Whole;
+  lxw_format* Decimal;
+  lxw_format* Failure;
+  lxw_format* TotalLabel;
+  lxw_format* TotalDecimal;
+  lxw_format* TotalWhole;
+};
+
+TFormats MakeFormats(lxw_workbook* workbook) {
+  TFormats f{};
+  f.Title = workbook_add_format(workbook);
+  format_set_bold(f.Title);
+  format_set_font_size(f.Title, 14);
+  f.Label = workbook_add_format(workbook);
+  format_set_bold(f.Label);
+  f.Heading = workbook_add_format(workbook);
+  format_set_bold(f.Heading);
+  format_set_align(f.Heading, LXW_ALIGN_CENTER);
+  format_set_align(f.Heading, LXW_ALIGN_VERTICAL_CENTER);
+  format_set_bg_color(f.Heading, 0xD9E1F2);
+  format_set_border(f.Heading, LXW_BORDER_THIN);
+  f.Whole = workbook_add_format(workbook);
+  format_set_num_format(f.Whole, "0");
+  f.Decimal = workbook_add_format(workbook);
+  format_set_num_format(f.Decimal, "0.000");
+  f.Failure = workbook_add_format(workbook);
+  format_set_font_color(f.Failure, LXW_COLOR_RED);
+  f.TotalLabel = workbook_add_format(workbook);
+  format_set_bold(f.TotalLabel);
+  format_set_top(f.TotalLabel, LXW_BORDER_THIN);
+  f.TotalDecimal = workbook_add_format(workbook);
+  format_set_bold(f.TotalDecimal);
+  format_set_num_format(f.TotalDecimal, "0.000");
+  format_set_top(f.TotalDecimal, LXW_BORDER_THIN);
+  f.TotalWhole = workbook_add_format(workbook);
+  format_set_bold(f.TotalWhole);
+  format_set_num_format(f.TotalWhole, "0");
+  return f;
+}
+
+// Collects the first failure of a run of libxlsxwriter calls, with the list row it came from.
+class TWriteCheck {
+ public:
+  void operator()(lxw_error error, std::size_t listRow = 0) {
+    if (error == LXW_NO_ERROR || failed_) return;
+    failed_ = true;
+    if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED && listRow > 0)
+      reason_ =
+          "第 " + std::to_string(listRow) + " 行有一段文字超过了 Excel 单元格能放的 32767 字节";
+    else if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+      reason_ = "表头中有一段文字超过了 Excel 单元格能放的 32767 字节";
+    else
+      reason_ = "Excel 文件库报告错误（代码 " + std::to_string(static_cast<int>(error)) + "）";
+  }
+  bool Failed() const { return failed_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  bool failed_ = false;
+  std::string reason_;
+};
+
+class TWorkbookWriter {
+ public:
+  TWorkbookWriter(const TQuantityList& list, lxw_workbook* workbook, const TProgress& progress)
+      : list_(list), workbook_(workbook), progress_(progress), formats_(MakeFormats(workbook)) {}
+
+  // False when cancelled or failed (check().Failed() tells which).
+  bool Write() {
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook_, std::string(kListSheetName).c_str());
+    lxw_worksheet* summary =
+        workbook_add_worksheet(workbook_, std::string(kSummarySheetName).c_str());
+    if (sheet == nullptr || summary == nullptr) {
+      check_(LXW_ERROR_CREATING_TMPFILE);
+      return false;
+    }
+    if (!SetColumnWidths(sheet)) return false;
+    SetUpPage(sheet);
+    WriteHeaderFields(sheet);
+    if (!WriteTable(sheet)) return false;
+    WriteSummary(summary);
+    return !check_.Failed();
+  }
+
+  const TWriteCheck& Check() const { return check_; }
+
+ private:
+  bool Report(std::size_t done) {
+    return !progress_ || progress_(done, 2 * static_cast<std::uint64_t>(list_.size()));
+  }
+
+  std::size_t TotalsRow() const { return kWorkbookFirstDataRow + list_.size(); }
+
+  bool SetColumnWidths(lxw_worksheet* sheet) {
+    std::array<double, kListColumnCount> widths{};
+    for (const TListColumn column : ListColumns())
+      widths[ColumnIndex(column)] = DisplayWidth(ColumnTitle(column));
+    const auto widen = [&](TListColumn column, std::string_view text) {
+      double& width = widths[ColumnIndex(column)];
+      width = std::max(width, DisplayWidth(text));
+    };
+    widen(TListColumn::Number, std::to_string(list_.size()));
+    widen(TListColumn::Number, "合计");
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+      if (i % kRowsPerReport == 0 && !Report(i)) return false;
+      const TRow& row = list_.Row(i);
+      widen(TListColumn::Element, row.Input.Element);
+      widen(TListColumn::Solid, geometry::SolidCatalog::InfoOf(row.Input.Solid).DisplayName);
+      widen(TListColumn::Dimensions, DimensionCellText(row.Input));
+      widen(TListColumn::Count, std::to_string(row.Input.Count));
+      widen(TListColumn::Material, row.Input.Material);
+      widen(TListColumn::Note, row.Input.Note);
+      if (row.Result.Computed()) {
+        widen(TListColumn::UnitVolume, ThreeDecimals(row.Result.UnitVolume));
+        widen(TListColumn::VolumeSubtotal, ThreeDecimals(row.Result.VolumeSubtotal));
+        if (row.Result.Mass) widen(TListColumn::Mass, ThreeDecimals(*row.Result.Mass));
+      }
+    }
+    const TTotals totals = list_.Totals();
+    widen(TListColumn::VolumeSubtotal, ThreeDecimals(totals.Volume));
+    widen(TListColumn::AreaSubtotal, ThreeDecimals(totals.Area));
+    widen(TListColumn::Mass, ThreeDecimals(totals.Mass));
+    for (const TListColumn column : ListColumns()) {
+      const double width =
+          std::clamp(widths[ColumnIndex(column)] + 2, kMinColumnWidth, kMaxColumnWidth);
+      const lxw_col_t index = static_cast<lxw_col_t>(ColumnIndex(column));
+      check_(worksheet_set_column(sheet, index, index, width, nullptr));
+    }
+    return true;
+  }
+
+  void SetUpPage(lxw_worksheet* sheet) {
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, 9);  // A4
+    worksheet_fit_to_pages(sheet, 1, 0);
+    worksheet_set_margins(sheet, 0.5, 0.5, 0.75, 0.75);
+    check_(worksheet_repeat_rows(sheet, kWorkbookTitleRow, kWorkbookTitleRow));
+    check_(worksheet_print_area(sheet, 0, 0, static_cast<lxw_row_t>(TotalsRow()),
+                                kListColumnCount - 1));
+    check_(worksheet_set_header(sheet, "&C工程量清单"));
+    check_(worksheet_set_footer(sheet, "&C第 &P 页，共 &N 页"));
+    worksheet_freeze_panes(sheet, kWorkbookFirstDataRow, 0);
+  }
+
+  void WriteHeaderFields(lxw_worksheet* sheet) {
+    check_(worksheet_write_string(sheet, 0, 0, "工程量清单", formats_.Title));
+    const TListHeader& header = list_.Header();
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"工程名称", &header.Project}, {"计算人", &header.Author}, {"备注", &header.Note}};
+    lxw_row_t row = 1;
+    for (const auto& [label, value] : fields) {
+      check_(worksheet_write_string(sheet, row, 0, label, formats_.Label));
+      if (!value->empty()) check_(worksheet_write_string(sheet, row, 1, value->c_str(), nullptr));
+      ++row;
+    }
+    for (const TListColumn column : ListColumns())
+      check_(worksheet_write_string(sheet, kWorkbookTitleRow, ColumnIndex(column),
+                                    std::string(ColumnTitle(column)).c_str(), formats_.Heading));
+  }
+
+  void Text(lxw_worksheet* sheet, lxw_row_t row, TListColumn column, std::string_view text,
+            std::size_t listRow, lxw_format* format = nullptr) {
+    if (text.empty()) return;
+    if (text.size() > kExcelMaxStringBytes) {
+      check_(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED, listRow);
+      return;
+    }
+    check_(
+        worksheet_write_string(sheet, row, ColumnIndex(column), std::string(text).c_str(), format),
+        listRow);
+  }
+
+  void Number(lxw_worksheet* sheet, lxw_row_t row, TListColumn column, double value,
+              lxw_format* format) {
+    check_(worksheet_write_number(sheet, row, ColumnIndex(column), value, format));
+  }
+
+  void Formula(lxw_worksheet* sheet, lxw_row_t row, TListColumn column, const std::string& formula,
+               long double value, lxw_format* format) {
+    check_(worksheet_write_formula_num(sheet, row, ColumnIndex(column), formula.c_str(), format,
+                                       static_cast<double>(value)));
+  }
+
+  bool WriteTable(lxw_worksheet* sheet) {
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+      if (i % kRowsPerReport == 0 && !Report(list_.size() + i)) return false;
+      if (check_.Failed()) return false;
+      const TRow& row = list_.Row(i);
+      const TRowInput& input = row.Input;
+      const TRowResult& result = row.Result;
+      const std::size_t at = kWorkbookFirstDataRow + i;
+      const lxw_row_t r = static_cast<lxw_row_t>(at);
+      Number(sheet, r, TListColumn::Number, static_cast<double>(i + 1), formats_.Whole);
+      Text(sheet, r, TListColumn::Element, input.Element, i + 1);
+      Text(sheet, r, TListColumn::Solid, geometry::SolidCatalog::InfoOf(input.Solid).DisplayName,
+           i + 1);
+      Text(sheet, r, TListColumn::Dimensions, DimensionCellText(input), i + 1);
+      Text(sheet, r, TListColumn::Unit, UnitName(input.Unit), i + 1);
+      Number(sheet, r, TListColumn::Count, static_cast<double>(input.Count), formats_.Whole);
+      Number(sheet, r, TListColumn::LossFactor, input.LossFactor, formats_.Decimal);
+      if (result.Computed()) {
+        Number(sheet, r, TListColumn::UnitVolume, static_cast<double>(result.UnitVolume),
+               formats_.Decimal);
+        Formula(sheet, r, TListColumn::VolumeSubtotal,
+                "=" + Cell(TListColumn::Count, at) + "*" + Cell(TListColumn::UnitVolume, at) + "*" +
+                    Cell(TListColumn::LossFactor, at),
+                result.VolumeSubtotal, formats_.Decimal);
+        if (result.UnitArea) {
+          Number(sheet, r, TListColumn::UnitArea, static_cast<double>(*result.UnitArea),
+                 formats_.Decimal);
+          Formula(sheet, r, TListColumn::AreaSubtotal,
+                  "=" + Cell(TListColumn::Count, at) + "*" + Cell(TListColumn::UnitArea, at) + "*" +
+                      Cell(TListColumn::LossFactor, at),
+                  result.AreaSubtotal, formats_.Decimal);
+        }
+      } else {
+        Text(sheet, r, TListColumn::UnitVolume, FailureCellText(result), i + 1, formats_.Failure);
+      }
+      Text(sheet, r, TListColumn::Material, input.Material, i + 1);
+      if (input.Density) Number(sheet, r, TListColumn::Density, *input.Density, formats_.Decimal);
+      if (result.Computed() && result.Mass)
+        Formula(sheet, r, TListColumn::Mass,
+                "=" + Cell(TListColumn::VolumeSubtotal, at) + "*" + Cell(TListColumn::Density, at) +
+                    "/1000",
+                *result.Mass, formats_.Decimal);
+      Text(sheet, r, TListColumn::Note, input.Note, i + 1);
+    }
+    if (!Report(2 * list_.size())) return false;
+
+    const lxw_row_t totals = static_cast<lxw_row_t>(TotalsRow());
+    const TTotals sums = list_.Totals();
+    check_(worksheet_write_string(sheet, totals, ColumnIndex(TListColumn::Number), "合计",
+                                  formats_.TotalLabel));
+    const std::pair<TListColumn, long double> columns[] = {
+        {TListColumn::VolumeSubtotal, sums.Volume},
+        {TListColumn::AreaSubtotal, sums.Area},
+        {TListColumn::Mass, sums.Mass}};
+    for (const auto& [column, value] : columns) {
+      if (list_.empty())
+        Number(sheet, totals, column, 0, formats_.TotalDecimal);
+      else
+        Formula(sheet, totals, column, "=SUM(" + ColumnRange(column, false) + ")", value,
+                formats_.TotalDecimal);
+    }
+    return !check_.Failed();
+  }
+
+  // "I7:I18", or "'工程量清单'!$I$7:$I$18" from another sheet.
+  std::string ColumnRange(TListColumn column, bool fromOtherSheet) const {
+    const std::string letter = ColumnLetter(column);
+    const std::string first = std::to_string(kWorkbookFirstDataRow + 1);
+    const std::string last = std::to_string(kWorkbookFirstDataRow + list_.size());
+    if (!fromOtherSheet) return letter + first + ":" + letter + last;
+    return QuotedSheet(kListSheetName) + "$" + letter + "$" + first + ":$" + letter + "$" + last;
+  }
+
+  void WriteSummary(lxw_worksheet* sheet) {
+    worksheet_set_paper(sheet, 9);
+    check_(worksheet_set_column(sheet, 0, 0, 24, nullptr));
+    check_(worksheet_set_column(sheet, 1, 3, 16, nullptr));
+    const char* titles[] = {"材料", "计入合计的行数", "体积合计 (m³)", "质量合计 (t)"};
+    for (lxw_col_t c = 0; c < 4; ++c)
+      check_(worksheet_write_string(sheet, 0, c, titles[c], formats_.Heading));
+    worksheet_freeze_panes(sheet, 1, 0);
+
+    const TTotals totals = list_.Totals();
+    lxw_row_t row = 1;
+    const std::string materials = ColumnRange(TListColumn::Material, true);
+    for (const TMaterialTotal& material : totals.PerMaterial) {
+      if (material.Material.size() > kExcelMaxStringBytes) {
+        check_(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED);
+        return;
+      }
+      check_(worksheet_write_string(sheet, row, 0, material.Material.c_str(), nullptr));
+      check_(worksheet_write_number(sheet, row, 1, static_cast<double>(material.Rows),
+                                    formats_.Whole));
+      const std::string criterion = ExactCriterion(material.Material);
+      const std::string volume = "=SUMIF(" + materials + "," + criterion + "," +
+                                 ColumnRange(TListColumn::VolumeSubtotal, true) + ")";
+      check_(worksheet_write_formula_num(sheet, row, 2, volume.c_str(), formats_.Decimal,
+                                         static_cast<double>(material.Volume)));
+      if (material.HasMass) {
+        const std::string mass = "=SUMIF(" + materials + "," + criterion + "," +
+                                 ColumnRange(TListColumn::Mass, true) + ")";
+        check_(worksheet_write_formula_num(sheet, row, 3, mass.c_str(), formats_.Decimal,
+                                           static_cast<double>(material.Mass)));
+      }
+      ++row;
+    }
+
+    ++row;  // a blank row before the grand totals
+    const std::pair<const char*, std::pair<TListColumn, long double>> sums[] = {
+        {"体积合计 (m³)", {TListColumn::VolumeSubtotal, totals.Volume}},
+        {"面积合计 (m²)", {TListColumn::AreaSubtotal, totals.Area}},
+        {"质量合计 (t)", {TListColumn::Mass, totals.Mass}}};
+    for (const auto& [label, sum] : sums) {
+      check_(worksheet_write_string(sheet, row, 0, label, formats_.TotalLabel));
+      if (list_.empty()) {
+        check_(worksheet_write_number(sheet, row, 1, 0, formats_.TotalDecimal));
+      } else {
+        const std::string formula = "=SUM(" + ColumnRange(sum.first, true) + ")";
+        check_(worksheet_write_formula_num(sheet, row, 1, formula.c_str(), formats_.TotalDecimal,
+                                           static_cast<double>(sum.second)));
+      }
+      ++row;
+    }
+    const std::pair<const char*, std::size_t> counts[] = {
+        {"行数", totals.Rows},
+        {"计入合计的行数", totals.ComputedRows},
+        {"未能计算的行数", totals.FailedRows},
+        {"体积为零或负的行数", totals.SuspiciousRows}};
+    for (const auto& [label, count] : counts) {
+      check_(worksheet_write_string(sheet, row, 0, label, formats_.Label));
+      check_(worksheet_write_number(sheet, row, 1, static_cast<double>(count), formats_.Whole));
+      ++row;
+    }
+  }
+
+  const TQuantityList& list_;
+  lxw_workbook* workbook_;
+  const TProgress& progress_;
+  TFormats formats_;
+  TWriteCheck check_;
+};
+
+std::string CloseFailureReason(lxw_error error, int savedErrno) {
+  if (savedErrno != 0) return FileErrorReason({savedErrno, std::generic_category()});
+  if (error == LXW_ERROR_MEMORY_MALLOC_FAILED) return "内存不足";
+  return "打包 Excel 文件时出错（代码 " + std::to_string(static_cast<int>(error)) + "）";
+}
+
+}  // namespace
+
+TExportOutcome ExportListWorkbook(const TQuantityList& list, const std::filesystem::path& target,
+                                  const TProgress& progress) {
+  TExportOutcome outcome;
+  TReplacedFile file(target);
+  if (!file.Create()) {
+    outcome.Error = file.Error();
+    return outcome;
+  }
+  const std::u8string name = file.TemporaryPath().u8string();
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* workbook =
+      workbook_new_opt(std::string(name.begin(), name.end()).c_str(), &options);
+  if (workbook == nullptr) {
+    outcome.Error = CannotWriteMessage(target, "内存不足");
+    return outcome;
+  }
+  TWorkbookWriter writer(list, workbook, progress);
+  if (!writer.Write()) {
+    lxw_workbook_free(workbook);
+    if (writer.Check().Failed())
+      outcome.Error = CannotWriteMessage(target, writer.Check().Reason());
+    else
+      outcome.Cancelled = true;
+    return outcome;
+  }
+  errno = 0;
+  const lxw_error closed = workbook_close(workbook);
+  const int savedErrno = errno;
+  if (closed != LXW_NO_ERROR) {
+    outcome.Error = CannotWriteMessage(target, CloseFailureReason(closed, savedErrno));
+    return outcome;
+  }
+  if (!file.Commit()) outcome.Error = file.Error();
+  return outcome;
+}
+
+}  // namespace takeoff

@@ -1,0 +1,40 @@
+// The quantity list as an Excel workbook (.xlsx), written with libxlsxwriter.
+//
+// Sheet 工程量清单: the header fields on top, then the list window's columns with a frozen
+// title row; numbers are numbers (format 0.000, counts whole), 体积小计, 面积小计 and 质量 are
+// formulas over the row's own cells (=数量×单件体积×损耗系数, =体积小计×密度/1000) that also
+// carry their computed values, a failed row shows its failure text and no numbers, and a totals
+// row sums the columns with SUM. Printed on A4 landscape, one page wide, the title row repeated
+// on every page. Sheet 汇总: volume and mass per material with SUMIF over the first sheet, and
+// the grand totals. doc/list-exports.md shows the layout.
+//
+// A separate library (qelvaro_takeoff_xlsx), so that the core and the command line do not
+// need libxlsxwriter.
+#pragma once
+
+#include <filesystem>
+
+#include "takeoff/list_file.h"
+#include "takeoff/quantity_list.h"
+#include "takeoff/replaced_file.h"
+
+namespace takeoff {
+
+inline constexpr std::string_view kListSheetName = "工程量清单";
+inline constexpr std::string_view kSummarySheetName = "汇总";
+
+// Where the first sheet's table lies (0-based rows): the column titles, then a row per list
+// row, then the totals row.
+inline constexpr int kWorkbookTitleRow = 5;
+inline constexpr int kWorkbookFirstDataRow = kWorkbookTitleRow + 1;
+
+// Writes the workbook to `target` through a temporary file beside it, which replaces the
+// target only when complete; a failure or a cancel leaves an existing target as it was and
+// removes the temporary file. Progress counts rows (twice over: measuring the columns, then
+// writing them, so `total` is twice the rows); returning false cancels. Packing the finished
+// workbook into the file, after the last report, cannot be cancelled. Memory stays bounded:
+// libxlsxwriter keeps one row at a time and spools the rest to temporary files of its own.
+TExportOutcome ExportListWorkbook(const TQuantityList& list, const std::filesystem::path& target,
+                                  const TProgress& progress = {});
+
+}  // namespace takeoff

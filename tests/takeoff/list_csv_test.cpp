@@ -1,0 +1,357 @@
+// The list as CSV: the exported bytes, the import of qelvaro-calc's lists with the list's own
+// columns (good rows, bad rows with their line numbers, aliases, blank rows, refused headers),
+// and exports to files that fail or are cancelled.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "geometry/calc_frame.h"
+#include "takeoff/list_csv.h"
+
+namespace takeoff {
+namespace {
+
+namespace fs = std::filesystem;
+
+TRowInput Row(geometry::TSolidKind solid, geometry::TSlotTexts texts, TLengthUnit unit,
+              std::int64_t count, std::string material, std::optional<double> density) {
+  TRowInput input = NewRowInput(solid);
+  input.Texts = std::move(texts);
+  input.Unit = unit;
+  input.Count = count;
+  input.Material = std::move(material);
+  input.Density = density;
+  return input;
+}
+
+std::string CsvOf(const TQuantityList& list) {
+  std::ostringstream out;
+  EXPECT_TRUE(WriteListCsv(list, out));
+  return out.str();
+}
+
+constexpr std::string_view kHeaderLine =
+    "\xEF\xBB\xBF序号,构件,形体,尺寸,单位,数量,单件体积 (m³),损耗系数,体积小计 (m³),"
+    "单件面积 (m²),面积小计 (m²),材料,密度 (kg/m³),质量 (t),备注\r\n";
+
+TEST(CsvExport, WritesTheColumnsWithBomCrLfAndThreeDecimals) {
+  TQuantityList list;
+  // Two 1×2×3 m cuboids with 2% loss: 6 m³ each, 12.24 m³ in all, 30.6 t at 2500 kg/m³; their
+  // surface 2(2+3+6) = 22 m² each, 44.88 m² in all.
+  TRowInput walls =
+      Row(geometry::skCuboid, {"1", "2", "3"}, TLengthUnit::Metre, 2, "钢筋混凝土", 2500);
+  walls.Element = "QT-1";
+  walls.LossFactor = 1.02;
+  walls.AreaLine = 1;
+  list.Append(walls);
+  // A cube of 100 cm with no weight: 1 m³.
+  list.Append(Row(geometry::skCuboid, {"100", "100", "100"}, TLengthUnit::Centimetre, 1, "无",
+                  std::nullopt));
+  EXPECT_EQ(CsvOf(list), std::string(kHeaderLine) +
+                             "1,QT-1,长方体,a=1 b=2 h=3,m,2,6.000,1.02,12.240,22.000,44.880,"
+                             "钢筋混凝土,2500,30.600,\r\n"
+                             "2,,长方体,a=100 b=100 h=100,cm,1,1.000,1,1.000,,,无,,,\r\n");
+}
+
+struct TTextCase {
+  const char* Name;
+  std::string Text;
+  std::string Field;  // as it appears in the CSV line
+};
+
+class CsvExportText : public testing::TestWithParam<TTextCase> {};
+
+// Each text goes into the element, the material and the note of a row; all three come out the
+// same way.
+TEST_P(CsvExportText, IsQuotedAndKeptFromBeingAFormula) {
+  const TTextCase& c = GetParam();
+  TRowInput input = Row(geometry::skCuboid, {"1", "1", "1"}, TLengthUnit::Metre, 1, c.Text, 1000);
+  input.Element = c.Text;
+  input.Note = c.Text;
+  TQuantityList list;
+  list.Append(input);
+  EXPECT_EQ(CsvOf(list), std::string(kHeaderLine) + "1," + c.Field +
+                             ",长方体,a=1 b=1 h=1,m,1,1.000,1,1.000,,," + c.Field + ",1000,1.000," +
+                             c.Field + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CsvExportText,
+    testing::Values(TTextCase{"plain", "KZ-3", "KZ-3"},
+                    TTextCase{"formula", "=SUM(A1:A9)", "'=SUM(A1:A9)"},
+                    TTextCase{"plus", "+1", "'+1"}, TTextCase{"minus", "-1", "'-1"},
+                    TTextCase{"at", "@cmd", "'@cmd"}, TTextCase{"tab", "\tx", "'\tx"},
+                    TTextCase{"carriage_return", "\rx", "\"'\rx\""},
+                    TTextCase{"comma_and_quotes", "A,\"B\"", "\"A,\"\"B\"\"\""},
+                    TTextCase{"formula_with_comma", "=1,2", "\"'=1,2\""},
+                    TTextCase{"line_feed", "一\n二", "\"一\n二\""},
+                    TTextCase{"equals_later", "a=b", "a=b"}),
+    [](const testing::TestParamInfo<TTextCase>& info) { return info.param.Name; });
+
+TEST(CsvExport, LeavesNegativeNumbersAloneAndGivesFailedRowsTheirTextOnly) {
+  TQuantityList list;
+  // −1 m³ (a negative dimension) and −7.85 t of steel: numbers, not texts.
+  list.Append(Row(geometry::skCuboid, {"-1", "1", "1"}, TLengthUnit::Metre, 1, "钢材", 7850));
+  // A text that does not compute: its failure, no results, but its inputs.
+  list.Append(Row(geometry::skCuboid, {"1", "", "1"}, TLengthUnit::Metre, 3, "钢材", 7850));
+  EXPECT_EQ(CsvOf(list),
+            std::string(kHeaderLine) +
+                "1,,长方体,a=-1 b=1 h=1,m,1,-1.000,1,-1.000,,,钢材,7850,-7.850,\r\n"
+                "2,,长方体,a=1 b= h=1,m,3,必须在输入框中输入数据,1,,,,钢材,7850,,\r\n");
+}
+
+// ---- Import ----
+
+TCsvImport Read(std::string text, TCsvImportOptions options = {}) {
+  std::istringstream in(std::move(text));
+  return ReadListCsv(in, options);
+}
+
+TEST(CsvImport, TakesQelvaroCalcListsWithAliasesAndTheListsOwnColumns) {
+  const TCsvImport read = Read(
+      "\xEF\xBB\xBFsolid,S1,s2,s3,s4,构件,COUNT,单位,材料,density,备注,comment\r\n"
+      "cuboid,1,2,3,,QT-1,2,m,钢筋混凝土,,\"墙, 一层\",ignored\r\n"  // density from the table
+      "球,1.5,,,,T1,,m,水,1,\"两行\n备注\",\r\n"                     // density given
+      "TUBE,600,450,150,2400,KZ-3,12,MM,钢材,8000,,\r\n"             // alias and unit in any case
+      "Tube,1,,,,,,,,,,\r\n");                                       // every default
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  EXPECT_EQ(read.ProblemCount, 0u) << read.Problems.front().Message;
+  ASSERT_EQ(read.Rows.size(), 4u);
+
+  TRowInput walls =
+      Row(geometry::skCuboid, {"1", "2", "3"}, TLengthUnit::Metre, 2, "钢筋混凝土", 2500);
+  walls.Element = "QT-1";
+  walls.Note = "墙, 一层";
+  EXPECT_EQ(read.Rows[0], walls);
+  TRowInput tank = Row(geometry::skSphere, {"1.5"}, TLengthUnit::Metre, 1, "水", 1);
+  tank.Element = "T1";
+  tank.Note = "两行\n备注";
+  EXPECT_EQ(read.Rows[1], tank);
+  TRowInput tubes = Row(geometry::skCylinderAndTube, {"600", "450", "150", "2400"},
+                        TLengthUnit::Millimetre, 12, "钢材", 8000);
+  tubes.Element = "KZ-3";
+  EXPECT_EQ(read.Rows[2], tubes);
+  // No unit: mm, as drawings are; no count: 1; no material: 无 without a weight.
+  TRowInput bare = NewRowInput(geometry::skCylinderAndTube);
+  bare.Texts[0] = "1";
+  EXPECT_EQ(read.Rows[3], bare);
+  EXPECT_EQ(read.Rows[3].Unit, TLengthUnit::Millimetre);
+  EXPECT_EQ(read.Rows[3].Count, 1);
+  EXPECT_EQ(read.Rows[3].Material, "无");
+  EXPECT_FALSE(read.Rows[3].Density);
+}
+
+struct TBadRowCase {
+  const char* Name;
+  std::string Line;     // a data line, put as the third line of the file
+  std::string Message;  // what the problem says, after "第 3 行："
+};
+
+class CsvImportBadRow : public testing::TestWithParam<TBadRowCase> {};
+
+// One bad row between two good ones: the good ones are taken, the bad one reported with its line.
+TEST_P(CsvImportBadRow, IsReportedWithItsLineAndTheOthersAreKept) {
+  const TBadRowCase& c = GetParam();
+  const TCsvImport read = Read(
+      "solid,s1,s2,s3,count,unit,density,损耗系数\n"
+      "cuboid,1,1,1,,,,\n" +
+      c.Line + "\nsphere,2,,,,,,\n");
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  ASSERT_EQ(read.Rows.size(), 2u);
+  EXPECT_EQ(read.Rows[0].Solid, geometry::skCuboid);
+  EXPECT_EQ(read.Rows[1].Solid, geometry::skSphere);
+  ASSERT_EQ(read.Problems.size(), 1u);
+  EXPECT_EQ(read.ProblemCount, 1u);
+  EXPECT_EQ(read.Problems[0].Line, 3u);
+  EXPECT_EQ(read.Problems[0].Message, "第 3 行：" + c.Message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CsvImportBadRow,
+    testing::Values(
+        TBadRowCase{"unknown_solid", "圆台,1,1,1,,,,", "形体“圆台”不是十七种形体之一"},
+        TBadRowCase{"no_solid", ",1,1,1,,,,", "形体“”不是十七种形体之一"},
+        TBadRowCase{"count_zero", "cuboid,1,1,1,0,,,", "数量“0”不是 1 到 1000000000 之间的整数"},
+        TBadRowCase{"count_fraction", "cuboid,1,1,1,2.5,,,",
+                    "数量“2.5”不是 1 到 1000000000 之间的整数"},
+        TBadRowCase{"count_too_large", "cuboid,1,1,1,1000000001,,,",
+                    "数量“1000000001”不是 1 到 1000000000 之间的整数"},
+        TBadRowCase{"unit", "cuboid,1,1,1,,km,,", "单位“km”不是 mm、cm 或 m"},
+        TBadRowCase{"density", "cuboid,1,1,1,,,-1,", "密度“-1”不是不小于 0 的数"},
+        TBadRowCase{"density_text", "cuboid,1,1,1,,,重,", "密度“重”不是不小于 0 的数"},
+        TBadRowCase{"loss_factor", "cuboid,1,1,1,,,,0", "损耗系数“0”不是大于 0 的数"},
+        TBadRowCase{"slot_beyond_the_solid", "sphere,1,2,,,,,", "球只有 1 个尺寸，s2 应为空"},
+        TBadRowCase{"too_many_fields", "cuboid,1,1,1,,,,,extra", "有 9 个字段，表头只有 8 个"},
+        TBadRowCase{"stray_quote", "cuboid,1\"2,1,1,,,,", "引号的用法不符合 CSV 规则"},
+        TBadRowCase{"text_after_quote", "cuboid,\"1\"2,1,1,,,,", "引号的用法不符合 CSV 规则"},
+        TBadRowCase{"not_utf8", "cuboid,1,1,1,,,,\xFF", "含有不是 UTF-8 的字节"}),
+    [](const testing::TestParamInfo<TBadRowCase>& info) { return info.param.Name; });
+
+TEST(CsvImport, CountsLinesInsideQuotedFieldsAndSkipsBlankRows) {
+  const TCsvImport read = Read(
+      "\n"                           // 1: blank before the header
+      "solid,s1,s2,s3,note\r\n"      // 2
+      "cuboid,1,1,1,\"a\r\nb\"\r\n"  // 3-4: a note over two lines
+      ",,,,\r\n"                     // 5: only commas
+      "\r\n"                         // 6
+      "cube,1,1,1,\n"                // 7: not a solid
+      "cuboid,2,2,2,\"unclosed\n");  // 8: a quote never closed
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  ASSERT_EQ(read.Rows.size(), 1u);
+  EXPECT_EQ(read.Rows[0].Note, "a\r\nb");
+  ASSERT_EQ(read.Problems.size(), 2u);
+  EXPECT_EQ(read.Problems[0].Line, 7u);
+  EXPECT_EQ(read.Problems[1].Line, 8u);
+  EXPECT_EQ(read.Problems[1].Message, "第 8 行：引号没有闭合");
+}
+
+TEST(CsvImport, SkipsARecordBeyondTheLimitAndReadsOn) {
+  const TCsvImport read =
+      Read("solid,s1,note\nsphere,1," + std::string(kMaxCsvRecordBytes, 'x') + "\nsphere,2,\n");
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  ASSERT_EQ(read.Rows.size(), 1u);
+  EXPECT_EQ(read.Rows[0].Texts[0], "2");
+  ASSERT_EQ(read.Problems.size(), 1u);
+  EXPECT_EQ(read.Problems[0].Message, "第 2 行：这一条记录超过 64 KiB");
+}
+
+TEST(CsvImport, KeepsAThousandProblemsButCountsAll) {
+  std::string text = "solid,s1\n";
+  for (int i = 0; i < 1500; ++i) text += "nothing,1\n";
+  text += "sphere,1\n";
+  const TCsvImport read = Read(text);
+  EXPECT_EQ(read.Rows.size(), 1u);
+  EXPECT_EQ(read.Problems.size(), kMaxReportedProblems);
+  EXPECT_EQ(read.ProblemCount, 1500u);
+  EXPECT_EQ(read.Problems.back().Line, 1001u);
+}
+
+struct THeaderCase {
+  const char* Name;
+  std::string Text;
+  std::string Error;
+};
+
+class CsvImportHeader : public testing::TestWithParam<THeaderCase> {};
+
+TEST_P(CsvImportHeader, RefusesTheFileWhole) {
+  const TCsvImport read = Read(GetParam().Text);
+  EXPECT_FALSE(read.Succeeded());
+  EXPECT_FALSE(read.Cancelled);
+  EXPECT_EQ(read.Error, GetParam().Error);
+  EXPECT_TRUE(read.Rows.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, CsvImportHeader,
+    testing::Values(
+        THeaderCase{"no_solid", "name,s1\nx,1\n", "第 1 行：表头中没有 solid（形体）列"},
+        THeaderCase{"solid_twice", "\nsolid,s1,形体\n", "第 2 行：表头中“形体”这一列出现了两次"},
+        THeaderCase{"slot_twice", "solid,s1,S1\n", "第 1 行：表头中“S1”这一列出现了两次"},
+        // The program's own export has 尺寸 but no slot columns.
+        THeaderCase{"no_slots", "序号,构件,形体,尺寸\n1,KZ,球,R=1\n",
+                    "第 1 行：表头中没有尺寸列 s1…s8"},
+        THeaderCase{"empty", "", "这个 CSV 文件是空的"},
+        THeaderCase{"blank_lines_only", "\r\n\n,,\n", "这个 CSV 文件是空的"}),
+    [](const testing::TestParamInfo<THeaderCase>& info) { return info.param.Name; });
+
+TEST(CsvImport, ExchangesTheDecimalSeparatorWhenTheProgramUsesAnother) {
+  const std::string before = geometry::DecimalSeparator();
+  geometry::SetDecimalSeparator(",");
+  const TCsvImport read = Read("solid,s1\nsphere,1.5\n");
+  geometry::SetDecimalSeparator(before);
+  ASSERT_EQ(read.Rows.size(), 1u);
+  EXPECT_EQ(read.Rows[0].Texts[0], "1,5");
+}
+
+TEST(CsvImport, AppendsToTheListInOneStepOrNotAtAllWhenCancelled) {
+  TQuantityList list;
+  list.Append(Row(geometry::skCuboid, {"1", "1", "1"}, TLengthUnit::Metre, 1, "无", std::nullopt));
+  std::string text = "solid,s1,s2,s3,unit,material\n";
+  for (int i = 0; i < 5000; ++i) text += "cuboid,1,2,3,m,钢材\n";
+  {
+    std::istringstream in(text);
+    const TCsvImport read =
+        ImportListCsv(list, in, text.size(), [](std::uint64_t, std::uint64_t) { return false; });
+    EXPECT_TRUE(read.Cancelled);
+    EXPECT_EQ(list.size(), 1u);
+  }
+  std::istringstream in(text);
+  std::uint64_t lastDone = 0;
+  const TCsvImport read =
+      ImportListCsv(list, in, text.size(), [&](std::uint64_t done, std::uint64_t) {
+        lastDone = done;
+        return true;
+      });
+  ASSERT_TRUE(read.Succeeded());
+  EXPECT_EQ(lastDone, text.size());
+  ASSERT_EQ(list.size(), 5001u);
+  // 5000 cuboids of 6 m³ of steel at the table's 7850 kg/m³: 30000 m³, 235500 t.
+  EXPECT_EQ(list.Row(1).Input.Density, 7850);
+  EXPECT_NEAR(static_cast<double>(list.Totals().Volume), 30001, 1e-6);
+  EXPECT_NEAR(static_cast<double>(list.Totals().Mass), 235500, 1e-6);
+}
+
+// ---- Export to a file ----
+
+class CsvExportFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("qelvaro-csv-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    target_ = folder_ / "清单.csv";
+    std::ofstream(target_) << "old";
+    list_.Append(Row(geometry::skSphere, {"1"}, TLengthUnit::Metre, 1, "无", std::nullopt));
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string Content() const {
+    std::ifstream in(target_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  fs::path folder_, target_;
+  TQuantityList list_;
+};
+
+TEST_F(CsvExportFile, ReplacesTheOldFileWhenComplete) {
+  const TExportOutcome outcome = ExportListCsv(list_, target_);
+  ASSERT_TRUE(outcome.Succeeded()) << outcome.Error;
+  EXPECT_EQ(Content(), CsvOf(list_));
+  EXPECT_EQ(Names(), std::vector<std::string>{"清单.csv"});
+}
+
+TEST_F(CsvExportFile, CancelledLeavesTheOldFileAndNoTemporaryFile) {
+  const TExportOutcome outcome =
+      ExportListCsv(list_, target_, [](std::uint64_t, std::uint64_t) { return false; });
+  EXPECT_TRUE(outcome.Cancelled);
+  EXPECT_TRUE(outcome.Error.empty());
+  EXPECT_EQ(Content(), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"清单.csv"});
+}
+
+TEST_F(CsvExportFile, SaysInChineseWhyItCannotWrite) {
+  const TExportOutcome missing = ExportListCsv(list_, folder_ / "没有" / "清单.csv");
+  EXPECT_EQ(missing.Error, "无法写入“清单.csv”：文件夹不存在");
+  // A folder in the way of the rename: the temporary file is removed again.
+  fs::create_directories(folder_ / "目录.csv" / "内");
+  const TExportOutcome folder = ExportListCsv(list_, folder_ / "目录.csv");
+  EXPECT_FALSE(folder.Succeeded());
+  EXPECT_NE(folder.Error.find("无法写入“目录.csv”："), std::string::npos) << folder.Error;
+  EXPECT_EQ(Names().size(), 2u);
+  EXPECT_EQ(Content(), "old");
+}
+
+}  // namespace
+}  // namespace takeoff

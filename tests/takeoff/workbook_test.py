@@ -1,0 +1,335 @@
+#!/usr/bin/env python3
+"""Reads back a workbook exported from a list worked by hand, with openpyxl: the header fields,
+the table's values and number formats, the formulas and their cached values, the totals, the
+summary sheet and the page set-up. Every formula is also evaluated over the cells it names, so a
+formula that points at the wrong cell fails even where its cached value is right.
+
+Usage: workbook_test.py PATH/TO/qelvaro_export_list
+"""
+import math
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import openpyxl
+
+HELPER = None
+PI = math.pi
+
+LIST_FILE = "\n".join([
+    "qelvaro-list\t1",
+    "project\t综合楼",
+    "author\t张工",
+    "note\t二层柱与承台",
+    "material\t钢筋混凝土\t2500",
+    "material\t钢材\t7850",
+    "material\t砖砌体\t1800",
+    "material\t水\t1000",
+    "material\t无\t",
+    # 12 tubes R=600 r=450 h=2400 mm with 2% loss: the hollow volume (line 3) and the outer
+    # lateral surface (line 5).
+    "row\tKZ-3\t园柱和空心园柱\tmm\t12\t1.02\t3\t5\t钢筋混凝土\t2500\t\t600\t450\t150\t2400",
+    # 4 pile caps, bases 2000×2000 and 1000×1000 mm given as areas in mm², h=800 mm, four side
+    # faces of 1415097 mm² each (S1, line 2).
+    "row\tCT-1\t棱台\tmm\t4\t1\t0\t2\t钢筋混凝土\t2500\t承台\t4000000\t1000000\t800\t1415097\t4",
+    # A sphere tank r=1.5 m full of water, its surface as the area.
+    "row\tT1\t球\tm\t1\t1\t0\t1\t水\t1000\t水箱\t1.5",
+    # A row that does not compute: its failure text instead of numbers. Its element looks like
+    # a formula and must stay text.
+    "row\t=1+1\t园柱和空心园柱\tmm\t2\t1\t0\t\t钢材\t7850\t尺寸待定\tabc\t0\t0\t3000",
+    # Two brick walls 100×200×50 cm, and a material whose name holds SUMIF's wildcard: its total
+    # must not take in the 砖砌体 row.
+    "row\tQT-1\t长方体\tcm\t2\t1\t0\t\t砖砌体\t1800\t\t100\t200\t50",
+    "row\tQT-2\t长方体\tm\t1\t1\t0\t\t砖砌体*\t1800\t\t1\t1\t1",
+    "",
+])
+
+# Worked by hand, in m³, m² and t.
+TUBE_V, TUBE_A = 0.378 * PI, 5.04 * PI                 # π·2400·(600²−450²) mm³; 2π(R+r)h
+TUBE_VS, TUBE_AS = 12 * TUBE_V * 1.02, 12 * TUBE_A * 1.02
+TUBE_M = TUBE_VS * 2.5
+CAP_V, CAP_A = 5.6 / 3, 5.660388                       # 800/3·(4+1+2)·10⁶ mm³; 4·1415097 mm²
+CAP_VS, CAP_AS, CAP_M = 4 * CAP_V, 4 * CAP_A, 4 * CAP_V * 2.5
+TANK_V, TANK_A = 4.5 * PI, 9 * PI                      # 4/3·π·1.5³; 4π·1.5²
+TANK_M = TANK_V                                        # water, 1 t/m³
+WALL_VS, WALL_M = 2.0, 3.6                             # 2 × 1 m³, 1.8 t/m³
+ODD_VS, ODD_M = 1.0, 1.8
+
+ROWS = {  # sheet row: (count, unit volume, loss, volume subtotal, unit area, area subtotal, density, mass)
+    7: (12, TUBE_V, 1.02, TUBE_VS, TUBE_A, TUBE_AS, 2500, TUBE_M),
+    8: (4, CAP_V, 1, CAP_VS, CAP_A, CAP_AS, 2500, CAP_M),
+    9: (1, TANK_V, 1, TANK_V, TANK_A, TANK_A, 1000, TANK_M),
+    11: (2, 1, 1, WALL_VS, None, None, 1800, WALL_M),
+    12: (1, 1, 1, ODD_VS, None, None, 1800, ODD_M),
+}
+TOTAL_V = TUBE_VS + CAP_VS + TANK_V + WALL_VS + ODD_VS
+TOTAL_A = TUBE_AS + CAP_AS + TANK_A
+TOTAL_M = TUBE_M + CAP_M + TANK_M + WALL_M + ODD_M
+PER_MATERIAL = {  # volume, mass
+    "钢筋混凝土": (TUBE_VS + CAP_VS, TUBE_M + CAP_M),
+    "水": (TANK_V, TANK_M),
+    "砖砌体": (WALL_VS, WALL_M),
+    "砖砌体*": (ODD_VS, ODD_M),
+}
+TITLES = ["序号", "构件", "形体", "尺寸", "单位", "数量", "单件体积 (m³)", "损耗系数",
+          "体积小计 (m³)", "单件面积 (m²)", "面积小计 (m²)", "材料", "密度 (kg/m³)", "质量 (t)", "备注"]
+
+
+# ---- A small evaluator for the formula shapes the workbook uses ----
+
+REF = r"(?:'(?P<sheet>[^']+)'!)?\$?(?P<col>[A-Z]+)\$?(?P<row>\d+)"
+TOKEN = re.compile(r"\s*(?:(?P<range>(?:'[^']+'!)?\$?[A-Z]+\$?\d+:\$?[A-Z]+\$?\d+)|"
+                   r"(?P<ref>(?:'[^']+'!)?\$?[A-Z]+\$?\d+)|(?P<num>\d+(?:\.\d+)?)|"
+                   r'(?P<str>"(?:[^"]|"")*")|(?P<func>[A-Z]+)\(|(?P<op>[*/+,)-]))')
+
+
+def wildcard_regex(criterion):
+    """Excel's text criterion: * and ? are wildcards, ~ escapes the next character."""
+    out, i = "", 0
+    while i < len(criterion):
+        c = criterion[i]
+        if c == "~" and i + 1 < len(criterion):
+            out += re.escape(criterion[i + 1])
+            i += 2
+            continue
+        out += ".*" if c == "*" else "." if c == "?" else re.escape(c)
+        i += 1
+    return re.compile(out + r"\Z", re.IGNORECASE)
+
+
+class Evaluator:
+    def __init__(self, book, values):
+        self.book, self.values = book, values
+
+    def cell(self, sheet, text):
+        m = re.fullmatch(REF, text)
+        name = m.group("sheet") or sheet
+        return self.values[name][f"{m.group('col')}{m.group('row')}"].value
+
+    def cells(self, sheet, text):
+        first, last = text.split(":")
+        prefix = ""
+        if first.startswith("'"):
+            prefix, first = first.split("!")
+            prefix += "!"
+        a, b = re.fullmatch(REF, prefix + first), re.fullmatch(REF, prefix + last)
+        assert a.group("col") == b.group("col"), text  # only single-column ranges are written
+        name = a.group("sheet") or sheet
+        return [self.values[name][f"{a.group('col')}{r}"].value
+                for r in range(int(a.group("row")), int(b.group("row")) + 1)]
+
+    def evaluate(self, sheet, formula):
+        tokens = [m for m in TOKEN.finditer(formula[1:])]
+        assert "".join(m.group(0) for m in tokens).replace(" ", "") == formula[1:].replace(" ", ""), formula
+        self.tokens, self.pos, self.sheet = tokens, 0, sheet
+        value = self.expression()
+        assert self.pos == len(tokens), formula
+        return value
+
+    def peek(self, kind=None):
+        if self.pos >= len(self.tokens):
+            return None
+        m = self.tokens[self.pos]
+        return m if kind is None or m.group(kind) is not None else None
+
+    def take(self):
+        self.pos += 1
+        return self.tokens[self.pos - 1]
+
+    def expression(self):
+        value = self.term()
+        while self.peek("op") and self.peek().group("op") in "*/":
+            op = self.take().group("op")
+            right = self.term()
+            value = value * right if op == "*" else value / right
+        return value
+
+    def term(self):
+        m = self.take()
+        if m.group("num"):
+            return float(m.group("num"))
+        if m.group("ref"):
+            value = self.cell(self.sheet, m.group("ref"))
+            assert isinstance(value, (int, float)), (m.group("ref"), value)
+            return value
+        if m.group("func"):
+            args = [self.argument()]
+            while self.take().group("op") == ",":
+                args.append(self.argument())
+            name = m.group("func")
+            numbers = lambda xs: [x for x in xs if isinstance(x, (int, float))]
+            if name == "SUM":
+                return sum(numbers(args[0]))
+            if name == "SUMIF":
+                where, criterion, what = args
+                assert criterion.startswith("="), criterion
+                pattern = wildcard_regex(criterion[1:])
+                return sum(v for k, v in zip(where, what)
+                           if isinstance(k, str) and pattern.match(k) and isinstance(v, (int, float)))
+            raise AssertionError("unexpected function " + name)
+        raise AssertionError("unexpected token " + m.group(0))
+
+    def argument(self):
+        if self.peek("range"):
+            return self.cells(self.sheet, self.take().group("range"))
+        if self.peek("str"):
+            return self.take().group("str")[1:-1].replace('""', '"')
+        return self.expression()
+
+
+def display_width(text):
+    return sum(1 if ord(c) < 0x80 else 2 for c in text)
+
+
+class WorkbookReadBack(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        source = os.path.join(cls.folder.name, "清单.qlist")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(LIST_FILE)
+        cls.path = os.path.join(cls.folder.name, "清单.xlsx")
+        subprocess.run([HELPER, "xlsx", source, cls.path], check=True)
+        cls.formulas = openpyxl.load_workbook(cls.path)
+        cls.values = openpyxl.load_workbook(cls.path, data_only=True)
+        cls.sheet = cls.formulas["工程量清单"]
+        cls.cached = cls.values["工程量清单"]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def assertClose(self, actual, expected, where):
+        self.assertIsInstance(actual, (int, float), where)
+        self.assertTrue(math.isclose(actual, expected, rel_tol=1e-12, abs_tol=1e-12),
+                        f"{where}: {actual} != {expected}")
+
+    def test_only_the_workbook_is_left_in_the_folder(self):
+        self.assertEqual(sorted(os.listdir(self.folder.name)), ["清单.qlist", "清单.xlsx"])
+
+    def test_sheets_and_header_fields(self):
+        self.assertEqual(self.formulas.sheetnames, ["工程量清单", "汇总"])
+        s = self.sheet
+        self.assertEqual(s["A1"].value, "工程量清单")
+        self.assertEqual([(s[f"A{r}"].value, s[f"B{r}"].value) for r in (2, 3, 4)],
+                         [("工程名称", "综合楼"), ("计算人", "张工"), ("备注", "二层柱与承台")])
+        self.assertEqual([c.value for c in s[6]], TITLES)
+
+    def test_text_cells(self):
+        s = self.sheet
+        self.assertEqual([s[f"B{r}"].value for r in range(7, 13)],
+                         ["KZ-3", "CT-1", "T1", "=1+1", "QT-1", "QT-2"])
+        self.assertEqual(s["B10"].data_type, "s")  # text, not a formula
+        self.assertEqual([s[f"C{r}"].value for r in range(7, 13)],
+                         ["园柱和空心园柱", "棱台", "球", "园柱和空心园柱", "长方体", "长方体"])
+        self.assertEqual([s[f"E{r}"].value for r in range(7, 13)], ["mm", "mm", "m", "mm", "cm", "m"])
+        self.assertEqual(s["D7"].value, "R=600 r=450 t=150 h=2400")
+        self.assertIn("=4000000(mm²)", s["D8"].value)
+        self.assertEqual([s[f"L{r}"].value for r in range(7, 13)],
+                         ["钢筋混凝土", "钢筋混凝土", "水", "钢材", "砖砌体", "砖砌体*"])
+        self.assertEqual([s[f"O{r}"].value for r in range(7, 13)],
+                         [None, "承台", "水箱", "尺寸待定", None, None])
+
+    def test_numbers_formats_formulas_and_cached_values(self):
+        s, c = self.sheet, self.cached
+        for r, (count, unit_v, loss, vs, unit_a, as_, density, mass) in ROWS.items():
+            self.assertEqual(s[f"A{r}"].value, r - 6)
+            self.assertEqual(s[f"F{r}"].value, count)
+            for column in "AF":
+                self.assertEqual(s[f"{column}{r}"].number_format, "0", f"{column}{r}")
+            for column in "GHIJKMN":
+                if s[f"{column}{r}"].value is not None:
+                    self.assertEqual(s[f"{column}{r}"].number_format, "0.000", f"{column}{r}")
+            self.assertClose(s[f"G{r}"].value, unit_v, f"G{r}")
+            self.assertClose(s[f"H{r}"].value, loss, f"H{r}")
+            self.assertClose(s[f"M{r}"].value, density, f"M{r}")
+            self.assertEqual(s[f"I{r}"].value, f"=F{r}*G{r}*H{r}")
+            self.assertClose(c[f"I{r}"].value, vs, f"I{r}")
+            self.assertEqual(s[f"N{r}"].value, f"=I{r}*M{r}/1000")
+            self.assertClose(c[f"N{r}"].value, mass, f"N{r}")
+            if unit_a is None:
+                self.assertIsNone(s[f"J{r}"].value)
+                self.assertIsNone(s[f"K{r}"].value)
+            else:
+                self.assertClose(s[f"J{r}"].value, unit_a, f"J{r}")
+                self.assertEqual(s[f"K{r}"].value, f"=F{r}*J{r}*H{r}")
+                self.assertClose(c[f"K{r}"].value, as_, f"K{r}")
+
+    def test_failed_row_shows_its_failure_and_no_numbers(self):
+        s = self.sheet
+        self.assertIsInstance(s["G10"].value, str)
+        self.assertNotEqual(s["G10"].value.strip(), "")
+        for column in "IJKN":
+            self.assertIsNone(s[f"{column}10"].value, column)
+        self.assertEqual(s["F10"].value, 2)
+        self.assertEqual(s["M10"].value, 7850)
+
+    def test_totals_row(self):
+        s, c = self.sheet, self.cached
+        self.assertEqual(s["A13"].value, "合计")
+        for column, total in (("I", TOTAL_V), ("K", TOTAL_A), ("N", TOTAL_M)):
+            self.assertEqual(s[f"{column}13"].value, f"=SUM({column}7:{column}12)")
+            self.assertEqual(s[f"{column}13"].number_format, "0.000")
+            self.assertTrue(math.isclose(c[f"{column}13"].value, total, rel_tol=1e-12), column)
+        self.assertIsNone(s["A14"].value)
+
+    def test_summary_per_material_and_grand_totals(self):
+        s, c = self.formulas["汇总"], self.values["汇总"]
+        self.assertEqual([x.value for x in s[1]], ["材料", "计入合计的行数", "体积合计 (m³)", "质量合计 (t)"])
+        found = {}
+        for r in range(2, 2 + len(PER_MATERIAL)):
+            name = s[f"A{r}"].value
+            found[name] = (c[f"C{r}"].value, c[f"D{r}"].value)
+            self.assertTrue(s[f"C{r}"].value.startswith("=SUMIF("), s[f"C{r}"].value)
+            self.assertEqual(s[f"C{r}"].number_format, "0.000")
+        self.assertEqual(set(found), set(PER_MATERIAL))
+        for name, (volume, mass) in PER_MATERIAL.items():
+            self.assertTrue(math.isclose(found[name][0], volume, rel_tol=1e-12), name)
+            self.assertTrue(math.isclose(found[name][1], mass, rel_tol=1e-12), name)
+        totals = {s[f"A{r}"].value: (s[f"B{r}"].value, c[f"B{r}"].value) for r in range(2, 20)}
+        for label, expected in (("体积合计 (m³)", TOTAL_V), ("面积合计 (m²)", TOTAL_A),
+                                ("质量合计 (t)", TOTAL_M)):
+            formula, cached = totals[label]
+            self.assertTrue(formula.startswith("=SUM('工程量清单'!"), formula)
+            self.assertTrue(math.isclose(cached, expected, rel_tol=1e-12), label)
+        self.assertEqual(totals["行数"][1], 6)
+        self.assertEqual(totals["计入合计的行数"][1], 5)
+        self.assertEqual(totals["未能计算的行数"][1], 1)
+
+    def test_every_formula_evaluates_to_its_cached_value(self):
+        evaluator = Evaluator(self.formulas, self.values)
+        count = 0
+        for sheet in self.formulas.worksheets:
+            for row in sheet.iter_rows():
+                for cell in row:
+                    if cell.data_type != "f":
+                        continue
+                    count += 1
+                    cached = self.values[sheet.title][cell.coordinate].value
+                    value = evaluator.evaluate(sheet.title, cell.value)
+                    self.assertTrue(math.isclose(value, cached, rel_tol=1e-9, abs_tol=1e-12),
+                                    f"{sheet.title}!{cell.coordinate} {cell.value}: {value} != {cached}")
+        # 5 volume subtotals, 3 area subtotals, 5 masses, 3 totals; 4 + 4 per material, 3 totals.
+        self.assertEqual(count, 5 + 3 + 5 + 3 + 4 + 4 + 3)
+
+    def test_page_set_up_and_frozen_titles(self):
+        s = self.sheet
+        self.assertEqual(s.freeze_panes, "A7")
+        self.assertEqual(s.page_setup.orientation, "landscape")
+        self.assertEqual(str(s.page_setup.paperSize), "9")  # A4
+        self.assertIn("$A$1:$O$13", s.print_area)
+        self.assertEqual(s.print_title_rows, "$6:$6")
+
+    def test_columns_are_wide_enough_for_their_chinese(self):
+        s = self.sheet
+        for column, text in (("C", "园柱和空心园柱"), ("D", s["D7"].value), ("G", "单件体积 (m³)"),
+                             ("M", "密度 (kg/m³)"), ("L", "钢筋混凝土")):
+            self.assertGreaterEqual(s.column_dimensions[column].width, display_width(text), column)
+
+
+if __name__ == "__main__":
+    HELPER = sys.argv.pop(1)
+    unittest.main(verbosity=2)
