@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/formula.h"
+
 namespace geometry {
 
 // The solids in the order of the drop-down list; a value's ordinal is its item index.
@@ -67,6 +69,7 @@ struct TSolidInfo {
   std::array<std::string, kFormulaLineCount> FormulaLines;
   std::vector<int> RequiredSlots;  // slot numbers, 1-based, in checking order
   TCalculator Calculate;
+  TSolidFormulas Formulas;  // what Calculate computes, line by line, for the calculation sheet
 };
 
 namespace SolidCatalog {

@@ -28,7 +28,8 @@ std::vector<TResultLine> CalculateSphericalCap(const TSlotTexts& texts) {
   const double V = ((h * h * kPi) * (r - h / 3)).Stored();
   const double curved = (kTwoPi * r * h).Stored();
   const double S = ((kPi * h) * (4 * r - h)).Stored();
-  return {{0, "   球缺的体积V=", V}, {1, "   球缺的曲面积Sq=", curved}, {2, "   球缺的表面积S=", S}};
+  return {
+      {0, "   球缺的体积V=", V}, {1, "   球缺的曲面积Sq=", curved}, {2, "   球缺的表面积S=", S}};
 }
 
 // V = πh/6 · (3r₁² + 3r₂² + h²); R enters only the surfaces.
@@ -60,6 +61,9 @@ std::vector<TSolidInfo> SphereRecords() {
       .FormulaLines = Texts<6>({"V=4/3π‹r³›=π‹d³›/6=0.5236‹d³›", "S=4π‹r²›=π‹d²›", "", "", "", ""}),
       .RequiredSlots = SlotsUpTo(1),
       .Calculate = CalculateSphere,
+      .Formulas = {.SlotSymbols = {"r"},
+                   .Lines = {{0, "V", 4 / TExpr(3) * Pi() * Cubed(Sym(1))},
+                             {1, "S", 4 * Pi() * Squared(Sym(1))}}},
   });
   records.push_back({
       .Kind = skSphericalSector,
@@ -69,10 +73,15 @@ std::vector<TSolidInfo> SphereRecords() {
       .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"r---球半径", "d---弓形底圆直径", "h=弓形高", "", ""}),
-      .FormulaLines = Texts<6>(
-          {"V=2/3π‹r²›h=2.0944‹r²›h", "S=πr/2(4h+d)=1.57r(4h+d)", "", "", "", ""}),
+      .FormulaLines =
+          Texts<6>({"V=2/3π‹r²›h=2.0944‹r²›h", "S=πr/2(4h+d)=1.57r(4h+d)", "", "", "", ""}),
       .RequiredSlots = SlotsUpTo(3),
       .Calculate = CalculateSphericalSector,
+      .Formulas = {.SlotSymbols = {"r", "D", "h"},
+                   .Lines = {{0, "V", 2 / TExpr(3) * Pi() * Squared(Sym(1)) * Sym(3)},
+                             {1, "S", Pi() * Sym(1) / 2 * (4 * Sym(3) + Sym(2))}},
+                   .Checks = {{2, 2 * Root(Sym(3) * (2 * Sym(1) - Sym(3))), TCheckKind::Equal,
+                               "底圆直径 D 应由球半径 r 与弓形高 h 确定"}}},
   });
   records.push_back({
       .Kind = skSphericalCap,
@@ -81,12 +90,18 @@ std::vector<TSolidInfo> SphereRecords() {
       .DiagramFile = "p11.bmp",
       .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
-      .LegendLines = Texts<5>({"h---球缺的高", "r---球缺半径", "d---平切圆直径", "S曲---曲面面积",
-                               "S----球缺表面积"}),
-      .FormulaLines = Texts<6>({"V=π‹h²›(r-h/3)", "S曲=2πrh=π(‹d²›/4+‹h²›)", "S=πh(4r-h)",
-                                "‹d²›=4h(2r-h)", "", ""}),
+      .LegendLines = Texts<5>(
+          {"h---球缺的高", "r---球缺半径", "d---平切圆直径", "S曲---曲面面积", "S----球缺表面积"}),
+      .FormulaLines = Texts<6>(
+          {"V=π‹h²›(r-h/3)", "S曲=2πrh=π(‹d²›/4+‹h²›)", "S=πh(4r-h)", "‹d²›=4h(2r-h)", "", ""}),
       .RequiredSlots = SlotsUpTo(2),
       .Calculate = CalculateSphericalCap,
+      .Formulas = {.SlotSymbols = {"h", "r"},
+                   .Lines = {{0, "V", Pi() * Squared(Sym(1)) * (Sym(2) - Sym(1) / 3)},
+                             {1, "Sq", 2 * Pi() * Sym(2) * Sym(1)},
+                             {2, "S", Pi() * Sym(1) * (4 * Sym(2) - Sym(1))}},
+                   .Checks = {{2, Sym(1) / 2, TCheckKind::AtLeast,
+                               "r 按球半径计算（不是平切圆半径），不小于 h/2"}}},
   });
   records.push_back({
       .Kind = skSphericalZone,
@@ -95,12 +110,26 @@ std::vector<TSolidInfo> SphereRecords() {
       .DiagramFile = "p13.bmp",
       .DiagramFormat = {115, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
-      .LegendLines = Texts<5>({"R---球半径", "‹r₁›、‹r₂›---底面半径", "h---腰高",
-                               "h1---球心O至带底圆心O的距离", ""}),
-      .FormulaLines = Texts<6>(
-          {"V=πh/6(3‹r₁²›+3‹r₂²›+‹h²›)", "S=2πRh+π(‹r₁²›+‹r₂²›)", "S1=2πRh", "", "", ""}),
+      .LegendLines = Texts<5>(
+          {"R---球半径", "‹r₁›、‹r₂›---底面半径", "h---腰高", "h1---球心O至带底圆心O的距离", ""}),
+      .FormulaLines =
+          Texts<6>({"V=πh/6(3‹r₁²›+3‹r₂²›+‹h²›)", "S=2πRh+π(‹r₁²›+‹r₂²›)", "S1=2πRh", "", "", ""}),
       .RequiredSlots = SlotsUpTo(4),
       .Calculate = CalculateSphericalZone,
+      .Formulas = {.SlotSymbols = {"R", "r₁", "r₂", "h"},
+                   .Lines = {{0, "V",
+                              Pi() * Sym(4) / 6 *
+                                  (3 * Squared(Sym(2)) + 3 * Squared(Sym(3)) + Squared(Sym(4)))},
+                             {1, "Sq",
+                              2 * Pi() * Sym(1) * Sym(4) +
+                                  Pi() * (Squared(Sym(2)) + Squared(Sym(3)))},
+                             {2, "S", 2 * Pi() * Sym(1) * Sym(4)}},
+                   // The base r₁ lies (r₁² − r₂² − h²)/2h from the centre, signed.
+                   .Checks = {{1,
+                               Root(Squared(Sym(2)) +
+                                    Squared((Squared(Sym(2)) - Squared(Sym(3)) - Squared(Sym(4))) /
+                                            (2 * Sym(4)))),
+                               TCheckKind::Equal, "球半径 R 应由两底面半径与腰高确定"}}},
   });
   return records;
 }

@@ -32,8 +32,8 @@ std::vector<TResultLine> CalculateBarrel(const TSlotTexts& texts) {
 std::vector<TResultLine> CalculateEllipsoid(const TSlotTexts& texts) {
   const Extended a = Slot(texts, 1), b = Slot(texts, 2), c = Slot(texts, 3);
   const double V = (kFourThirds * a * b * c * kPi).Stored();
-  const Extended twoRootTwoB = Sqrt(2) * 2 * b;           // 2√2·b
-  const Extended rootOfSquares = Sqrt(b * b + a * a);     // √(b² + a²)
+  const Extended twoRootTwoB = Sqrt(2) * 2 * b;        // 2√2·b
+  const Extended rootOfSquares = Sqrt(b * b + a * a);  // √(b² + a²)
   const double S = ((rootOfSquares * twoRootTwoB) * kPi).Stored();
   return {{0, "   椭球体的体积V=", V}, {1, "   椭球体的表面积S=", S}};
 }
@@ -51,10 +51,13 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"R---圆环体平均半径", "D---圆环体平均直径", "d---圆环体截面直径",
                                "r---圆环体截面半径", ""}),
-      .FormulaLines = Texts<6>(
-          {"V=2‹π²›R.‹r²›=1/4‹π²›D‹d²›", "S=4‹π²›Rr=‹π²›Dd=39.478Rr", "", "", "", ""}),
+      .FormulaLines =
+          Texts<6>({"V=2‹π²›R.‹r²›=1/4‹π²›D‹d²›", "S=4‹π²›Rr=‹π²›Dd=39.478Rr", "", "", "", ""}),
       .RequiredSlots = SlotsUpTo(4),
       .Calculate = CalculateTorus,
+      .Formulas = {.SlotSymbols = {"R", "D", "r", "d"},
+                   .Lines = {{0, "V", 2 * Squared(Pi()) * Sym(1) * Squared(Sym(3))},
+                             {1, "S", 4 * Squared(Pi()) * Sym(1) * Sym(3)}}},
   });
   records.push_back({
       .Kind = skBarrel,
@@ -68,6 +71,13 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
                                 "V=πl/15(2‹D²›+Db+3/4‹d²›)", "", ""}),
       .RequiredSlots = SlotsUpTo(3),
       .Calculate = CalculateBarrel,
+      .Formulas = {.SlotSymbols = {"D", "d", "l"},
+                   .Lines = {{0, "V",
+                              Pi() * Sym(3) / 15 *
+                                  (2 * Squared(Sym(1)) + Sym(1) * Sym(2) +
+                                   3 / TExpr(4) * Squared(Sym(2)))},
+                             {1, "V", Pi() * Sym(3) / 12 * (2 * Squared(Sym(1)) + Squared(Sym(2))),
+                              true, "圆弧形桶板按此式计算略偏大"}}},
   });
   records.push_back({
       .Kind = skEllipsoid,
@@ -80,6 +90,11 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .FormulaLines = Texts<6>({"V=4/3abcπ", "S=2√2π.b.√‹a²›+‹b²›", "", "", "", ""}),
       .RequiredSlots = SlotsUpTo(3),
       .Calculate = CalculateEllipsoid,
+      .Formulas = {.SlotSymbols = {"a", "b", "c"},
+                   .Lines = {{0, "V", 4 / TExpr(3) * Pi() * Sym(1) * Sym(2) * Sym(3)},
+                             {1, "S",
+                              2 * Squared(Pi()) * Sym(2) *
+                                  Root(Squared(Sym(1)) + Squared(Sym(2)))}}},
   });
   return records;
 }
