@@ -18,9 +18,12 @@ std::vector<TResultLine> CalculateCylinderAndTube(const TSlotTexts& texts) {
   const double Vt = (kTwoPi * p * t * h).Stored();
   const double St = ((R + r) * kTwoPi * h + (R * R - r * r) * kTwoPi).Stored();
   const double S1t = ((R + r) * kTwoPi * h).Stored();
-  return {{0, "   圆柱的体积V=", V},        {1, "   圆柱的表面积S=", S},
-          {2, "   圆柱的侧表面积S1=", S1},  {3, "   空心直圆柱的体积V=", Vt},
-          {4, "   空心直圆柱表面积S=", St}, {5, "   空心直圆柱侧表面积S1=", S1t}};
+  return {{0, "   圆柱的体积V=", V},
+          {1, "   圆柱的表面积S=", S},
+          {2, "   圆柱的侧表面积S1=", S1},
+          {3, "   空心直圆柱的体积V=", Vt},
+          {4, "   空心直圆柱表面积S=", St},
+          {5, "   空心直圆柱侧表面积S1=", S1t}};
 }
 
 // The angle α between the cut and the base is taken in radians, as typed.
@@ -76,11 +79,11 @@ std::vector<TSolidInfo> CylinderRecords() {
       .DiagramFile = "p5.bmp",
       .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(2),
-      .LegendLines =
-          Texts<5>({"R---外半径", "r---内半径", "t---柱壁厚度", "p---平均半径", "Si---内外侧面积"}),
-      .FormulaLines =
-          Texts<6>({"园柱V=π‹R²›.h", "S=2πRh+2π‹R²›", "S1=2πRh", "空心直园柱V=πh(‹R²›-‹r²›)=2πtph",
-                    "S=2π(R+r)h+2π( ‹R²›-‹r²›)", "S1=2π(R+r)h;"}),
+      .LegendLines = Texts<5>({"R---外半径", "r---内半径", "t---柱壁厚度", "p---平均半径",
+                               "Si---内外侧面积"}),
+      .FormulaLines = Texts<6>({"园柱V=π‹R²›.h", "S=2πRh+2π‹R²›", "S1=2πRh",
+                                "空心直园柱V=πh(‹R²›-‹r²›)=2πtph", "S=2π(R+r)h+2π( ‹R²›-‹r²›)",
+                                "S1=2π(R+r)h;"}),
       .RequiredSlots = SlotsUpTo(4),
       .Calculate = CalculateCylinderAndTube,
       .Formulas = {.SlotSymbols = {"R", "r", "t", "h"},
@@ -104,8 +107,8 @@ std::vector<TSolidInfo> CylinderRecords() {
       .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(6),
       .LegendLines = Texts<5>({"h1---最小高度", "h2---最大高度", "r---底面半径", "", ""}),
-      .FormulaLines = Texts<6>(
-          {"V=π‹r²›.(h1+h2)/2", "S=πr(h1+h2)+π‹r²›.(1+1/cosα)", "S1=πr(h1+h2)", "", "", ""}),
+      .FormulaLines = Texts<6>({"V=π‹r²›.(h1+h2)/2", "S=πr(h1+h2)+π‹r²›.(1+1/cosα)",
+                                "S1=πr(h1+h2)", "", "", ""}),
       .RequiredSlots = SlotsUpTo(4),
       .Calculate = CalculateTruncatedCylinder,
       .Formulas = {.SlotSymbols = {"h₁", "h₂", "r", "α"},
@@ -126,8 +129,8 @@ std::vector<TSolidInfo> CylinderRecords() {
       .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"r---底面半径", "h---高", "l---母线长", "", ""}),
-      .FormulaLines =
-          Texts<6>({"V=1/3π‹r²›h", "S1=πr√‹r²›+‹h²›=πrl", "l=√‹r²›+‹h²›", "S=S1+π‹r²›", "", ""}),
+      .FormulaLines = Texts<6>({"V=1/3π‹r²›h", "S1=πr√‹r²›+‹h²›=πrl", "l=√‹r²›+‹h²›",
+                                "S=S1+π‹r²›", "", ""}),
       .RequiredSlots = SlotsUpTo(2),
       .Calculate = CalculateRightCone,
       .Formulas = {.SlotSymbols = {"r", "h"},
@@ -144,9 +147,9 @@ std::vector<TSolidInfo> CylinderRecords() {
       .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"", "R、r---底面半径", "h---高", "l---母线", ""}),
-      .FormulaLines =
-          Texts<6>({"园台的体积V=πh/3.(‹R²›+‹r²›+Rr)", "园台的表面积S=S1+π((‹R²›+‹r²›)",
-                    "园台的侧表面积S1=πl(R+r)", "园台的母线l=√((R-r)*(R-r)+‹h²›)", "", ""}),
+      .FormulaLines = Texts<6>({"园台的体积V=πh/3.(‹R²›+‹r²›+Rr)", "园台的表面积S=S1+π((‹R²›+‹r²›)",
+                                "园台的侧表面积S1=πl(R+r)", "园台的母线l=√((R-r)*(R-r)+‹h²›)", "",
+                                ""}),
       .RequiredSlots = SlotsUpTo(4),
       .Calculate = CalculateConeFrustum,
       .Formulas = {.SlotSymbols = {"R", "r", "h", "l"},

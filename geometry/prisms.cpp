@@ -140,8 +140,7 @@ std::vector<TSolidInfo> PrismRecords() {
       .DiagramFile = "P17.bmp",
       .DiagramFormat = {130, 115, 1},
       .BlankedResultLines = LinesUpTo(5),
-      .LegendLines =
-          Texts<5>({"a、b---下底边长", "a1、b1---上底边长", "h---上下底边距离（高）", "", ""}),
+      .LegendLines = Texts<5>({"a、b---下底边长", "a1、b1---上底边长", "h---上下底边距离（高）", "", ""}),
       .FormulaLines =
           Texts<6>({"V=h/6[(2a+a1)b+(2a1+a)b1]", " =h/6[ab+(a+a1)(b+b1)+a1b1]", "", "", "", ""}),
       .RequiredSlots = SlotsUpTo(5),

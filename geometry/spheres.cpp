@@ -28,8 +28,7 @@ std::vector<TResultLine> CalculateSphericalCap(const TSlotTexts& texts) {
   const double V = ((h * h * kPi) * (r - h / 3)).Stored();
   const double curved = (kTwoPi * r * h).Stored();
   const double S = ((kPi * h) * (4 * r - h)).Stored();
-  return {
-      {0, "   球缺的体积V=", V}, {1, "   球缺的曲面积Sq=", curved}, {2, "   球缺的表面积S=", S}};
+  return {{0, "   球缺的体积V=", V}, {1, "   球缺的曲面积Sq=", curved}, {2, "   球缺的表面积S=", S}};
 }
 
 // V = πh/6 · (3r₁² + 3r₂² + h²); R enters only the surfaces.
@@ -73,8 +72,8 @@ std::vector<TSolidInfo> SphereRecords() {
       .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"r---球半径", "d---弓形底圆直径", "h=弓形高", "", ""}),
-      .FormulaLines =
-          Texts<6>({"V=2/3π‹r²›h=2.0944‹r²›h", "S=πr/2(4h+d)=1.57r(4h+d)", "", "", "", ""}),
+      .FormulaLines = Texts<6>(
+          {"V=2/3π‹r²›h=2.0944‹r²›h", "S=πr/2(4h+d)=1.57r(4h+d)", "", "", "", ""}),
       .RequiredSlots = SlotsUpTo(3),
       .Calculate = CalculateSphericalSector,
       .Formulas = {.SlotSymbols = {"r", "D", "h"},
@@ -90,10 +89,10 @@ std::vector<TSolidInfo> SphereRecords() {
       .DiagramFile = "p11.bmp",
       .DiagramFormat = {130, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
-      .LegendLines = Texts<5>(
-          {"h---球缺的高", "r---球缺半径", "d---平切圆直径", "S曲---曲面面积", "S----球缺表面积"}),
-      .FormulaLines = Texts<6>(
-          {"V=π‹h²›(r-h/3)", "S曲=2πrh=π(‹d²›/4+‹h²›)", "S=πh(4r-h)", "‹d²›=4h(2r-h)", "", ""}),
+      .LegendLines = Texts<5>({"h---球缺的高", "r---球缺半径", "d---平切圆直径", "S曲---曲面面积",
+                               "S----球缺表面积"}),
+      .FormulaLines = Texts<6>({"V=π‹h²›(r-h/3)", "S曲=2πrh=π(‹d²›/4+‹h²›)", "S=πh(4r-h)",
+                                "‹d²›=4h(2r-h)", "", ""}),
       .RequiredSlots = SlotsUpTo(2),
       .Calculate = CalculateSphericalCap,
       .Formulas = {.SlotSymbols = {"h", "r"},
@@ -110,10 +109,10 @@ std::vector<TSolidInfo> SphereRecords() {
       .DiagramFile = "p13.bmp",
       .DiagramFormat = {115, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
-      .LegendLines = Texts<5>(
-          {"R---球半径", "‹r₁›、‹r₂›---底面半径", "h---腰高", "h1---球心O至带底圆心O的距离", ""}),
-      .FormulaLines =
-          Texts<6>({"V=πh/6(3‹r₁²›+3‹r₂²›+‹h²›)", "S=2πRh+π(‹r₁²›+‹r₂²›)", "S1=2πRh", "", "", ""}),
+      .LegendLines = Texts<5>({"R---球半径", "‹r₁›、‹r₂›---底面半径", "h---腰高",
+                               "h1---球心O至带底圆心O的距离", ""}),
+      .FormulaLines = Texts<6>(
+          {"V=πh/6(3‹r₁²›+3‹r₂²›+‹h²›)", "S=2πRh+π(‹r₁²›+‹r₂²›)", "S1=2πRh", "", "", ""}),
       .RequiredSlots = SlotsUpTo(4),
       .Calculate = CalculateSphericalZone,
       .Formulas = {.SlotSymbols = {"R", "r₁", "r₂", "h"},

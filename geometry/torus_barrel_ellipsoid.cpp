@@ -32,8 +32,8 @@ std::vector<TResultLine> CalculateBarrel(const TSlotTexts& texts) {
 std::vector<TResultLine> CalculateEllipsoid(const TSlotTexts& texts) {
   const Extended a = Slot(texts, 1), b = Slot(texts, 2), c = Slot(texts, 3);
   const double V = (kFourThirds * a * b * c * kPi).Stored();
-  const Extended twoRootTwoB = Sqrt(2) * 2 * b;        // 2√2·b
-  const Extended rootOfSquares = Sqrt(b * b + a * a);  // √(b² + a²)
+  const Extended twoRootTwoB = Sqrt(2) * 2 * b;           // 2√2·b
+  const Extended rootOfSquares = Sqrt(b * b + a * a);     // √(b² + a²)
   const double S = ((rootOfSquares * twoRootTwoB) * kPi).Stored();
   return {{0, "   椭球体的体积V=", V}, {1, "   椭球体的表面积S=", S}};
 }
@@ -51,8 +51,8 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"R---圆环体平均半径", "D---圆环体平均直径", "d---圆环体截面直径",
                                "r---圆环体截面半径", ""}),
-      .FormulaLines =
-          Texts<6>({"V=2‹π²›R.‹r²›=1/4‹π²›D‹d²›", "S=4‹π²›Rr=‹π²›Dd=39.478Rr", "", "", "", ""}),
+      .FormulaLines = Texts<6>(
+          {"V=2‹π²›R.‹r²›=1/4‹π²›D‹d²›", "S=4‹π²›Rr=‹π²›Dd=39.478Rr", "", "", "", ""}),
       .RequiredSlots = SlotsUpTo(4),
       .Calculate = CalculateTorus,
       .Formulas = {.SlotSymbols = {"R", "D", "r", "d"},
