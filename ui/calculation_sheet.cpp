@@ -41,7 +41,7 @@ constexpr double kFooterRule = 280;
 // enlarged by whole pixels so no viewer blurs its labels when it scales the picture.
 constexpr double kDiagramScreenScale = 3;
 constexpr double kDiagramEmbedDpi = 300;
-constexpr double kDiagramMaxHeight = 100;     // mm
+constexpr double kDiagramMaxHeight = 70;      // mm, leaving room for the computation
 constexpr int kDiagramMaxEmbedPixels = 1600;  // the enlarged picture's longer side at most
 
 // Converts millimetres and points to the device's units.
@@ -76,7 +76,8 @@ class TSheetPainter {
     const double afterHeader = headerTable(afterTitle + 4);
     const double afterDiagram = diagramAndDimensions(afterHeader + 6);
     const double afterFormulas = formulas(afterDiagram + 6);
-    results(afterFormulas + 6);
+    PaintSheetSteps(p_, content_.Steps, kLeft, kWidth, afterFormulas + 6,
+                          kFooterRule - 2, kSheetFamilies);
     footer();
     p_.restore();
   }
@@ -318,23 +319,6 @@ class TSheetPainter {
     return bodyTop + static_cast<double>(rows) * kRow;
   }
 
-  double results(double top) {
-    const double bodyTop = heading(kLeft, top, kWidth, QStringLiteral("四、计算结果"));
-    constexpr double kRow = 7.5;
-    const QFont lineFont = font(12);
-    double y = bodyTop;
-    for (qsizetype i = 0; i < content_.ResultLines.size(); ++i) {
-      const QRectF row = s_.rect(kLeft, y, kWidth, kRow);
-      if (i % 2 == 1) fill(row, kStripeFill);
-      if (i > 0) hline(kLeft, y, kWidth, 0.15);
-      text(row.adjusted(s_.mm(3), 0, -s_.mm(3), 0), Qt::AlignLeft | Qt::AlignVCenter,
-           content_.ResultLines[i], lineFont, kResultInk);
-      y += kRow;
-    }
-    frame(s_.rect(kLeft, bodyTop, kWidth, y - bodyTop), 0.45);
-    return y;
-  }
-
   void footer() {
     hline(kLeft, kFooterRule, kWidth, 0.3);
     const QFont f = font(9);
@@ -390,6 +374,7 @@ TSheetContent BuildSheetContent(const geometry::TSolidInfo& solid,
   for (const std::string& line : solid.FormulaLines)
     if (!line.empty()) content.FormulaLines << ShownText(line);
   content.ResultLines = ShownResultLines(outcome);
+  content.Steps = BuildSheetSteps(solid, texts, outcome);
   content.ProgramName = QCoreApplication::applicationName();
   content.ProgramVersion = QCoreApplication::applicationVersion();
   return content;

@@ -11,6 +11,7 @@
 
 #include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
+#include "ui/sheet_computation.h"
 
 class QPainter;
 class QPrinter;
@@ -38,6 +39,7 @@ struct TSheetContent {
   QStringList LegendLines;   // the solid's non-empty legend lines
   QStringList FormulaLines;  // the solid's non-empty formula lines
   QStringList ResultLines;   // as the result panel shows them, in panel order
+  TSheetSteps Steps;  // each result line worked out, and the dimension checks
   QString ProgramName;
   QString ProgramVersion;
 };
