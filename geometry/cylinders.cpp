@@ -61,10 +61,13 @@ std::vector<TResultLine> CalculateConeFrustum(const TSlotTexts& texts) {
   return {{0, "   园台的体积V=", V}, {1, "   园台的表面积S=", S}, {2, "   园台的侧表面积S1=", S1}};
 }
 
-// Two cylinders of radius r crossing at right angles; the shared core is counted once.
+// Two cylinders of radius r and lengths l and l1 whose axes cross at right angles. They share the
+// solid where both meet, whose square cross-sections 4(r² − z²) add up to 16r³/3 over −r ≤ z ≤ r;
+// it is counted once.
 std::vector<TResultLine> CalculateCrossedCylinders(const TSlotTexts& texts) {
   const Extended r = Slot(texts, 1), l = Slot(texts, 2), l1 = Slot(texts, 3);
-  const double V = ((r * r * kPi) * ((l + l1) - (2 * r) / 3)).Stored();
+  const Extended sharedCore = r * r * r * 16 / 3;
+  const double V = ((r * r * kPi) * (l + l1) - sharedCore).Stored();
   return {{3, "    交叉圆柱体的体积V=", V}};
 }
 
@@ -171,13 +174,16 @@ std::vector<TSolidInfo> CylinderRecords() {
       .DiagramFormat = {115, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"r---圆柱半径", "l1、l---圆柱长", "", "", ""}),
-      .FormulaLines = Texts<6>({"V=π‹r²›(l+l1-2r/3)", "", "", "", "", ""}),
+      .FormulaLines =
+          Texts<6>({"V=π‹r²›(l+l1)-16‹r³›/3", "16‹r³›/3---两圆柱的公共部分", "", "", "", ""}),
+      .FormulaNotes = {ExpandSymbolMarkup(
+          "本式与常见表列公式V=π‹r²›(l+l1-2r/3)不同：后者未正确扣除两圆柱的公共部分")},
       .RequiredSlots = SlotsUpTo(3),
       .Calculate = CalculateCrossedCylinders,
       .Formulas =
           {.SlotSymbols = {"r", "l", "l₁"},
            .Lines = {{3, "V", Pi() * Squared(Sym(1)) * (Sym(2) + Sym(3)) - 16 * Cubed(Sym(1)) / 3,
-                      false, "与常见表中的 πr²(l+l1−2r/3) 不同：该式未正确扣除两圆柱的公共部分"}}},
+                      false, "常见表列公式 πr²(l+l1−2r/3) 未正确扣除两圆柱的公共部分，结果偏大"}}},
   });
   return records;
 }

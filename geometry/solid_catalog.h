@@ -67,6 +67,9 @@ struct TSolidInfo {
   std::vector<int> BlankedResultLines;
   std::array<std::string, kLegendLineCount> LegendLines;
   std::array<std::string, kFormulaLineCount> FormulaLines;
+  // Short remarks that front ends may show beside the formulas, such as where a formula differs
+  // from the one printed tables give or is an approximation; most solids have none.
+  std::vector<std::string> FormulaNotes = {};
   std::vector<int> RequiredSlots;  // slot numbers, 1-based, in checking order
   TCalculator Calculate;
   TSolidFormulas Formulas;  // what Calculate computes, line by line, for the calculation sheet

@@ -1,5 +1,11 @@
 // Three curved solids: the torus, the barrel and the ellipsoid.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+
 #include "geometry/calculator_support.h"
+#include "geometry/elliptic_integrals.h"
 
 namespace geometry::detail {
 namespace {
@@ -28,13 +34,29 @@ std::vector<TResultLine> CalculateBarrel(const TSlotTexts& texts) {
   return {{0, "   对于抛物线桶板的体积V=", parabolic}, {1, "   对于圆形桶板的体积V=", circular}};
 }
 
-// S = 2√2·π·b·√(a² + b²).
+// The surface of the ellipsoid with semi-axes a ≥ b ≥ c > 0 is Legendre's
+//   S = 2πc² + 2πab·(E(φ,k)·sin²φ + F(φ,k)·cos²φ)/sinφ,  cosφ = c/a,  k² = a²(b²−c²)/(b²(a²−c²)),
+// which with Carlson's integrals and x = c²/a², y = c²/b² becomes
+//   S = 2πc² + 2πab·(R_F(x,y,1) − (1−x)(1−y)·R_D(x,y,1)/3).
+// The surface depends neither on which axis is called a, b or c nor on their signs, so the axes
+// are taken by magnitude and sorted. A zero axis flattens the body into an elliptical disc whose
+// two faces, 2πab together, are its surface; with two zero axes nothing is left (0).
+Extended EllipsoidSurface(Extended a, Extended b, Extended c) {
+  std::array<long double, 3> axes = {std::fabs(a.Raw()), std::fabs(b.Raw()), std::fabs(c.Raw())};
+  std::sort(axes.begin(), axes.end(), std::greater<>());
+  const Extended A = axes[0], B = axes[1], C = axes[2];
+  if (axes[2] == 0) return kTwoPi * A * B;
+  const Extended cc = C * C;
+  const Extended x = cc / (A * A), y = cc / (B * B);
+  const Extended k = (1 - x) * (1 - y);
+  const Extended bracket = CarlsonRF(x, y, 1) - k * CarlsonRD(x, y, 1) / 3;
+  return kTwoPi * cc + kTwoPi * A * B * bracket;
+}
+
 std::vector<TResultLine> CalculateEllipsoid(const TSlotTexts& texts) {
   const Extended a = Slot(texts, 1), b = Slot(texts, 2), c = Slot(texts, 3);
   const double V = (kFourThirds * a * b * c * kPi).Stored();
-  const Extended twoRootTwoB = Sqrt(2) * 2 * b;           // 2√2·b
-  const Extended rootOfSquares = Sqrt(b * b + a * a);     // √(b² + a²)
-  const double S = ((rootOfSquares * twoRootTwoB) * kPi).Stored();
+  const double S = EllipsoidSurface(a, b, c).Stored();
   return {{0, "   椭球体的体积V=", V}, {1, "   椭球体的表面积S=", S}};
 }
 
@@ -69,6 +91,7 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .LegendLines = Texts<5>({"D---中间断面直径", "d---底直径", "l---桶高", "", ""}),
       .FormulaLines = Texts<6>({"对于圆形桶板：", "V=1/12πl(2‹D²›+‹d²›)", "对于抛物线形桶板：",
                                 "V=πl/15(2‹D²›+Db+3/4‹d²›)", "", ""}),
+      .FormulaNotes = {"对于圆形桶板的体积V为近似值（开普勒桶形公式），略大于圆弧形桶板的实际体积"},
       .RequiredSlots = SlotsUpTo(3),
       .Calculate = CalculateBarrel,
       .Formulas = {.SlotSymbols = {"D", "d", "l"},
@@ -77,7 +100,7 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
                                   (2 * Squared(Sym(1)) + Sym(1) * Sym(2) +
                                    3 / TExpr(4) * Squared(Sym(2)))},
                              {1, "V", Pi() * Sym(3) / 12 * (2 * Squared(Sym(1)) + Squared(Sym(2))),
-                              true, "圆弧形桶板按此式计算略偏大"}}},
+                              true, "开普勒桶形公式，略大于圆弧形桶板的实际体积"}}},
   });
   records.push_back({
       .Kind = skEllipsoid,
@@ -87,14 +110,25 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .DiagramFormat = {115, 115, 4},
       .BlankedResultLines = LinesUpTo(5),
       .LegendLines = Texts<5>({"a、b、c---半轴", "", "", "", ""}),
-      .FormulaLines = Texts<6>({"V=4/3abcπ", "S=2√2π.b.√‹a²›+‹b²›", "", "", "", ""}),
+      .FormulaLines =
+          Texts<6>({"V=4/3abcπ", "S=2πc.c+2πab(RF-k.RD/3)", "x=c.c/‹a²›，y=c.c/‹b²›",
+                    "k=(1-x)(1-y)", "RF、RD---对称椭圆积分(x,y,1)", "半轴取绝对值，a≥b≥c"}),
+      .FormulaNotes = {"半轴有一个为0时，椭球体压成椭圆薄片，S为其两面面积2πab"},
       .RequiredSlots = SlotsUpTo(3),
       .Calculate = CalculateEllipsoid,
+      // Legendre's surface in Carlson's form holds for the axes in any order: it is
+      // 4π·R_G(b²c², c²a², a²b²) with R_G written by R_F and R_D about its third argument.
       .Formulas = {.SlotSymbols = {"a", "b", "c"},
+                   .Intermediates = {{"x", Squared(Sym(3)) / Squared(Sym(1))},
+                                     {"y", Squared(Sym(3)) / Squared(Sym(2))}},
                    .Lines = {{0, "V", 4 / TExpr(3) * Pi() * Sym(1) * Sym(2) * Sym(3)},
                              {1, "S",
-                              2 * Squared(Pi()) * Sym(2) *
-                                  Root(Squared(Sym(1)) + Squared(Sym(2)))}}},
+                              2 * Pi() * Squared(Sym(3)) +
+                                  2 * Pi() * Sym(1) * Sym(2) *
+                                      (Call("R_F", {Ref(0), Ref(1), 1}) -
+                                       (1 - Ref(0)) * (1 - Ref(1)) *
+                                           Call("R_D", {Ref(0), Ref(1), 1}) / 3),
+                              false, "R_F、R_D 为卡尔松对称椭圆积分；半轴按绝对值计"}}},
   });
   return records;
 }

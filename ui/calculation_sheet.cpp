@@ -26,10 +26,8 @@ namespace {
 const QStringList kSheetFamilies = {QStringLiteral("DejaVu Serif"), toolkit::kSongFamily};
 
 const QColor kInk(0, 0, 0);
-const QColor kResultInk(0, 0, 128);  // the result panel's navy
 const QColor kRuleColor(60, 60, 60);
 const QColor kLabelFill(236, 236, 236);
-const QColor kStripeFill(246, 246, 250);
 
 // The page in millimetres: 210 × 297, content between these margins.
 constexpr double kLeft = 20;
@@ -75,9 +73,9 @@ class TSheetPainter {
     const double afterTitle = title();
     const double afterHeader = headerTable(afterTitle + 4);
     const double afterDiagram = diagramAndDimensions(afterHeader + 6);
-    const double afterFormulas = formulas(afterDiagram + 6);
-    PaintSheetSteps(p_, content_.Steps, kLeft, kWidth, afterFormulas + 6,
-                          kFooterRule - 2, kSheetFamilies);
+    const double afterFormulas = notes(formulas(afterDiagram + 6));
+    PaintSheetSteps(p_, content_.Steps, kLeft, kWidth, afterFormulas + 6, kFooterRule - 2,
+                    kSheetFamilies);
     footer();
     p_.restore();
   }
@@ -319,6 +317,12 @@ class TSheetPainter {
     return bodyTop + static_cast<double>(rows) * kRow;
   }
 
+  double notes(double top) {
+    for (const QString& note : content_.FormulaNotes)
+      top += wrapped(kLeft + 3, top, kWidth - 6, QStringLiteral("注：") + note, font(9.5));
+    return top;
+  }
+
   void footer() {
     hline(kLeft, kFooterRule, kWidth, 0.3);
     const QFont f = font(9);
@@ -373,6 +377,7 @@ TSheetContent BuildSheetContent(const geometry::TSolidInfo& solid,
     if (!line.empty()) content.LegendLines << ShownText(line);
   for (const std::string& line : solid.FormulaLines)
     if (!line.empty()) content.FormulaLines << ShownText(line);
+  for (const std::string& note : solid.FormulaNotes) content.FormulaNotes << ShownText(note);
   content.ResultLines = ShownResultLines(outcome);
   content.Steps = BuildSheetSteps(solid, texts, outcome);
   content.ProgramName = QCoreApplication::applicationName();

@@ -38,6 +38,7 @@ struct TSheetContent {
   std::vector<TSheetDimension> Dimensions;
   QStringList LegendLines;   // the solid's non-empty legend lines
   QStringList FormulaLines;  // the solid's non-empty formula lines
+  QStringList FormulaNotes;  // the solid's remarks on its formulas, shown under them
   QStringList ResultLines;   // as the result panel shows them, in panel order
   TSheetSteps Steps;  // each result line worked out, and the dimension checks
   QString ProgramName;

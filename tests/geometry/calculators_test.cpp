@@ -142,10 +142,10 @@ TEST(Calculators, CylindersAndCones) {
        {{0, "   园台的体积V=87.965"}, {1, "   园台的表面积S=131.947"}, {2, "   园台的侧表面积S1=78.540"}}},
       Values(skConeFrustum, {"2", "2", "3", "3"}, {"37.699", "62.832", "37.699"}),
       Values(skConeFrustum, {"5", "3", "4", "4.472"}, {"205.251", "219.208", "112.394"}),
-      // V = πr²(l + l1 − 2r/3): 4π · (18 − 4/3).
-      {skCrossedCylinders, {"2", "10", "8"}, {{3, "    交叉圆柱体的体积V=209.440"}}},
-      Values(skCrossedCylinders, {"1", "1", "1"}, {"4.189"}),
-      Values(skCrossedCylinders, {"1", "0", "0"}, {"-2.094"}),
+      // V = πr²(l + l1) − 16r³/3: 4π · 18 − 128/3.
+      {skCrossedCylinders, {"2", "10", "8"}, {{3, "    交叉圆柱体的体积V=183.528"}}},
+      Values(skCrossedCylinders, {"1", "1", "1"}, {"0.950"}),
+      Values(skCrossedCylinders, {"1", "0", "0"}, {"-5.333"}),
       Values(skCrossedCylinders, {"0", "10", "8"}, {"0.000"}),
       Values(skCrossedCylinders, {"0", "0", "0"}, {"0.000"}),
   };
@@ -193,12 +193,14 @@ TEST(Calculators, TorusBarrelAndEllipsoid) {
        {{0, "   对于抛物线桶板的体积V=54.035"}, {1, "   对于圆形桶板的体积V=56.549"}}},
       Values(skBarrel, {"2", "2", "1"}, {"3.142", "3.142"}),
       Values(skBarrel, {"4", "2", "0"}, {"0.000", "0.000"}),
-      // S = 2√2·π·b·√(a² + b²): a unit sphere has 4π.
+      // The surface of the ellipsoid with semi-axes 3, 4 and 5 is 199.45505936 (a numerical
+      // integral over its surface); a unit sphere has 4π. The volume keeps the sign of abc, the
+      // surface is that of the axes' magnitudes.
       {skEllipsoid,
        {"3", "4", "5"},
-       {{0, "   椭球体的体积V=251.327"}, {1, "   椭球体的表面积S=177.715"}}},
+       {{0, "   椭球体的体积V=251.327"}, {1, "   椭球体的表面积S=199.455"}}},
       Values(skEllipsoid, {"1", "1", "1"}, {"4.189", "12.566"}),
-      Values(skEllipsoid, {"-3", "4", "5"}, {"-251.327", "177.715"}),
+      Values(skEllipsoid, {"-3", "4", "5"}, {"-251.327", "199.455"}),
   };
   for (const auto& example : examples) ExpectLines(example);
 }

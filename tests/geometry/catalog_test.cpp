@@ -159,6 +159,7 @@ TEST(SolidCatalog, EveryTextIsEncodableAsGbk) {
     texts.insert(texts.end(), solid.SlotCaptions.begin(), solid.SlotCaptions.end());
     texts.insert(texts.end(), solid.LegendLines.begin(), solid.LegendLines.end());
     texts.insert(texts.end(), solid.FormulaLines.begin(), solid.FormulaLines.end());
+    texts.insert(texts.end(), solid.FormulaNotes.begin(), solid.FormulaNotes.end());
     for (const std::string& text : texts) {
       std::string gbk;
       EXPECT_TRUE(ToGb18030(text, gbk)) << text;

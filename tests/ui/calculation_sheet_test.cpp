@@ -288,6 +288,7 @@ class TestCalculationSheet : public QObject {
     };
     for (const QString& line : content.LegendLines) QVERIFY2(wholeIn(line), qPrintable(line));
     for (const QString& line : content.FormulaLines) QVERIFY2(wholeIn(line), qPrintable(line));
+    for (const QString& note : content.FormulaNotes) QVERIFY2(wholeIn(note), qPrintable(note));
     QVERIFY(wholeIn(QStringLiteral("-12345678.901234")));
     QVERIFY(wholeIn(QStringLiteral("空心直圆柱侧表面积S1=-999999999999999872.000")));
     QCOMPARE(content.ResultLines.size(), geometry::kResultLineCount);
@@ -342,7 +343,8 @@ class TestCalculationSheet : public QObject {
       return text.contains(expected);
     };
     QVERIFY(wholeIn(QStringLiteral("四、计算过程")));
-    const geometry::TSolidInfo& info1 = *geometry::SolidCatalog::FindByDisplayName(solid.toStdString());
+    const geometry::TSolidInfo& info1 =
+        *geometry::SolidCatalog::FindByDisplayName(solid.toStdString());
     geometry::TSlotTexts texts;
     for (int i = 0; i < inputs.size(); ++i) texts[i] = inputs[i].toStdString();
     const TSheetSteps computation =
@@ -375,6 +377,42 @@ class TestCalculationSheet : public QObject {
                  .match(layout.join(u'\n'))
                  .hasMatch(),
              qPrintable(layout.join(u'\n')));
+  }
+
+  // A solid's remarks on its formulas stand between the formulas and the results. The crossed
+  // cylinders 1, 10, 10: 2π·10 − 16/3; the barrel 4, 2, 6: 2π/5·(32 + 8 + 3) and π/2·(32 + 4).
+  void formulaNotesStandUnderTheFormulas_data() {
+    QTest::addColumn<QString>("solid");
+    QTest::addColumn<QStringList>("inputs");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("crossed cylinders")
+        << "交叉圆柱体" << QStringList{"1", "10", "10"}
+        << "注：本式与常见表列公式V=πr²(l+l1-2r/3)不同：后者未正确扣除两圆柱的公共部分"
+        << "交叉圆柱体的体积V=57.499";
+    QTest::newRow("barrel") << "桶形" << QStringList{"4", "2", "6"}
+                            << "注：对于圆形桶板的体积V为近似值（开普勒桶形公式），"
+                               "略大于圆弧形桶板的实际体积"
+                            << "对于圆形桶板的体积V=56.549";
+  }
+  void formulaNotesStandUnderTheFormulas() {
+    QFETCH(QString, solid);
+    QFETCH(QStringList, inputs);
+    QFETCH(QString, note);
+    QFETCH(QString, result);
+    enter(solid, inputs);
+    const QStringList lines = SimplifiedText(exportTo(QStringLiteral("notes.pdf")));
+    const auto indexOf = [&lines](const QString& wanted) {
+      for (qsizetype i = 0; i < lines.size(); ++i)
+        if (QString(lines[i]).remove(u' ') == QString(wanted).remove(u' ')) return i;
+      return qsizetype(-1);
+    };
+    const qsizetype formulas = indexOf(QStringLiteral("三、计算公式"));
+    const qsizetype noteLine = indexOf(note);
+    const qsizetype results = indexOf(QStringLiteral("四、计算过程"));
+    QVERIFY2(formulas >= 0 && noteLine > formulas && results > noteLine,
+             qPrintable(lines.join(u'\n')));
+    QVERIFY2(indexOf(result) > results, qPrintable(result));
   }
 
   void exportedSheetIsOneA4Page() {
