@@ -55,6 +55,7 @@ class TEvaluator {
  private:
   Extended Function(const TFormulaNode& n) {
     if (n.Text == "cos") return Cos(Value(n.Args.at(0)));
+    if (n.Text == "abs") return Extended(std::fabs(Value(n.Args.at(0)).Raw()));
     if (n.Text == "arctan") return Extended(std::atan(Value(n.Args.at(0)).Raw()));
     throw std::logic_error("formula function without a value: " + n.Text);
   }

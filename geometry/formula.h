@@ -22,7 +22,7 @@ enum class TFormulaNodeKind {
   Negate,
   Power,     // Args[0] to the power Index (2 or 3)
   Sqrt,      // square root of Args[0]
-  Function,  // Text names it ("cos", "arctan", "R_F", ...), Args are its arguments
+  Function,  // Text names it ("cos", "arctan", "abs", "R_F", ...), Args are its arguments
 };
 
 struct TFormulaNode;

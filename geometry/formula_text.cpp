@@ -78,6 +78,7 @@ class TRenderer {
         return {"√" + (plain ? radicand.Text : Bracketed(radicand.Text)), kAtom};
       }
       case TFormulaNodeKind::Function: {
+        if (n.Text == "abs") return {"|" + Written(n.Args.at(0).Node()).Text + "|", kAtom};
         std::string text = n.Text + "(";
         for (std::size_t i = 0; i < n.Args.size(); ++i) {
           if (i > 0) text += ", ";

@@ -124,7 +124,7 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
                    .Lines = {{0, "V", 4 / TExpr(3) * Pi() * Sym(1) * Sym(2) * Sym(3)},
                              {1, "S",
                               2 * Pi() * Squared(Sym(3)) +
-                                  2 * Pi() * Sym(1) * Sym(2) *
+                                  2 * Pi() * Call("abs", {Sym(1)}) * Call("abs", {Sym(2)}) *
                                       (Call("R_F", {Ref(0), Ref(1), 1}) -
                                        (1 - Ref(0)) * (1 - Ref(1)) *
                                            Call("R_D", {Ref(0), Ref(1), 1}) / 3),

@@ -73,8 +73,8 @@ class TSheetPainter {
     const double afterTitle = title();
     const double afterHeader = headerTable(afterTitle + 4);
     const double afterDiagram = diagramAndDimensions(afterHeader + 6);
-    const double afterFormulas = notes(formulas(afterDiagram + 6));
-    PaintSheetSteps(p_, content_.Steps, kLeft, kWidth, afterFormulas + 6, kFooterRule - 2,
+    const double afterFormulas = notes(formulas(afterDiagram + 4));
+    PaintSheetSteps(p_, content_.Steps, kLeft, kWidth, afterFormulas + 4, kFooterRule - 2,
                     kSheetFamilies);
     footer();
     p_.restore();
@@ -294,7 +294,7 @@ class TSheetPainter {
     p_.setPen(kInk);
     const QRectF area = s_.rect(left, top, width, 100);
     const QRectF needed = QFontMetricsF(f, p_.device()).boundingRect(area, Qt::TextWordWrap, value);
-    const double height = std::max(5.5, needed.height() / s_.mm(1) + 1.5);
+    const double height = std::max(4.6, needed.height() / s_.mm(1) + 0.8);
     p_.drawText(s_.rect(left, top, width, height),
                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, value);
     return height;
@@ -304,7 +304,7 @@ class TSheetPainter {
   // tube's solid cylinder on the left, its hollow one on the right).
   double formulas(double top) {
     const double bodyTop = heading(kLeft, top, kWidth, QStringLiteral("三、计算公式"));
-    constexpr double kRow = 7;
+    constexpr double kRow = 5.8;
     const qsizetype count = content_.FormulaLines.size();
     const qsizetype rows = std::max<qsizetype>(1, count <= 3 ? count : (count + 1) / 2);
     const QFont lineFont = font(11);

@@ -25,10 +25,10 @@ const QColor kResultFill(246, 246, 250);
 
 // Text sizes in points at the ordinary scale; a crowded page sets them all smaller together.
 struct TSizes {
-  double Result = 10.5;
-  double Step = 9.5;
+  double Result = 10;
+  double Step = 9;
   double Note = 8;
-  double Table = 9;
+  double Table = 8.5;
 };
 
 class TComputationPainter {
@@ -101,19 +101,20 @@ class TComputationPainter {
     return height;
   }
 
+  // A section heading a little smaller than the sheet's own, to leave room for the steps.
   double heading(double top, const QString& title, bool draw) {
     if (draw) {
-      p_.setFont(font(11.5, true));
+      p_.setFont(font(11, true));
       p_.setPen(kInk);
-      p_.drawText(rect(left_, top, width_, 6), Qt::AlignLeft | Qt::AlignBottom, title);
-      hline(left_, top + 7, width_, 0.35);
+      p_.drawText(rect(left_, top, width_, 5.5), Qt::AlignLeft | Qt::AlignBottom, title);
+      hline(left_, top + 6.3, width_, 0.35);
     }
-    return top + 9;
+    return top + 7.5;
   }
 
   double sections(double top, double scale, bool draw) {
     double y = computationSection(top, scale, draw);
-    if (!c_.Checks.empty()) y = checkSection(y + 4 * scale, scale, draw);
+    if (!c_.Checks.empty()) y = checkSection(y + 3, scale, draw);
     return y;
   }
 
@@ -124,7 +125,7 @@ class TComputationPainter {
     const QFont stepFont = font(sizes.Step * scale);
     const QFont noteFont = font(sizes.Note * scale);
     const QFont tagFont = font(sizes.Note * scale, true);
-    const double padding = 0.8 * scale;
+    const double padding = 0.6 * scale;
     double y = bodyTop;
     for (std::size_t i = 0; i < c_.Blocks.size(); ++i) {
       const TSheetStepBlock& block = c_.Blocks[i];

@@ -87,6 +87,7 @@ long double Evaluate(const TExpr& expr, const TSolidFormulas& formulas,
     case TFormulaNodeKind::Function:
       if (n.Text == "cos") return std::cos(arg(0));
       if (n.Text == "arctan") return std::atan(arg(0));
+      if (n.Text == "abs") return std::fabs(arg(0));
       if (n.Text == "R_F") return CarlsonRF(arg(0), arg(1), arg(2));
       if (n.Text == "R_D") return CarlsonRD(arg(0), arg(1), arg(2));
       throw std::invalid_argument("unknown function " + n.Text);
