@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextOption>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -89,14 +90,14 @@ class TComputationPainter {
   // typed value of many digits); returns its height in mm.
   double wrapped(double left, double top, double width, const QString& value, const QFont& f,
                  const QColor& color, bool draw, int align = Qt::AlignLeft) {
-    constexpr int kWrap = Qt::TextWrapAnywhere | Qt::TextWordWrap;
-    const QRectF needed = QFontMetricsF(f, p_.device())
-                              .boundingRect(rect(left, top, width, 1000), kWrap | align, value);
-    const double height = needed.height() / mm(1);
+    QTextOption option(static_cast<Qt::Alignment>(align) | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    p_.setFont(f);
+    const double height =
+        p_.boundingRect(rect(left, top, width, 1000), value, option).height() / mm(1);
     if (draw) {
-      p_.setFont(f);
       p_.setPen(color);
-      p_.drawText(rect(left, top, width, height + 1), kWrap | align | Qt::AlignTop, value);
+      p_.drawText(rect(left, top, width, height + 1), value, option);
     }
     return height;
   }
