@@ -91,7 +91,8 @@ void WriteJsonCalculation(TByteSink& out, std::string_view solidName,
     return;
   }
   out.Write(",\"lines\":[");
-  const std::vector<geometry::TLineComputation> computation = DescribedLines(solidName, texts, result);
+  const std::vector<geometry::TLineComputation> computation =
+      DescribedLines(solidName, texts, result);
   bool first = true;
   for (const TPanelLine& line : result.Lines()) {
     if (!first) out.Write(',');
