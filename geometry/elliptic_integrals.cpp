@@ -16,68 +16,57 @@ constexpr long double kSpread = 3e-4L;
 // The bound only guards against a loop that could never end.
 constexpr int kMaxSteps = 200;
 
-long double MaxDeviation(long double mean, Extended x, Extended y, Extended z) {
-  return std::max(
-      {std::fabs(mean - x.Raw()), std::fabs(mean - y.Raw()), std::fabs(mean - z.Raw())});
+// Carlson's bound on how far the arguments may still lie from a mean, over kSpread.
+long double SpreadBound(Extended mean, Extended x, Extended y, Extended z) {
+  const long double m = mean.Raw();
+  return std::max({std::fabs(m - x.Raw()), std::fabs(m - y.Raw()), std::fabs(m - z.Raw())}) /
+         kSpread;
 }
 
-// λ = √x√y + √y√z + √z√x, the duplication's common increment.
-Extended Increment(Extended x, Extended y, Extended z) {
-  const Extended sx = Sqrt(x), sy = Sqrt(y), sz = Sqrt(z);
-  return sx * sy + sy * sz + sz * sx;
+bool Converged(Extended scale, long double bound, Extended mean) {
+  return (scale * bound).Raw() < std::fabs(mean.Raw());
 }
 
 }  // namespace
 
-Extended CarlsonRF(Extended x, Extended y, Extended z) {
+TCarlsonIntegrals CarlsonRFAndRD(Extended x, Extended y, Extended z) {
   const Extended x0 = x, y0 = y;
-  const Extended mean0 = (x + y + z) / 3;
-  const long double bound0 = MaxDeviation(mean0.Raw(), x, y, z) / kSpread;
-  Extended mean = mean0;
+  const Extended meanF0 = (x + y + z) / 3, meanD0 = (x + y + z * 3) / 5;
+  const long double boundF = SpreadBound(meanF0, x, y, z), boundD = SpreadBound(meanD0, x, y, z);
+  Extended meanF = meanF0, meanD = meanD0;
   Extended scale = 1;  // 4⁻ⁿ after n steps
-  for (int step = 0; step < kMaxSteps && (scale * bound0).Raw() >= std::fabs(mean.Raw()); ++step) {
-    const Extended lambda = Increment(x, y, z);
-    x = (x + lambda) / 4;
-    y = (y + lambda) / 4;
-    z = (z + lambda) / 4;
-    mean = (mean + lambda) / 4;
-    scale = scale / 4;
+  Extended tail = 0;   // Σ 4⁻ᵐ / (√zₘ (zₘ + λₘ)), R_D's part from the steps
+  for (int step = 0;
+       step < kMaxSteps && !(Converged(scale, boundF, meanF) && Converged(scale, boundD, meanD));
+       ++step) {
+    const Extended sx = Sqrt(x), sy = Sqrt(y), sz = Sqrt(z);
+    const Extended lambda = sx * sy + sy * sz + sz * sx;
+    tail = tail + scale / (sz * (z + lambda));
+    // Multiplying by ¼ is exact, as dividing by 4 would be, and cheaper.
+    x = (x + lambda) * 0.25L;
+    y = (y + lambda) * 0.25L;
+    z = (z + lambda) * 0.25L;
+    meanF = (meanF + lambda) * 0.25L;
+    meanD = (meanD + lambda) * 0.25L;
+    scale = scale * 0.25L;
   }
-  // Each step divides the distances from the mean by 4, so Aₙ − xₙ = 4⁻ⁿ(A₀ − x₀) without the
-  // cancellation of subtracting two nearly equal numbers.
-  const Extended X = (mean0 - x0) * scale / mean, Y = (mean0 - y0) * scale / mean;
-  const Extended Z = -(X + Y);
-  const Extended E2 = X * Y - Z * Z, E3 = X * Y * Z;
-  const Extended series = 1 - E2 / 10 + E3 / 14 + E2 * E2 / 24 - E2 * E3 * 3 / 44;
-  return series / Sqrt(mean);
-}
 
-Extended CarlsonRD(Extended x, Extended y, Extended z) {
-  const Extended x0 = x, y0 = y;
-  const Extended mean0 = (x + y + z * 3) / 5;
-  const long double bound0 = MaxDeviation(mean0.Raw(), x, y, z) / kSpread;
-  Extended mean = mean0;
-  Extended scale = 1;  // 4⁻ⁿ after n steps
-  Extended sum = 0;    // Σ 4⁻ᵐ / (√zₘ (zₘ + λₘ))
-  for (int step = 0; step < kMaxSteps && (scale * bound0).Raw() >= std::fabs(mean.Raw()); ++step) {
-    const Extended lambda = Increment(x, y, z);
-    sum = sum + scale / (Sqrt(z) * (z + lambda));
-    x = (x + lambda) / 4;
-    y = (y + lambda) / 4;
-    z = (z + lambda) / 4;
-    mean = (mean + lambda) / 4;
-    scale = scale / 4;
-  }
-  // Each step divides the distances from the mean by 4, so Aₙ − xₙ = 4⁻ⁿ(A₀ − x₀) without the
+  // Each step divides the distances from the means by 4, so Aₙ − xₙ = 4⁻ⁿ(A₀ − x₀) without the
   // cancellation of subtracting two nearly equal numbers.
-  const Extended X = (mean0 - x0) * scale / mean, Y = (mean0 - y0) * scale / mean;
+  const Extended XF = (meanF0 - x0) * scale / meanF, YF = (meanF0 - y0) * scale / meanF;
+  const Extended ZF = -(XF + YF);
+  const Extended E2F = XF * YF - ZF * ZF, E3F = XF * YF * ZF;
+  const Extended seriesF = 1 - E2F / 10 + E3F / 14 + E2F * E2F / 24 - E2F * E3F * 3 / 44;
+
+  const Extended X = (meanD0 - x0) * scale / meanD, Y = (meanD0 - y0) * scale / meanD;
   const Extended Z = -(X + Y) / 3;
   const Extended XY = X * Y, ZZ = Z * Z;
   const Extended E2 = XY - ZZ * 6, E3 = (XY * 3 - ZZ * 8) * Z;
   const Extended E4 = (XY - ZZ) * ZZ * 3, E5 = XY * ZZ * Z;
-  const Extended series =
+  const Extended seriesD =
       1 - E2 * 3 / 14 + E3 / 6 + E2 * E2 * 9 / 88 - E4 * 3 / 22 - E2 * E3 * 9 / 52 + E5 * 3 / 26;
-  return scale * series / (mean * Sqrt(mean)) + sum * 3;
+
+  return {seriesF / Sqrt(meanF), scale * seriesD / (meanD * Sqrt(meanD)) + tail * 3};
 }
 
 }  // namespace geometry::detail

@@ -8,11 +8,13 @@
 
 namespace geometry::detail {
 
-// R_F(x, y, z) = ½ ∫₀^∞ dt / √((t+x)(t+y)(t+z)), for x, y, z ≥ 0 with at most one of them 0.
-Extended CarlsonRF(Extended x, Extended y, Extended z);
-
+// R_F(x, y, z) = ½ ∫₀^∞ dt / √((t+x)(t+y)(t+z)) and
 // R_D(x, y, z) = 3/2 ∫₀^∞ dt / (√((t+x)(t+y)) (t+z)^(3/2)), for x, y ≥ 0, at most one of them 0,
-// and z > 0.
-Extended CarlsonRD(Extended x, Extended y, Extended z);
+// and z > 0. Both take the same duplication steps, so they are computed together.
+struct TCarlsonIntegrals {
+  Extended RF;
+  Extended RD;
+};
+TCarlsonIntegrals CarlsonRFAndRD(Extended x, Extended y, Extended z);
 
 }  // namespace geometry::detail

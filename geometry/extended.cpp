@@ -5,15 +5,10 @@
 #include "geometry/calc_frame.h"
 
 namespace geometry {
-namespace {
 
-// Operands are always finite, so a non-finite result means the extended range was left.
-Extended Checked(long double result) {
-  if (!std::isfinite(result)) throw OverflowError();
-  return Extended(result);
+void Extended::RaiseOverflow() {
+  throw OverflowError();
 }
-
-}  // namespace
 
 double Extended::Stored() const {
   const double stored = static_cast<double>(value_);
@@ -21,16 +16,12 @@ double Extended::Stored() const {
   return stored;
 }
 
-Extended operator+(Extended a, Extended b) { return Checked(a.value_ + b.value_); }
-Extended operator-(Extended a, Extended b) { return Checked(a.value_ - b.value_); }
-Extended operator*(Extended a, Extended b) { return Checked(a.value_ * b.value_); }
-
 Extended operator/(Extended a, Extended b) {
   if (b.value_ == 0) {
     if (a.value_ == 0) throw InvalidOperationError();
     throw DivisionByZeroError();
   }
-  return Checked(a.value_ / b.value_);
+  return Extended::Checked(a.value_ / b.value_);
 }
 
 Extended Sqrt(Extended x) {

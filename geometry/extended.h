@@ -17,13 +17,23 @@ class Extended {
   // double range.
   double Stored() const;
 
-  friend Extended operator+(Extended a, Extended b);
-  friend Extended operator-(Extended a, Extended b);
-  friend Extended operator*(Extended a, Extended b);
+  // Inline, so formulas with many steps keep their intermediates in registers; only the rare
+  // fault leaves for the out-of-line code that throws.
+  friend Extended operator+(Extended a, Extended b) { return Checked(a.value_ + b.value_); }
+  friend Extended operator-(Extended a, Extended b) { return Checked(a.value_ - b.value_); }
+  friend Extended operator*(Extended a, Extended b) { return Checked(a.value_ * b.value_); }
   friend Extended operator/(Extended a, Extended b);
   friend Extended operator-(Extended a) { return Extended(-a.value_); }
 
  private:
+  // Operands are always finite, so a non-finite result means the extended range was left.
+  static Extended Checked(long double result) {
+    if (!__builtin_isfinite(result)) [[unlikely]]
+      RaiseOverflow();
+    return Extended(result);
+  }
+  [[noreturn]] static void RaiseOverflow();
+
   long double value_;
 };
 

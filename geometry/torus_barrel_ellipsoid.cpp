@@ -49,7 +49,8 @@ Extended EllipsoidSurface(Extended a, Extended b, Extended c) {
   const Extended cc = C * C;
   const Extended x = cc / (A * A), y = cc / (B * B);
   const Extended k = (1 - x) * (1 - y);
-  const Extended bracket = CarlsonRF(x, y, 1) - k * CarlsonRD(x, y, 1) / 3;
+  const TCarlsonIntegrals R = CarlsonRFAndRD(x, y, 1);
+  const Extended bracket = R.RF - k * R.RD / 3;
   return kTwoPi * cc + kTwoPi * A * B * bracket;
 }
 
