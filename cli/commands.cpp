@@ -9,6 +9,7 @@
 #include "cli/csv_reader.h"
 #include "cli/solid_names.h"
 #include "cli/text_output.h"
+#include "geometry/computation.h"
 
 namespace cli {
 namespace {
@@ -36,6 +37,41 @@ std::size_t ReportedSlots(const geometry::TSolidInfo* solid, const geometry::TSl
   return count;
 }
 
+// The computation behind each line, so other programs can show the formula and the values put
+// into it as the calculation sheet does.
+std::vector<geometry::TLineComputation> DescribedLines(std::string_view solidName,
+                                                       const geometry::TSlotTexts& texts,
+                                                       const TCalculation& result) {
+  const geometry::TSolidInfo* solid = geometry::SolidCatalog::FindByDisplayName(solidName);
+  if (solid == nullptr) return {};
+  geometry::TCalcOutcome outcome;
+  for (const TPanelLine& line : result.Lines())
+    outcome.ResultLines.push_back({line.Index, line.Prefix, line.Number});
+  return geometry::DescribeComputation(*solid, texts, outcome);
+}
+
+// ,"formula":"V = π × R² × h","substituted":"π × 300² × 3000" and, where the line needs them,
+// the intermediates' steps and the mark of an approximation.
+void WriteJsonComputation(TByteSink& out, const std::vector<geometry::TLineComputation>& lines,
+                          int index) {
+  for (const geometry::TLineComputation& line : lines) {
+    if (line.LineIndex != index) continue;
+    out.Write(",\"formula\":");
+    WriteJsonString(out, line.Formula.Symbol + " = " + line.Formula.Symbolic);
+    out.Write(",\"substituted\":");
+    WriteJsonString(out, line.Formula.Substituted);
+    if (!line.Intermediates.empty()) {
+      out.Write(",\"intermediates\":[");
+      for (std::size_t i = 0; i < line.Intermediates.size(); ++i) {
+        if (i > 0) out.Write(',');
+        WriteJsonString(out, geometry::StepText(line.Intermediates[i]));
+      }
+      out.Write(']');
+    }
+    if (line.Approximate) out.Write(",\"approximate\":true");
+  }
+}
+
 void WriteJsonCalculation(TByteSink& out, std::string_view solidName,
                           const geometry::TSlotTexts& texts, std::size_t slotCount,
                           const TCalculation& result) {
@@ -55,6 +91,8 @@ void WriteJsonCalculation(TByteSink& out, std::string_view solidName,
     return;
   }
   out.Write(",\"lines\":[");
+  const std::vector<geometry::TLineComputation> computation =
+      DescribedLines(solidName, texts, result);
   bool first = true;
   for (const TPanelLine& line : result.Lines()) {
     if (!first) out.Write(',');
@@ -69,6 +107,7 @@ void WriteJsonCalculation(TByteSink& out, std::string_view solidName,
     WriteJsonNumber(out, line.Number);
     out.Write(",\"text\":");
     WriteJsonString(out, LineText(line));
+    WriteJsonComputation(out, computation, line.Index);
     out.Write('}');
   }
   out.Write(']');

@@ -89,6 +89,18 @@ std::vector<TSolidInfo> CylinderRecords() {
                                 "S1=2π(R+r)h;"}),
       .RequiredSlots = SlotsUpTo(4),
       .Calculate = CalculateCylinderAndTube,
+      .Formulas = {.SlotSymbols = {"R", "r", "t", "h"},
+                   .Intermediates = {{"p", (Sym(1) + Sym(2)) / 2}},
+                   .Lines = {{0, "V", Pi() * Squared(Sym(1)) * Sym(4)},
+                             {1, "S", 2 * Pi() * Sym(1) * Sym(4) + 2 * Pi() * Squared(Sym(1))},
+                             {2, "S1", 2 * Pi() * Sym(1) * Sym(4)},
+                             {3, "V", 2 * Pi() * Ref(0) * Sym(3) * Sym(4)},
+                             {4, "S",
+                              2 * Pi() * (Sym(1) + Sym(2)) * Sym(4) +
+                                  2 * Pi() * (Squared(Sym(1)) - Squared(Sym(2)))},
+                             {5, "S1", 2 * Pi() * (Sym(1) + Sym(2)) * Sym(4)}},
+                   .Checks = {{3, Sym(1) - Sym(2), TCheckKind::Equal,
+                               "壁厚 t 应等于外半径与内半径之差"}}},
   });
   records.push_back({
       .Kind = skTruncatedCylinder,
@@ -103,6 +115,15 @@ std::vector<TSolidInfo> CylinderRecords() {
                                 "S1=πr(h1+h2)", "", "", ""}),
       .RequiredSlots = SlotsUpTo(4),
       .Calculate = CalculateTruncatedCylinder,
+      .Formulas = {.SlotSymbols = {"h₁", "h₂", "r", "α"},
+                   .Lines = {{0, "V", Pi() * Squared(Sym(3)) * (Sym(1) + Sym(2)) / 2},
+                             {1, "S",
+                              Pi() * Sym(3) * (Sym(1) + Sym(2)) +
+                                  Pi() * Squared(Sym(3)) * (1 + 1 / Call("cos", {Sym(4)})),
+                              false, "α 以弧度计"},
+                             {2, "S1", Pi() * Sym(3) * (Sym(1) + Sym(2))}},
+                   .Checks = {{4, Call("arctan", {(Sym(2) - Sym(1)) / (2 * Sym(3))}),
+                               TCheckKind::Equal, "截面与底面的夹角 α（弧度）"}}},
   });
   records.push_back({
       .Kind = skRightCone,
@@ -116,6 +137,11 @@ std::vector<TSolidInfo> CylinderRecords() {
                                 "S=S1+π‹r²›", "", ""}),
       .RequiredSlots = SlotsUpTo(2),
       .Calculate = CalculateRightCone,
+      .Formulas = {.SlotSymbols = {"r", "h"},
+                   .Intermediates = {{"l", Root(Squared(Sym(2)) + Squared(Sym(1)))}},
+                   .Lines = {{0, "V", 1 / TExpr(3) * Pi() * Squared(Sym(1)) * Sym(2)},
+                             {1, "S", Pi() * Squared(Sym(1)) + Pi() * Sym(1) * Ref(0)},
+                             {2, "S1", Pi() * Sym(1) * Ref(0)}}},
   });
   records.push_back({
       .Kind = skConeFrustum,
@@ -130,6 +156,16 @@ std::vector<TSolidInfo> CylinderRecords() {
                                 ""}),
       .RequiredSlots = SlotsUpTo(4),
       .Calculate = CalculateConeFrustum,
+      .Formulas = {.SlotSymbols = {"R", "r", "h", "l"},
+                   .Lines = {{0, "V",
+                              Pi() * Sym(3) / 3 *
+                                  (Squared(Sym(1)) + Squared(Sym(2)) + Sym(1) * Sym(2))},
+                             {1, "S",
+                              Pi() * (Squared(Sym(1)) + Squared(Sym(2))) +
+                                  Pi() * Sym(4) * (Sym(1) + Sym(2))},
+                             {2, "S1", Pi() * Sym(4) * (Sym(1) + Sym(2))}},
+                   .Checks = {{4, Root(Squared(Sym(1) - Sym(2)) + Squared(Sym(3))),
+                               TCheckKind::Equal, "母线 l 应由两半径之差与高确定"}}},
   });
   records.push_back({
       .Kind = skCrossedCylinders,
@@ -145,6 +181,10 @@ std::vector<TSolidInfo> CylinderRecords() {
           "本式与常见表列公式V=π‹r²›(l+l1-2r/3)不同：后者未正确扣除两圆柱的公共部分")},
       .RequiredSlots = SlotsUpTo(3),
       .Calculate = CalculateCrossedCylinders,
+      .Formulas =
+          {.SlotSymbols = {"r", "l", "l₁"},
+           .Lines = {{3, "V", Pi() * Squared(Sym(1)) * (Sym(2) + Sym(3)) - 16 * Cubed(Sym(1)) / 3,
+                      false, "常见表列公式 πr²(l+l1−2r/3) 未正确扣除两圆柱的公共部分，结果偏大"}}},
   });
   return records;
 }

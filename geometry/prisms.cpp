@@ -72,6 +72,10 @@ std::vector<TSolidInfo> PrismRecords() {
           Texts<6>({"V=a.b.h", "S=2(a.b+a.h+b.h)", "S1=2h(a+b)", "d=√a.a+b.b+h.h", "", ""}),
       .RequiredSlots = SlotsUpTo(3),
       .Calculate = CalculateCuboid,
+      .Formulas = {.SlotSymbols = {"a", "b", "h"},
+                   .Lines = {{0, "V", Sym(1) * Sym(2) * Sym(3)},
+                             {1, "S", 2 * (Sym(1) * Sym(2) + Sym(1) * Sym(3) + Sym(2) * Sym(3))},
+                             {2, "S1", 2 * Sym(3) * (Sym(1) + Sym(2))}}},
   });
   records.push_back({
       .Kind = skTriangularPrism,
@@ -85,6 +89,16 @@ std::vector<TSolidInfo> PrismRecords() {
       .FormulaLines = Texts<6>({"V=F.h", "S=(a+b+c).h+2F", "S1=(a+b+c).h", "", "", ""}),
       .RequiredSlots = SlotsUpTo(5),
       .Calculate = CalculateTriangularPrism,
+      .Formulas = {.SlotSymbols = {"a", "b", "c", "h", "F"},
+                   .Lines = {{0, "V", Sym(5) * Sym(4)},
+                             {1, "S", (Sym(1) + Sym(2) + Sym(3)) * Sym(4) + 2 * Sym(5)},
+                             {2, "S1", (Sym(1) + Sym(2) + Sym(3)) * Sym(4)}},
+                   // Heron's area of the three edges: ¼√((a+b+c)(−a+b+c)(a−b+c)(a+b−c)).
+                   .Checks = {{5,
+                               Root((Sym(1) + Sym(2) + Sym(3)) * (Sym(2) + Sym(3) - Sym(1)) *
+                                    (Sym(1) + Sym(3) - Sym(2)) * (Sym(1) + Sym(2) - Sym(3))) /
+                                   4,
+                               TCheckKind::Equal, "F 应等于三边 a、b、c 按海伦公式所得的底面积"}}},
   });
   records.push_back({
       .Kind = skPyramid,
@@ -99,6 +113,10 @@ std::vector<TSolidInfo> PrismRecords() {
       .FormulaLines = Texts<6>({"V=1/3F.h", "S=nf+F", "S1=n.f", "", "", ""}),
       .RequiredSlots = SlotsUpTo(4),
       .Calculate = CalculatePyramid,
+      .Formulas = {.SlotSymbols = {"n", "F", "h", "f"},
+                   .Lines = {{0, "V", 1 / TExpr(3) * Sym(2) * Sym(3)},
+                             {1, "S", Sym(1) * Sym(4) + Sym(2)},
+                             {2, "S1", Sym(1) * Sym(4)}}},
   });
   records.push_back({
       .Kind = skPyramidFrustum,
@@ -113,6 +131,10 @@ std::vector<TSolidInfo> PrismRecords() {
       .FormulaLines = Texts<6>({"V=1/3h(F1+F2+√F1.F2)", "S=an+F1+F2", "S1=an", "", "", ""}),
       .RequiredSlots = SlotsUpTo(5),
       .Calculate = CalculatePyramidFrustum,
+      .Formulas = {.SlotSymbols = {"F₁", "F₂", "h", "a", "n"},
+                   .Lines = {{0, "V", Sym(3) / 3 * (Sym(1) + Sym(2) + Root(Sym(1) * Sym(2)))},
+                             {1, "S", Sym(4) * Sym(5) + Sym(1) + Sym(2)},
+                             {2, "S1", Sym(4) * Sym(5)}}},
   });
   records.push_back({
       .Kind = skTrapezoidalBody,
@@ -126,6 +148,11 @@ std::vector<TSolidInfo> PrismRecords() {
           Texts<6>({"V=h/6[(2a+a1)b+(2a1+a)b1]", " =h/6[ab+(a+a1)(b+b1)+a1b1]", "", "", "", ""}),
       .RequiredSlots = SlotsUpTo(5),
       .Calculate = CalculateTrapezoidalBody,
+      .Formulas = {.SlotSymbols = {"a", "b", "a₁", "b₁", "h"},
+                   .Lines = {{3, "V",
+                              Sym(5) / 6 *
+                                  (Sym(1) * Sym(2) + (Sym(1) + Sym(3)) * (Sym(2) + Sym(4)) +
+                                   Sym(3) * Sym(4))}}},
   });
   return records;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/formula.h"
+
 namespace geometry {
 
 // The solids in the order of the drop-down list; a value's ordinal is its item index.
@@ -76,6 +78,7 @@ struct TSolidInfo {
   std::vector<std::string> FormulaNotes = {};
   std::vector<int> RequiredSlots;  // slot numbers, 1-based, in checking order
   TCalculator Calculate;
+  TSolidFormulas Formulas;  // what Calculate computes, line by line, for the calculation sheet
 };
 
 // The kind of slot `index` (0-based) of `solid`; slots a record does not list are lengths.

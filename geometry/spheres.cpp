@@ -60,6 +60,9 @@ std::vector<TSolidInfo> SphereRecords() {
       .FormulaLines = Texts<6>({"V=4/3π‹r³›=π‹d³›/6=0.5236‹d³›", "S=4π‹r²›=π‹d²›", "", "", "", ""}),
       .RequiredSlots = SlotsUpTo(1),
       .Calculate = CalculateSphere,
+      .Formulas = {.SlotSymbols = {"r"},
+                   .Lines = {{0, "V", 4 / TExpr(3) * Pi() * Cubed(Sym(1))},
+                             {1, "S", 4 * Pi() * Squared(Sym(1))}}},
   });
   records.push_back({
       .Kind = skSphericalSector,
@@ -73,6 +76,11 @@ std::vector<TSolidInfo> SphereRecords() {
           {"V=2/3π‹r²›h=2.0944‹r²›h", "S=πr/2(4h+d)=1.57r(4h+d)", "", "", "", ""}),
       .RequiredSlots = SlotsUpTo(3),
       .Calculate = CalculateSphericalSector,
+      .Formulas = {.SlotSymbols = {"r", "D", "h"},
+                   .Lines = {{0, "V", 2 / TExpr(3) * Pi() * Squared(Sym(1)) * Sym(3)},
+                             {1, "S", Pi() * Sym(1) / 2 * (4 * Sym(3) + Sym(2))}},
+                   .Checks = {{2, 2 * Root(Sym(3) * (2 * Sym(1) - Sym(3))), TCheckKind::Equal,
+                               "底圆直径 D 应由球半径 r 与弓形高 h 确定"}}},
   });
   records.push_back({
       .Kind = skSphericalCap,
@@ -87,6 +95,12 @@ std::vector<TSolidInfo> SphereRecords() {
                                 "‹d²›=4h(2r-h)", "", ""}),
       .RequiredSlots = SlotsUpTo(2),
       .Calculate = CalculateSphericalCap,
+      .Formulas = {.SlotSymbols = {"h", "r"},
+                   .Lines = {{0, "V", Pi() * Squared(Sym(1)) * (Sym(2) - Sym(1) / 3)},
+                             {1, "Sq", 2 * Pi() * Sym(2) * Sym(1)},
+                             {2, "S", Pi() * Sym(1) * (4 * Sym(2) - Sym(1))}},
+                   .Checks = {{2, Sym(1) / 2, TCheckKind::AtLeast,
+                               "r 按球半径计算（不是平切圆半径），不小于 h/2"}}},
   });
   records.push_back({
       .Kind = skSphericalZone,
@@ -101,6 +115,20 @@ std::vector<TSolidInfo> SphereRecords() {
           {"V=πh/6(3‹r₁²›+3‹r₂²›+‹h²›)", "S=2πRh+π(‹r₁²›+‹r₂²›)", "S1=2πRh", "", "", ""}),
       .RequiredSlots = SlotsUpTo(4),
       .Calculate = CalculateSphericalZone,
+      .Formulas = {.SlotSymbols = {"R", "r₁", "r₂", "h"},
+                   .Lines = {{0, "V",
+                              Pi() * Sym(4) / 6 *
+                                  (3 * Squared(Sym(2)) + 3 * Squared(Sym(3)) + Squared(Sym(4)))},
+                             {1, "Sq",
+                              2 * Pi() * Sym(1) * Sym(4) +
+                                  Pi() * (Squared(Sym(2)) + Squared(Sym(3)))},
+                             {2, "S", 2 * Pi() * Sym(1) * Sym(4)}},
+                   // The base r₁ lies (r₁² − r₂² − h²)/2h from the centre, signed.
+                   .Checks = {{1,
+                               Root(Squared(Sym(2)) +
+                                    Squared((Squared(Sym(2)) - Squared(Sym(3)) - Squared(Sym(4))) /
+                                            (2 * Sym(4)))),
+                               TCheckKind::Equal, "球半径 R 应由两底面半径与腰高确定"}}},
   });
   return records;
 }

@@ -78,6 +78,9 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
           {"V=2‹π²›R.‹r²›=1/4‹π²›D‹d²›", "S=4‹π²›Rr=‹π²›Dd=39.478Rr", "", "", "", ""}),
       .RequiredSlots = SlotsUpTo(4),
       .Calculate = CalculateTorus,
+      .Formulas = {.SlotSymbols = {"R", "D", "r", "d"},
+                   .Lines = {{0, "V", 2 * Squared(Pi()) * Sym(1) * Squared(Sym(3))},
+                             {1, "S", 4 * Squared(Pi()) * Sym(1) * Sym(3)}}},
   });
   records.push_back({
       .Kind = skBarrel,
@@ -92,6 +95,13 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .FormulaNotes = {"对于圆形桶板的体积V为近似值（开普勒桶形公式），略大于圆弧形桶板的实际体积"},
       .RequiredSlots = SlotsUpTo(3),
       .Calculate = CalculateBarrel,
+      .Formulas = {.SlotSymbols = {"D", "d", "l"},
+                   .Lines = {{0, "V",
+                              Pi() * Sym(3) / 15 *
+                                  (2 * Squared(Sym(1)) + Sym(1) * Sym(2) +
+                                   3 / TExpr(4) * Squared(Sym(2)))},
+                             {1, "V", Pi() * Sym(3) / 12 * (2 * Squared(Sym(1)) + Squared(Sym(2))),
+                              true, "开普勒桶形公式，略大于圆弧形桶板的实际体积"}}},
   });
   records.push_back({
       .Kind = skEllipsoid,
@@ -107,6 +117,19 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .FormulaNotes = {"半轴有一个为0时，椭球体压成椭圆薄片，S为其两面面积2πab"},
       .RequiredSlots = SlotsUpTo(3),
       .Calculate = CalculateEllipsoid,
+      // Legendre's surface in Carlson's form holds for the axes in any order: it is
+      // 4π·R_G(b²c², c²a², a²b²) with R_G written by R_F and R_D about its third argument.
+      .Formulas = {.SlotSymbols = {"a", "b", "c"},
+                   .Intermediates = {{"x", Squared(Sym(3)) / Squared(Sym(1))},
+                                     {"y", Squared(Sym(3)) / Squared(Sym(2))}},
+                   .Lines = {{0, "V", 4 / TExpr(3) * Pi() * Sym(1) * Sym(2) * Sym(3)},
+                             {1, "S",
+                              2 * Pi() * Squared(Sym(3)) +
+                                  2 * Pi() * Call("abs", {Sym(1)}) * Call("abs", {Sym(2)}) *
+                                      (Call("R_F", {Ref(0), Ref(1), 1}) -
+                                       (1 - Ref(0)) * (1 - Ref(1)) *
+                                           Call("R_D", {Ref(0), Ref(1), 1}) / 3),
+                              false, "R_F、R_D 为卡尔松对称椭圆积分；半轴按绝对值计"}}},
   });
   return records;
 }

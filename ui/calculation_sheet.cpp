@@ -29,10 +29,8 @@ namespace {
 const QStringList kSheetFamilies = {QStringLiteral("DejaVu Serif"), toolkit::kSongFamily};
 
 const QColor kInk(0, 0, 0);
-const QColor kResultInk(0, 0, 128);  // the result panel's navy
 const QColor kRuleColor(60, 60, 60);
 const QColor kLabelFill(236, 236, 236);
-const QColor kStripeFill(246, 246, 250);
 
 // One pixel of a diagram is printed up to three times as large as on a 96-dpi screen, and
 // embedded enlarged by whole pixels so no viewer blurs its labels when it scales the picture.
@@ -164,7 +162,7 @@ class TSheetPainter {
     place([this](double top) { return headerTable(top); });
     place([this](double top) { return diagramAndDimensions(top); });
     place([this](double top) { return formulaNotes(formulas(top)); });
-    place([this](double top) { return results(top); });
+    place([this](double top) { return steps(top); });
     notes();
     signOff();
     footer();
@@ -495,7 +493,7 @@ class TSheetPainter {
   // tube's solid cylinder on the left, its hollow one on the right).
   double formulas(double top) {
     const double bodyTop = heading(kLeft, top, kWidth, QStringLiteral("三、计算公式"));
-    constexpr double kRow = 6;
+    constexpr double kRow = 5.8;
     const qsizetype count = content_.FormulaLines.size();
     const qsizetype rows = std::max<qsizetype>(1, count <= 3 ? count : (count + 1) / 2);
     const QFont lineFont = font(11);
@@ -519,21 +517,10 @@ class TSheetPainter {
     return top;
   }
 
-  double results(double top) {
-    const double bodyTop = heading(kLeft, top, kWidth, QStringLiteral("四、计算结果"));
-    constexpr double kRow = 6.5;
-    const QFont lineFont = font(12);
-    double y = bodyTop;
-    for (qsizetype i = 0; i < content_.ResultLines.size(); ++i) {
-      const QRectF row = s_.rect(kLeft, y, kWidth, kRow);
-      if (i % 2 == 1) fill(row, kStripeFill);
-      if (i > 0) hline(kLeft, y, kWidth, 0.15);
-      text(row.adjusted(s_.mm(3), 0, -s_.mm(3), 0), Qt::AlignLeft | Qt::AlignVCenter,
-           content_.ResultLines[i], lineFont, kResultInk);
-      y += kRow;
-    }
-    frame(s_.rect(kLeft, bodyTop, kWidth, y - bodyTop), 0.45);
-    return y;
+  // 计算过程 and 尺寸校核: set smaller when needed so that they end above the sign-off row.
+  double steps(double top) {
+    return PaintSheetSteps(p_, content_.Steps, kLeft, kWidth, top,
+                           kFooterRule - 3 - kSignOffHeight - kGap, kSheetFamilies, !dry_);
   }
 
   // The values the dimension table shortened, each in full after a line that says so. They flow
@@ -743,6 +730,7 @@ TSheetContent BuildSheetContent(const geometry::TSolidInfo& solid,
     if (!line.empty()) content.FormulaLines << ShownText(line);
   for (const std::string& note : solid.FormulaNotes) content.FormulaNotes << ShownText(note);
   content.ResultLines = ShownResultLines(outcome);
+  content.Steps = BuildSheetSteps(solid, texts, outcome);
   content.ProgramName = QCoreApplication::applicationName();
   content.ProgramVersion = QCoreApplication::applicationVersion();
   return content;

@@ -14,6 +14,7 @@
 
 #include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
+#include "ui/sheet_computation.h"
 
 class QPainter;
 class QPrinter;
@@ -58,6 +59,7 @@ struct TSheetContent {
   QStringList FormulaLines;  // the solid's non-empty formula lines
   QStringList FormulaNotes;  // the solid's remarks on its formulas, shown under them
   QStringList ResultLines;   // as the result panel shows them, in panel order
+  TSheetSteps Steps;  // each result line worked out, and the dimension checks
   QString ProgramName;
   QString ProgramVersion;
 };

@@ -546,7 +546,7 @@ bool TListWindow::saveAs(const QString& chosen) {
             ? QDir(RememberedListFolder()).filePath(QStringLiteral("工程量清单.qlist"))
             : filePath_;
     path = toolkit::PlatformSeams().GetSaveFileName(this, QStringLiteral("保存工程量清单"),
-                                                    suggested, kFileFilter);
+                                                    suggested, kFileFilter, QStringLiteral("qlist"));
     if (path.isEmpty()) return false;
   }
   if (QFileInfo(path).suffix().isEmpty()) path += FromUtf8(takeoff::kListFileExtension);

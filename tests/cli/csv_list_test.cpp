@@ -129,11 +129,15 @@ TEST(CsvListJsonTest, OneObjectPerRowWithPassedThroughColumns) {
       "{\"line\":2,\"columns\":{\"id\":\"A\"},\"solid\":\"长方体\",\"slots\":[\"2\",\"3\",\"4\"],"
       "\"lines\":["
       "{\"index\":0,\"prefix\":\"   长方体的体积V=\",\"value\":\"24.000\",\"number\":24,"
-      "\"text\":\"   长方体的体积V=24.000\"},"
+      "\"text\":\"   长方体的体积V=24.000\","
+      "\"formula\":\"V = a × b × h\",\"substituted\":\"2 × 3 × 4\"},"
       "{\"index\":1,\"prefix\":\"   长方体的表面积S=\",\"value\":\"52.000\",\"number\":52,"
-      "\"text\":\"   长方体的表面积S=52.000\"},"
+      "\"text\":\"   长方体的表面积S=52.000\","
+      "\"formula\":\"S = 2 × (a × b + a × h + b × h)\","
+      "\"substituted\":\"2 × (2 × 3 + 2 × 4 + 3 × 4)\"},"
       "{\"index\":2,\"prefix\":\"   长方体的侧表面积S1=\",\"value\":\"40.000\",\"number\":40,"
-      "\"text\":\"   长方体的侧表面积S1=40.000\"}]}\n"
+      "\"text\":\"   长方体的侧表面积S1=40.000\","
+      "\"formula\":\"S1 = 2 × h × (a + b)\",\"substituted\":\"2 × 4 × (2 + 3)\"}]}\n"
       "{\"line\":3,\"columns\":{\"id\":\"B\"},\"solid\":\"长方体\",\"slots\":[\"2\",\"\",\"4\"],"
       "\"failure\":\"missing-input\",\"error\":\"必须在输入框中输入数据\"}\n");
   EXPECT_EQ(err.Text(), "");

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -381,6 +382,91 @@ class TestCalculationSheet : public QObject {
     QCOMPARE(content.ResultLines.size(), geometry::kResultLineCount);
   }
 
+  // Every solid with ordinary dimensions: its page stays one A4 page and every step of the
+  // computation and every dimension check reads back whole. QELVARO_SHEET_COPIES names a folder
+  // that receives a copy of each page, for looking at them.
+  void everySolidsComputationFitsItsPage_data() {
+    QTest::addColumn<QString>("solid");
+    QTest::addColumn<QStringList>("inputs");
+    const std::vector<std::pair<const char*, QStringList>> rows = {
+        {"长方体", {"2", "3", "4"}},
+        {"交叉圆柱体", {"0.5", "20", "3"}},
+        {"棱台", {"16", "9", "6", "15", "4"}},
+        {"棱锥", {"4", "16", "6", "20"}},
+        {"球", {"2"}},
+        {"球带体", {"5", "4", "3", "1"}},
+        {"球缺", {"1", "3"}},
+        {"球扇形", {"3", "4.472", "1"}},
+        {"三棱柱", {"3", "4", "5", "10", "6"}},
+        {"梯形体", {"2", "3", "1", "1", "6"}},
+        {"桶形", {"2", "1.6", "3"}},
+        {"椭球体", {"3", "2", "1"}},
+        {"斜截直园柱", {"1", "3", "1", "0.7853981634"}},
+        {"园台", {"4", "1", "4", "5"}},
+        {"园柱和空心园柱", {"300", "250", "50", "3000"}},
+        {"圆环体", {"10", "20", "2", "4"}},
+        {"直园锥", {"3", "4"}},
+    };
+    for (const auto& [solid, inputs] : rows)
+      QTest::newRow(solid) << QString::fromUtf8(solid) << inputs;
+  }
+  void everySolidsComputationFitsItsPage() {
+    QFETCH(QString, solid);
+    QFETCH(QStringList, inputs);
+    directory_->copyFilesFrom(QStringLiteral(QELVARO_DATA_DIR));
+    enter(solid, inputs);
+    const QString pdf = exportTo(QStringLiteral("computation.pdf"));
+    const QString copies = qEnvironmentVariable("QELVARO_SHEET_COPIES");
+    if (!copies.isEmpty())
+      QFile::copy(pdf, QDir(copies).filePath(QString::number(comboBox()->currentIndex()) +
+                                             QStringLiteral(".pdf")));
+
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(info).hasMatch(),
+             qPrintable(info));
+    QString text = SimplifiedText(pdf).join(QString());
+    text.remove(u' ');
+    const auto wholeIn = [&text](QString expected) {
+      expected.remove(u' ');
+      return text.contains(expected);
+    };
+    QVERIFY(wholeIn(QStringLiteral("四、计算过程")));
+    const geometry::TSolidInfo& info1 =
+        *geometry::SolidCatalog::FindByDisplayName(solid.toStdString());
+    geometry::TSlotTexts texts;
+    for (int i = 0; i < inputs.size(); ++i) texts[i] = inputs[i].toStdString();
+    const TSheetSteps computation =
+        BuildSheetSteps(info1, texts, geometry::ComputeSolid(info1, texts));
+    QVERIFY(!computation.Blocks.empty());
+    for (const TSheetStepBlock& block : computation.Blocks) {
+      QVERIFY2(wholeIn(block.ResultLine), qPrintable(block.ResultLine));
+      QVERIFY(!block.Steps.isEmpty());
+      for (const QString& step : block.Steps) QVERIFY2(wholeIn(step), qPrintable(step));
+      if (!block.Note.isEmpty()) QVERIFY2(wholeIn(block.Note), qPrintable(block.Note));
+    }
+    for (const TSheetCheckRow& row : computation.Checks)
+      for (const QString& cell : {row.Typed, row.Formula, row.Implied, row.Verdict})
+        QVERIFY2(wholeIn(cell), qPrintable(cell));
+    QCOMPARE(wholeIn(QStringLiteral("五、尺寸校核")), !computation.Checks.empty());
+  }
+
+  // The tube of 10, 2, 3, 5 worked by hand: the mean radius (10 + 2)/2 = 6, Vt = 2π · 6 · 3 · 5
+  // = 180π; its wall 3 is not 10 − 2 = 8.
+  void computationSectionReadsAsWorkedByHand() {
+    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    const QStringList lines = SimplifiedText(exportTo(QStringLiteral("tube.pdf")));
+    for (const char* expected :
+         {"V = π × R² × h = π × 10² × 5 = 1570.796", "p = (R + r)/2 = (10 + 2)/2 = 6.000",
+          "V = 2 × π × p × t × h = 2 × π × 6.000 × 3 × 5 = 565.487"})
+      QVERIFY2(HasText(lines, QString::fromUtf8(expected)), expected);
+    QVERIFY(HasText(lines, QStringLiteral("推得值由 t = R − r")));
+    const QStringList layout = TextLines(exportTo(QStringLiteral("tube2.pdf")));
+    QVERIFY2(QRegularExpression(QStringLiteral("t=\\s+3\\s+8\\s+不一致"))
+                 .match(layout.join(u'\n'))
+                 .hasMatch(),
+             qPrintable(layout.join(u'\n')));
+  }
+
   // A solid's remarks on its formulas stand between the formulas and the results. The crossed
   // cylinders 1, 10, 10: 2π·10 − 16/3; the barrel 4, 2, 6: 2π/5·(32 + 8 + 3) and π/2·(32 + 4).
   void formulaNotesStandUnderTheFormulas_data() {
@@ -411,7 +497,7 @@ class TestCalculationSheet : public QObject {
     };
     const qsizetype formulas = indexOf(QStringLiteral("三、计算公式"));
     const qsizetype noteLine = indexOf(note);
-    const qsizetype results = indexOf(QStringLiteral("四、计算结果"));
+    const qsizetype results = indexOf(QStringLiteral("四、计算过程"));
     QVERIFY2(formulas >= 0 && noteLine > formulas && results > noteLine,
              qPrintable(lines.join(u'\n')));
     QVERIFY2(indexOf(result) > results, qPrintable(result));

@@ -61,7 +61,9 @@ class TListAnswers {
     ListQuestions().GetOpenFileName = [this](QWidget*, const QString&, const QString&,
                                              const QString&) { return openPath; };
     toolkit::PlatformSeams().GetSaveFileName = [this](QWidget*, const QString&, const QString&,
-                                                      const QString&) { return savePath; };
+                                                      const QString&, const QString&) {
+      return savePath;
+    };
   }
   ~TListAnswers() {
     ListSettingsFileOverride().clear();

@@ -1,0 +1,370 @@
+// The computation a sheet shows and the checks of redundant dimensions, against texts and values
+// worked by hand.
+#include "geometry/computation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace geometry {
+namespace {
+
+TSlotTexts Slots(std::initializer_list<const char*> typed) {
+  TSlotTexts texts;
+  std::size_t i = 0;
+  for (const char* text : typed) texts[i++] = text;
+  return texts;
+}
+
+// One line's steps, intermediates first, each as "symbol = formula = substituted = result".
+std::vector<std::string> Steps(const TLineComputation& line) {
+  std::vector<std::string> steps;
+  for (const TComputationStep& step : line.Intermediates) steps.push_back(StepText(step));
+  steps.push_back(StepText(line.Formula));
+  return steps;
+}
+
+struct TComputationCase {
+  const char* Name;
+  TSolidKind Kind;
+  std::vector<const char*> Typed;
+  int LineIndex;
+  std::string Caption;
+  std::vector<std::string> Expected;
+};
+
+// Values: tube 10, 2, 3, 5: V = 500π, mean radius 6, Vt = 180π, St = 120π + 192π; right cone 3,
+// 4: l = 5, V = 12π, S1 = 15π, S = 24π; zone 5, 4.0, 3, 1: V = π/6 · 76; cut cylinder 1, 3, 1,
+// 0: S = 4π + 2π; sphere −1: V = −4π/3, 1e1: V = 4000π/3; crossed cylinders 1, 10, 10:
+// V = 20π − 16/3; trapezoidal body 2, 3, 1, 1, 6: V = 6 + 12 + 1.
+const TComputationCase kCases[] = {
+    {"tube solid volume",
+     skCylinderAndTube,
+     {"10", "2", "3", "5"},
+     0,
+     "圆柱的体积V=",
+     {"V = π × R² × h = π × 10² × 5 = 1570.796"}},
+    {"tube hollow volume, mean radius first",
+     skCylinderAndTube,
+     {"10", "2", "3", "5"},
+     3,
+     "空心直圆柱的体积V=",
+     {"p = (R + r)/2 = (10 + 2)/2 = 6.000",
+      "V = 2 × π × p × t × h = 2 × π × 6.000 × 3 × 5 = 565.487"}},
+    {"tube hollow surface",
+     skCylinderAndTube,
+     {"10", "2", "3", "5"},
+     4,
+     "空心直圆柱表面积S=",
+     {"S = 2 × π × (R + r) × h + 2 × π × (R² − r²) = 2 × π × (10 + 2) × 5 + 2 × π × (10² − 2²)"
+      " = 980.177"}},
+    {"right cone, slant height first",
+     skRightCone,
+     {"3", "4"},
+     1,
+     "直圆锥的表面积S=",
+     {"l = √(h² + r²) = √(4² + 3²) = 5.000",
+      "S = π × r² + π × r × l = π × 3² + π × 3 × 5.000 = 75.398"}},
+    {"right cone volume",
+     skRightCone,
+     {"3", "4"},
+     0,
+     "直圆锥的体积V=",
+     {"V = 1/3 × π × r² × h = 1/3 × π × 3² × 4 = 37.699"}},
+    {"zone keeps the typed text",
+     skSphericalZone,
+     {"5", "4.0", "3", "1"},
+     0,
+     "球带体的体积V=",
+     {"V = π × h/6 × (3 × r₁² + 3 × r₂² + h²) = π × 1/6 × (3 × 4.0² + 3 × 3² + 1²) = 39.794"}},
+    {"cut cylinder's cosine",
+     skTruncatedCylinder,
+     {"1", "3", "1", "0"},
+     1,
+     "斜截直园柱的表面积S=",
+     {"S = π × r × (h₁ + h₂) + π × r² × (1 + 1/cos(α)) = π × 1 × (1 + 3) + π × 1² × (1 + 1/cos(0))"
+      " = 18.850"}},
+    {"negative value in parentheses",
+     skSphere,
+     {"-1"},
+     0,
+     "球的体积V=",
+     {"V = 4/3 × π × r³ = 4/3 × π × (-1)³ = -4.189"}},
+    {"exponent form in parentheses under a power",
+     skSphere,
+     {"1e1"},
+     0,
+     "球的体积V=",
+     {"V = 4/3 × π × r³ = 4/3 × π × (1e1)³ = 4188.790"}},
+    {"crossed cylinders' shared core",
+     skCrossedCylinders,
+     {"1", "10", "10"},
+     3,
+     "交叉圆柱体的体积V=",
+     {"V = π × r² × (l + l₁) − 16 × r³/3 = π × 1² × (10 + 10) − 16 × 1³/3 = 57.499"}},
+    {"trapezoidal body",
+     skTrapezoidalBody,
+     {"2", "3", "1", "1", "6"},
+     3,
+     "梯形体的体积V=",
+     {"V = h/6 × (a × b + (a + a₁) × (b + b₁) + a₁ × b₁) = 6/6 × (2 × 3 + (2 + 1) × (3 + 1) + 1 × "
+      "1)"
+      " = 19.000"}},
+};
+
+class ComputationTextTest : public ::testing::TestWithParam<TComputationCase> {};
+
+TEST_P(ComputationTextTest, LineReadsAsWorkedByHand) {
+  const TComputationCase& c = GetParam();
+  const TSolidInfo& solid = SolidCatalog::InfoOf(c.Kind);
+  TSlotTexts texts;
+  for (std::size_t i = 0; i < c.Typed.size(); ++i) texts[i] = c.Typed[i];
+  const std::vector<TLineComputation> lines =
+      DescribeComputation(solid, texts, ComputeSolid(solid, texts));
+  const auto line = std::find_if(lines.begin(), lines.end(), [&](const TLineComputation& l) {
+    return l.LineIndex == c.LineIndex;
+  });
+  ASSERT_NE(line, lines.end());
+  EXPECT_EQ(line->Caption, c.Caption);
+  EXPECT_EQ(Steps(*line), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedByHand, ComputationTextTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<TComputationCase>& info) {
+                           std::string name = info.param.Name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+TEST(ComputationText, LinesComeInPanelOrderAndTheKeplerLineIsMarked) {
+  const TSolidInfo& barrel = SolidCatalog::InfoOf(skBarrel);
+  const TSlotTexts texts = Slots({"2", "1", "3"});
+  TCalcOutcome outcome = ComputeSolid(barrel, texts);
+  std::reverse(outcome.ResultLines.begin(), outcome.ResultLines.end());
+  const std::vector<TLineComputation> lines = DescribeComputation(barrel, texts, outcome);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].LineIndex, 0);
+  EXPECT_FALSE(lines[0].Approximate);
+  EXPECT_EQ(lines[1].LineIndex, 1);
+  EXPECT_TRUE(lines[1].Approximate);
+  // πl/12 · (2D² + d²) = π · 3/12 · 9 = 9π/4.
+  EXPECT_EQ(StepText(lines[1].Formula),
+            "V = π × l/12 × (2 × D² + d²) = π × 3/12 × (2 × 2² + 1²) = 7.069");
+}
+
+// A line the solid does not describe (a fabricated outcome) is left out, not invented.
+TEST(ComputationText, LinesWithoutDescriptionAreLeftOut) {
+  const TSolidInfo& sphere = SolidCatalog::InfoOf(skSphere);
+  TCalcOutcome outcome;
+  outcome.ResultLines = {{5, "   其他=", 1.0}, {1, "   球的表面积S=", 12.566370614359172}};
+  const std::vector<TLineComputation> lines = DescribeComputation(sphere, Slots({"1"}), outcome);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(StepText(lines[0].Formula), "S = 4 × π × r² = 4 × π × 1² = 12.566");
+}
+
+struct TCheckCase {
+  const char* Name;
+  TSolidKind Kind;
+  std::vector<const char*> Typed;
+  std::string Caption;
+  std::string ImpliedFormula;
+  std::string Implied;
+  TCheckVerdict Verdict;
+};
+
+// Implied values by hand: 5 − 3 = 2; √(3² + 4²) = 5; 2√(1·5) = 4.47213595; arctan(2/2) = π/4 =
+// 0.785398163; Heron of 3, 4, 5 is 6; the zone 4, 3, 1 has its lower base 3 from the centre,
+// R = √(16 + 9) = 5, and 4, 3, 7 has it 3 on the other side, R = 5 again.
+const TCheckCase kChecks[] = {
+    {"tube wall agrees",
+     skCylinderAndTube,
+     {"5", "3", "2", "1"},
+     "t=",
+     "t = R − r",
+     "2",
+     TCheckVerdict::Consistent},
+    {"tube wall halves the hollow volume",
+     skCylinderAndTube,
+     {"5", "3", "1", "1"},
+     "t=",
+     "t = R − r",
+     "2",
+     TCheckVerdict::Inconsistent},
+    {"frustum slant agrees",
+     skConeFrustum,
+     {"4", "1", "4", "5"},
+     "l=",
+     "l = √((R − r)² + h²)",
+     "5",
+     TCheckVerdict::Consistent},
+    {"frustum slant within a millionth",
+     skConeFrustum,
+     {"4", "1", "4", "5.000004"},
+     "l=",
+     "l = √((R − r)² + h²)",
+     "5",
+     TCheckVerdict::Consistent},
+    {"frustum slant two millionths off",
+     skConeFrustum,
+     {"4", "1", "4", "5.00001"},
+     "l=",
+     "l = √((R − r)² + h²)",
+     "5",
+     TCheckVerdict::Inconsistent},
+    {"sector base diameter off",
+     skSphericalSector,
+     {"3", "4", "1"},
+     "D=",
+     "D = 2 × √(h × (2 × r − h))",
+     "4.47213595",
+     TCheckVerdict::Inconsistent},
+    {"sector base diameter agrees",
+     skSphericalSector,
+     {"3", "4.472135955", "1"},
+     "D=",
+     "D = 2 × √(h × (2 × r − h))",
+     "4.47213595",
+     TCheckVerdict::Consistent},
+    {"sector cap higher than the sphere",
+     skSphericalSector,
+     {"1", "2", "3"},
+     "D=",
+     "D = 2 × √(h × (2 × r − h))",
+     "—",
+     TCheckVerdict::Inconsistent},
+    {"cut angle agrees",
+     skTruncatedCylinder,
+     {"1", "3", "1", "0.785398163"},
+     "a=",
+     "α = arctan((h₂ − h₁)/(2 × r))",
+     "0.785398163",
+     TCheckVerdict::Consistent},
+    {"cut angle in degrees",
+     skTruncatedCylinder,
+     {"1", "3", "1", "45"},
+     "a=",
+     "α = arctan((h₂ − h₁)/(2 × r))",
+     "0.785398163",
+     TCheckVerdict::Inconsistent},
+    {"cut cylinder of no radius",
+     skTruncatedCylinder,
+     {"1", "3", "0", "1"},
+     "a=",
+     "α = arctan((h₂ − h₁)/(2 × r))",
+     "—",
+     TCheckVerdict::Undetermined},
+    {"prism base agrees with Heron",
+     skTriangularPrism,
+     {"3", "4", "5", "10", "6"},
+     "F=",
+     "F = √((a + b + c) × (b + c − a) × (a + c − b) × (a + b − c))/4",
+     "6",
+     TCheckVerdict::Consistent},
+    {"prism base off",
+     skTriangularPrism,
+     {"3", "4", "5", "10", "7"},
+     "F=",
+     "F = √((a + b + c) × (b + c − a) × (a + c − b) × (a + b − c))/4",
+     "6",
+     TCheckVerdict::Inconsistent},
+    {"prism edges make no triangle",
+     skTriangularPrism,
+     {"1", "1", "3", "10", "1"},
+     "F=",
+     "F = √((a + b + c) × (b + c − a) × (a + c − b) × (a + b − c))/4",
+     "—",
+     TCheckVerdict::Inconsistent},
+    {"zone radius agrees",
+     skSphericalZone,
+     {"5", "4", "3", "1"},
+     "R=",
+     "R = √(r₁² + ((r₁² − r₂² − h²)/(2 × h))²)",
+     "5",
+     TCheckVerdict::Consistent},
+    {"zone across the centre",
+     skSphericalZone,
+     {"5", "4", "3", "7"},
+     "R=",
+     "R = √(r₁² + ((r₁² − r₂² − h²)/(2 × h))²)",
+     "5",
+     TCheckVerdict::Consistent},
+    {"zone radius off",
+     skSphericalZone,
+     {"6", "4", "3", "1"},
+     "R=",
+     "R = √(r₁² + ((r₁² − r₂² − h²)/(2 × h))²)",
+     "5",
+     TCheckVerdict::Inconsistent},
+    {"zone of no height",
+     skSphericalZone,
+     {"5", "4", "3", "0"},
+     "R=",
+     "R = √(r₁² + ((r₁² − r₂² − h²)/(2 × h))²)",
+     "—",
+     TCheckVerdict::Undetermined},
+    {"cap on a sphere large enough",
+     skSphericalCap,
+     {"1", "3"},
+     "r=",
+     "r ≥ h/2",
+     "≥ 0.5",
+     TCheckVerdict::Consistent},
+    {"cap radius typed as the base radius",
+     skSphericalCap,
+     {"4", "1"},
+     "r=",
+     "r ≥ h/2",
+     "≥ 2",
+     TCheckVerdict::Inconsistent},
+};
+
+class DimensionCheckTest : public ::testing::TestWithParam<TCheckCase> {};
+
+TEST_P(DimensionCheckTest, VerdictAsWorkedByHand) {
+  const TCheckCase& c = GetParam();
+  TSlotTexts texts;
+  for (std::size_t i = 0; i < c.Typed.size(); ++i) texts[i] = c.Typed[i];
+  const std::vector<TDimensionCheck> checks = CheckDimensions(SolidCatalog::InfoOf(c.Kind), texts);
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].Caption, c.Caption);
+  EXPECT_EQ(checks[0].ImpliedFormula, c.ImpliedFormula);
+  EXPECT_EQ(checks[0].Implied, c.Implied);
+  EXPECT_EQ(checks[0].Verdict, c.Verdict);
+  EXPECT_FALSE(checks[0].Note.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedByHand, DimensionCheckTest, ::testing::ValuesIn(kChecks),
+                         [](const ::testing::TestParamInfo<TCheckCase>& info) {
+                           std::string name = info.param.Name;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
+
+TEST(DimensionChecks, SolidsWithoutRedundantDimensionsHaveNone) {
+  for (TSolidKind kind : {skCuboid, skSphere, skTorus, skBarrel, skEllipsoid, skRightCone})
+    EXPECT_TRUE(CheckDimensions(SolidCatalog::InfoOf(kind), Slots({"1", "2", "3", "4"})).empty());
+}
+
+// The checks follow the program's decimal separator, as the typed values do.
+TEST(DimensionChecks, ImpliedValueUsesTheDecimalSeparator) {
+  SetDecimalSeparator(",");
+  const std::vector<TDimensionCheck> checks =
+      CheckDimensions(SolidCatalog::InfoOf(skSphericalCap), Slots({"1", "3"}));
+  SetDecimalSeparator(".");
+  ASSERT_EQ(checks.size(), 1u);
+  EXPECT_EQ(checks[0].Implied, "≥ 0,5");
+}
+
+TEST(DimensionChecks, VerdictTexts) {
+  EXPECT_EQ(VerdictText(TCheckVerdict::Consistent), "一致");
+  EXPECT_EQ(VerdictText(TCheckVerdict::Inconsistent), "不一致");
+  EXPECT_EQ(VerdictText(TCheckVerdict::Undetermined), "无法校核");
+}
+
+}  // namespace
+}  // namespace geometry
