@@ -231,9 +231,34 @@ class TComputationPainter {
 
 }  // namespace
 
+namespace {
+
+// A typed value longer than this stands in the steps as its symbol with a pointer to the
+// dimension table, which shows it whole (or under 附注): put in as typed, a few values of a
+// hundred characters each would make one step longer than a page.
+constexpr qsizetype kLongestSubstitutedValue = 24;
+
+// Replaces each overlong typed value in `text` by "R（见尺寸表）".
+QString WithLongValuesReferred(QString text, const geometry::TSolidInfo& solid,
+                               const geometry::TSlotTexts& texts) {
+  for (std::size_t i = 0; i < texts.size() && i < solid.SlotCaptions.size(); ++i) {
+    const QString typed = QString::fromStdString(texts[i]);
+    if (typed.size() <= kLongestSubstitutedValue) continue;
+    QString symbol = Shown(solid.SlotCaptions[i]).trimmed();
+    if (symbol.endsWith(QLatin1Char('='))) symbol.chop(1);
+    text.replace(typed, symbol + QStringLiteral("（见尺寸表）"));
+  }
+  return text;
+}
+
+}  // namespace
+
 TSheetSteps BuildSheetSteps(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts,
                             const geometry::TCalcOutcome& outcome) {
   TSheetSteps sheet;
+  const auto referred = [&](const std::string& text) {
+    return WithLongValuesReferred(Shown(text), solid, texts);
+  };
   std::vector<geometry::TResultLine> lines = outcome.ResultLines;
   std::stable_sort(lines.begin(), lines.end(),
                    [](const auto& a, const auto& b) { return a.LineIndex < b.LineIndex; });
@@ -246,8 +271,8 @@ TSheetSteps BuildSheetSteps(const geometry::TSolidInfo& solid, const geometry::T
     });
     if (computation != described.end()) {
       for (const geometry::TComputationStep& step : computation->Intermediates)
-        block.Steps << Shown(geometry::StepText(step));
-      block.Steps << Shown(geometry::StepText(computation->Formula));
+        block.Steps << referred(geometry::StepText(step));
+      block.Steps << referred(geometry::StepText(computation->Formula));
       block.Approximate = computation->Approximate;
       block.Note = Shown(computation->Note);
     }
@@ -255,7 +280,7 @@ TSheetSteps BuildSheetSteps(const geometry::TSolidInfo& solid, const geometry::T
   }
   for (const geometry::TDimensionCheck& check : geometry::CheckDimensions(solid, texts)) {
     sheet.Checks.push_back(
-        {Shown(check.Caption), QString::fromStdString(check.Typed), Shown(check.ImpliedFormula),
+        {Shown(check.Caption), referred(check.Typed), Shown(check.ImpliedFormula),
          Shown(check.Implied), Shown(std::string(geometry::VerdictText(check.Verdict))),
          check.Verdict == geometry::TCheckVerdict::Inconsistent, Shown(check.Note)});
   }
