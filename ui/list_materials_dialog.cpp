@@ -40,6 +40,7 @@ TListMaterialsDialog::TListMaterialsDialog(const std::vector<takeoff::TMaterial>
   table_->setAccessibleName(QStringLiteral("材料表"));
   table_->setHorizontalHeaderLabels({QStringLiteral("材料"), QStringLiteral("密度 (kg/m³)")});
   table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setColumnWidth(0, 160);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -90,7 +91,7 @@ TListMaterialsDialog::TListMaterialsDialog(const std::vector<takeoff::TMaterial>
   layout->addLayout(top, 1);
   layout->addWidget(problem_);
   layout->addWidget(buttons);
-  resize(460, 380);
+  resize(480, 440);  // the default table shows whole
 }
 
 void TListMaterialsDialog::addMaterial() {

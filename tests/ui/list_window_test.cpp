@@ -33,6 +33,7 @@
 #include "test_registry.h"
 #include "ui/list_add_dialog.h"
 #include "ui/list_commands.h"
+#include "ui/list_exports.h"
 #include "ui/list_file_access.h"
 #include "ui/list_header_dialog.h"
 #include "ui/list_materials_dialog.h"
@@ -719,7 +720,8 @@ class TestListWindow : public TWindowTest {
       QVERIFY2(caps.contains(figure), qPrintable(caps));
 
     QAction* workbook = listAction("ExportWorkbookAction");
-    QVERIFY(workbook != nullptr);
+    QCOMPARE(workbook != nullptr, ListWorkbookAvailable());
+    if (workbook == nullptr) QSKIP("this build writes no workbooks");
     workbook->trigger();
     QCOMPARE(answers_->saveSuffixes.last(), QStringLiteral("xlsx"));
     const QString xlsx = path(QStringLiteral("一号楼.xlsx"));
@@ -755,7 +757,7 @@ class TestListWindow : public TWindowTest {
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("没有的文件夹"))));
     // A cancelled save dialog exports nothing and says nothing.
     answers_->savePath.clear();
-    listAction("ExportWorkbookAction")->trigger();
+    listAction("ExportCsvAction")->trigger();
     QCOMPARE(boxes_->boxes().size(), std::size_t(1));
   }
 
