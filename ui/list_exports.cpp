@@ -35,7 +35,9 @@ class TProgressShown {
   }
 
   bool report(std::uint64_t done, std::uint64_t total) {
-    if (sinceEvents_.elapsed() < 15 && done < total) return !dialog_.wasCanceled();
+    // The first report always lets events through, so the dialog and 取消 come up promptly.
+    if (!first_ && sinceEvents_.elapsed() < 15 && done < total) return !dialog_.wasCanceled();
+    first_ = false;
     sinceEvents_.restart();
     if (total > 0)
       dialog_.setValue(static_cast<int>(std::min<std::uint64_t>(done, total) * 1000 / total));
@@ -59,6 +61,7 @@ class TProgressShown {
  private:
   QProgressDialog dialog_;
   QElapsedTimer sinceEvents_;
+  bool first_ = true;
 };
 
 }  // namespace

@@ -761,6 +761,48 @@ class TestListWindow : public TWindowTest {
     QCOMPARE(boxes_->boxes().size(), std::size_t(1));
   }
 
+  void cancelledExportLeavesTheOldFileAsItWas_data() {
+    QTest::addColumn<QString>("actionName");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("csv") << QStringLiteral("ExportCsvAction") << QStringLiteral("csv");
+    if (ListWorkbookAvailable())
+      QTest::newRow("xlsx") << QStringLiteral("ExportWorkbookAction") << QStringLiteral("xlsx");
+  }
+  void cancelledExportLeavesTheOldFileAsItWas() {
+    QFETCH(QString, actionName);
+    QFETCH(QString, suffix);
+    addColumns();
+    // Enough rows for the export to report progress before it ends.
+    model()->insertInputs(1, std::vector<takeoff::TRowInput>(3000, model()->list().Row(0).Input));
+    const QString target = path(QStringLiteral("旧.") + suffix);
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the old file");
+    old.close();
+    answers_->savePath = target;
+    // 取消 as soon as the progress dialog is there.
+    QTimer canceller;
+    int cancels = 0;
+    connect(&canceller, &QTimer::timeout, this, [&cancels] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<QProgressDialog*>(widget);
+            progress != nullptr && progress->objectName() == QStringLiteral("ListProgressDialog")) {
+          progress->cancel();
+          ++cancels;
+        }
+    });
+    canceller.start(0);
+    listAction(qPrintable(actionName))->trigger();
+    canceller.stop();
+    QVERIFY(cancels > 0);
+    QCOMPARE(FileBytes(target), QByteArray("the old file"));
+    QVERIFY(boxes_->boxes().empty());
+    QVERIFY2(list()->statusBar()->currentMessage().startsWith(QStringLiteral("已取消导出")),
+             qPrintable(list()->statusBar()->currentMessage()));
+    const QStringList left = QDir(answers_->folder.path()).entryList(QDir::Files);
+    QCOMPARE(left.filter(QStringLiteral("旧")), QStringList({QStringLiteral("旧.") + suffix}));
+  }
+
   void importTakesTheGoodRowsInOneStepAndNamesTheBadLines() {
     addPileCaps();
     const QString file = path(QStringLiteral("导入.csv"));
