@@ -1,8 +1,19 @@
 #include "takeoff/dimension_text.h"
 
-#include "takeoff/slot_kinds.h"
-
 namespace takeoff {
+
+std::string SlotUnitHint(geometry::TSlotKind kind, TLengthUnit unit) {
+  switch (kind) {
+    case geometry::slArea:
+      return std::string(UnitName(unit)) + "²";
+    case geometry::slAngleRadians:
+      return "弧度";
+    case geometry::slLength:
+    case geometry::slCount:
+      break;
+  }
+  return {};
+}
 
 std::string_view CaptionSymbol(std::string_view caption) {
   if (!caption.empty() && caption.back() == '=') caption.remove_suffix(1);
@@ -17,7 +28,7 @@ std::string DimensionText(const geometry::TSolidInfo& solid, const geometry::TSl
     text += CaptionSymbol(solid.SlotCaptions[slot]);
     text += '=';
     text += texts[slot];
-    const std::string hint = SlotUnitHint(SlotKindOf(solid.Kind, static_cast<int>(slot)), unit);
+    const std::string hint = SlotUnitHint(geometry::SlotKindOf(solid, slot), unit);
     if (!hint.empty()) text += "(" + hint + ")";
   }
   return text;

@@ -11,6 +11,10 @@
 
 namespace takeoff {
 
+// The hint written beside a slot's text: "mm²", "cm²" or "m²" for an area (typed in the unit
+// squared), "弧度" for an angle, empty for lengths and counts. The kinds are the catalogue's.
+std::string SlotUnitHint(geometry::TSlotKind kind, TLengthUnit unit);
+
 // The slot's caption as the 尺寸 text writes it: the catalogue's caption without its '='.
 std::string_view CaptionSymbol(std::string_view caption);
 

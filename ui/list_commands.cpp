@@ -85,3 +85,39 @@ void TMoveRowsCommand::redo() {
 void TMoveRowsCommand::undo() {
   model_->moveInputs(first_ + by_, count_, first_);
 }
+
+TSetHeaderCommand::TSetHeaderCommand(TListTableModel* model, takeoff::TListHeader after)
+    : QUndoCommand(QStringLiteral("修改工程信息")),
+      model_(model),
+      before_(model->list().Header()),
+      after_(std::move(after)) {}
+
+void TSetHeaderCommand::redo() {
+  model_->replaceHeader(after_);
+}
+
+void TSetHeaderCommand::undo() {
+  model_->replaceHeader(before_);
+}
+
+TChangeMaterialsCommand::TChangeMaterialsCommand(
+    TListTableModel* model, std::vector<takeoff::TMaterial> materials,
+    std::vector<std::pair<int, takeoff::TRowInput>> rows)
+    : QUndoCommand(QStringLiteral("修改材料")),
+      model_(model),
+      materialsBefore_(model->list().Materials()),
+      materialsAfter_(std::move(materials)),
+      rowsAfter_(std::move(rows)) {
+  for (const auto& [row, input] : rowsAfter_)
+    rowsBefore_.emplace_back(row, model->list().Row(static_cast<std::size_t>(row)).Input);
+}
+
+void TChangeMaterialsCommand::redo() {
+  model_->replaceMaterials(materialsAfter_);
+  if (!rowsAfter_.empty()) model_->replaceInputs(rowsAfter_);
+}
+
+void TChangeMaterialsCommand::undo() {
+  model_->replaceMaterials(materialsBefore_);
+  if (!rowsBefore_.empty()) model_->replaceInputs(rowsBefore_);
+}

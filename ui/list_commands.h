@@ -64,3 +64,29 @@ class TMoveRowsCommand : public QUndoCommand {
   TListTableModel* model_;
   int first_, count_, by_;
 };
+
+// The list's header fields.
+class TSetHeaderCommand : public QUndoCommand {
+ public:
+  TSetHeaderCommand(TListTableModel* model, takeoff::TListHeader after);
+  void redo() override;
+  void undo() override;
+
+ private:
+  TListTableModel* model_;
+  takeoff::TListHeader before_, after_;
+};
+
+// The material table together with the rows it changes (a renamed material, a new density).
+class TChangeMaterialsCommand : public QUndoCommand {
+ public:
+  TChangeMaterialsCommand(TListTableModel* model, std::vector<takeoff::TMaterial> materials,
+                          std::vector<std::pair<int, takeoff::TRowInput>> rows);
+  void redo() override;
+  void undo() override;
+
+ private:
+  TListTableModel* model_;
+  std::vector<takeoff::TMaterial> materialsBefore_, materialsAfter_;
+  std::vector<std::pair<int, takeoff::TRowInput>> rowsBefore_, rowsAfter_;
+};

@@ -15,6 +15,7 @@ std::unique_ptr<QSettings> Settings() {
 
 const QString kUnitKey = QStringLiteral("QuantityList/Unit");
 const QString kFolderKey = QStringLiteral("QuantityList/Folder");
+const QString kExportFolderKey = QStringLiteral("QuantityList/ExportFolder");
 const QString kRecentKey = QStringLiteral("QuantityList/RecentFiles");
 
 }  // namespace
@@ -42,6 +43,15 @@ QString RememberedListFolder() {
 
 void RememberListFolder(const QString& folder) {
   Settings()->setValue(kFolderKey, folder);
+}
+
+QString RememberedExportFolder() {
+  const QString folder = Settings()->value(kExportFolderKey).toString();
+  return !folder.isEmpty() && QDir(folder).exists() ? folder : RememberedListFolder();
+}
+
+void RememberExportFolder(const QString& folder) {
+  Settings()->setValue(kExportFolderKey, folder);
 }
 
 QStringList RecentListFiles() {

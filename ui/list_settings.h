@@ -13,5 +13,8 @@ int RememberedListUnit();  // 0 mm, 1 cm, 2 m; mm when nothing is remembered
 void RememberListUnit(int unitIndex);
 QString RememberedListFolder();
 void RememberListFolder(const QString& folder);
+// Where exports and imports last went; the list folder until one did.
+QString RememberedExportFolder();
+void RememberExportFolder(const QString& folder);
 QStringList RecentListFiles();
 void SetRecentListFiles(const QStringList& files);

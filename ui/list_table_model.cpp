@@ -394,6 +394,19 @@ void TListTableModel::replaceMaterials(const std::vector<takeoff::TMaterial>& ma
   emit listChanged();
 }
 
+void TListTableModel::replaceInputs(const std::vector<std::pair<int, takeoff::TRowInput>>& inputs) {
+  for (const auto& [row, input] : inputs) {
+    list_.Update(static_cast<std::size_t>(row), input);
+    emit dataChanged(index(row, 0), index(row, kListColumnCount - 1));
+  }
+  emit listChanged();
+}
+
+void TListTableModel::replaceHeader(const takeoff::TListHeader& header) {
+  list_.SetHeader(header);
+  emit listChanged();
+}
+
 void TListTableModel::resetList(takeoff::TQuantityList list) {
   beginResetModel();
   list_ = std::move(list);

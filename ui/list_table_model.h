@@ -54,6 +54,9 @@ class TListTableModel : public QAbstractTableModel {
   void replaceInput(int row, const takeoff::TRowInput& input);
   void moveInputs(int first, int count, int to);  // rows first..first+count-1 end at `to`
   void replaceMaterials(const std::vector<takeoff::TMaterial>& materials);
+  // Several rows at once, with one listChanged.
+  void replaceInputs(const std::vector<std::pair<int, takeoff::TRowInput>>& inputs);
+  void replaceHeader(const takeoff::TListHeader& header);
   // Replaces the whole list (opening a file, a new list); not undoable.
   void resetList(takeoff::TQuantityList list);
 

@@ -18,6 +18,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "takeoff/dimension_text.h"
@@ -25,8 +26,11 @@
 #include "takeoff/result_lines.h"
 #include "takeoff/units.h"
 #include "ui/list_commands.h"
+#include "ui/list_exports.h"
 #include "ui/list_file_access.h"
+#include "ui/list_header_dialog.h"
 #include "ui/list_item_delegate.h"
+#include "ui/list_materials_dialog.h"
 #include "ui/list_questions.h"
 #include "ui/list_recovery.h"
 #include "ui/list_settings.h"
@@ -168,6 +172,13 @@ void TListWindow::createActions() {
                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   close_ = MakeAction(this, QStringLiteral("关闭(&C)"), "CloseListAction",
                       QKeySequence(Qt::CTRL | Qt::Key_W));
+  if (ListWorkbookAvailable())
+    exportWorkbook_ = MakeAction(this, QStringLiteral("导出 Excel(&X)…"), "ExportWorkbookAction");
+  exportCsv_ = MakeAction(this, QStringLiteral("导出 CSV(&V)…"), "ExportCsvAction");
+  importCsv_ = MakeAction(this, QStringLiteral("导入 CSV(&I)…"), "ImportCsvAction",
+                          QKeySequence(Qt::CTRL | Qt::Key_I));
+  header_ = MakeAction(this, QStringLiteral("工程信息(&J)…"), "ListHeaderAction");
+  materials_ = MakeAction(this, QStringLiteral("材料(&L)…"), "MaterialsAction");
   undoAction_ = MakeAction(this, QStringLiteral("撤销(&U)"), "UndoAction",
                            QKeySequence(Qt::CTRL | Qt::Key_Z));
   redoAction_ = MakeAction(this, QStringLiteral("重做(&R)"), "RedoAction",
@@ -195,6 +206,13 @@ void TListWindow::createActions() {
   toolkit::ConnectGuarded(save_, &QAction::triggered, this, [this] { save(); });
   toolkit::ConnectGuarded(saveAs_, &QAction::triggered, this, [this] { saveAs(); });
   toolkit::ConnectGuarded(close_, &QAction::triggered, this, [this] { close(); });
+  if (exportWorkbook_ != nullptr)
+    toolkit::ConnectGuarded(exportWorkbook_, &QAction::triggered, this,
+                            [this] { exportWorkbook(); });
+  toolkit::ConnectGuarded(exportCsv_, &QAction::triggered, this, [this] { exportCsv(); });
+  toolkit::ConnectGuarded(importCsv_, &QAction::triggered, this, [this] { importCsv(); });
+  toolkit::ConnectGuarded(header_, &QAction::triggered, this, [this] { editHeader(); });
+  toolkit::ConnectGuarded(materials_, &QAction::triggered, this, [this] { editMaterials(); });
   toolkit::ConnectGuarded(undoAction_, &QAction::triggered, this, [this] { undo_->undo(); });
   toolkit::ConnectGuarded(redoAction_, &QAction::triggered, this, [this] { undo_->redo(); });
   toolkit::ConnectGuarded(delete_, &QAction::triggered, this, [this] { deleteRows(); });
@@ -214,6 +232,11 @@ void TListWindow::createMenus() {
   file->addSeparator();
   file->addActions({save_, saveAs_});
   file->addSeparator();
+  if (exportWorkbook_ != nullptr) file->addAction(exportWorkbook_);
+  file->addActions({exportCsv_, importCsv_});
+  file->addSeparator();
+  file->addAction(header_);
+  file->addSeparator();
   file->addAction(close_);
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("编辑(&E)"));
@@ -223,6 +246,8 @@ void TListWindow::createMenus() {
   edit->addActions({delete_, moveUp_, moveDown_, duplicate_});
   edit->addSeparator();
   edit->addAction(showInMain_);
+  edit->addSeparator();
+  edit->addAction(materials_);
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
   help->setObjectName(QStringLiteral("HelpMenu"));
@@ -545,8 +570,9 @@ bool TListWindow::saveAs(const QString& chosen) {
         filePath_.isEmpty()
             ? QDir(RememberedListFolder()).filePath(QStringLiteral("工程量清单.qlist"))
             : filePath_;
-    path = toolkit::PlatformSeams().GetSaveFileName(this, QStringLiteral("保存工程量清单"),
-                                                    suggested, kFileFilter, QStringLiteral("qlist"));
+    path = toolkit::PlatformSeams().GetSaveFileName(
+        this, QStringLiteral("保存工程量清单"), suggested, kFileFilter,
+        FromUtf8(takeoff::kListFileExtension).remove(0, 1));
     if (path.isEmpty()) return false;
   }
   if (QFileInfo(path).suffix().isEmpty()) path += FromUtf8(takeoff::kListFileExtension);
@@ -600,6 +626,156 @@ void TListWindow::closeEvent(QCloseEvent* event) {
   }
   recovery_->remove();
   event->accept();
+}
+
+// ---- exports, imports, header and materials ----
+
+void TListWindow::showError(const QString& text) {
+  toolkit::PlatformSeams().ShowMessageBox(
+      {this, QMessageBox::Critical, QStringLiteral("工程量清单"), text});
+}
+
+// Asks where an export goes: the list's name with the export's suffix, in the folder the last
+// export went to.
+QString TListWindow::exportTarget(const QString& caption, const QString& suffix,
+                                  const QString& filter) {
+  const QString base =
+      filePath_.isEmpty() ? QStringLiteral("工程量清单") : QFileInfo(filePath_).completeBaseName();
+  const QString suggested = QDir(RememberedExportFolder()).filePath(base + '.' + suffix);
+  QString path = toolkit::PlatformSeams().GetSaveFileName(this, caption, suggested, filter, suffix);
+  if (path.isEmpty()) return {};
+  if (QFileInfo(path).suffix().isEmpty()) path += '.' + suffix;
+  RememberExportFolder(QFileInfo(path).absolutePath());
+  return path;
+}
+
+bool TListWindow::exportList(int format, const QString& chosen) {
+  const bool workbook = format == static_cast<int>(TListExportFormat::Workbook);
+  const QString path =
+      !chosen.isEmpty() ? chosen
+      : workbook ? exportTarget(QStringLiteral("导出 Excel 工作簿"), QStringLiteral("xlsx"),
+                                QStringLiteral("Excel 工作簿 (*.xlsx);;所有文件 (*)"))
+                 : exportTarget(QStringLiteral("导出 CSV"), QStringLiteral("csv"),
+                                QStringLiteral("CSV 文件 (*.csv);;所有文件 (*)"));
+  if (path.isEmpty()) return false;
+  const TListExportResult result =
+      ExportListWithProgress(this, static_cast<TListExportFormat>(format), path, model_->list());
+  const QString name = QFileInfo(path).fileName();
+  if (result.Cancelled) {
+    statusBar()->showMessage(QStringLiteral("已取消导出“%1”").arg(name), 5000);
+    return false;
+  }
+  if (!result.Succeeded()) {
+    showError(QStringLiteral("导出失败：%1\n没有写入任何文件，原有的同名文件没有改动。")
+                  .arg(result.Error));
+    return false;
+  }
+  statusBar()->showMessage(QStringLiteral("已导出 %1 行到“%2”").arg(model_->rowCount()).arg(name),
+                           5000);
+  return true;
+}
+
+bool TListWindow::exportWorkbook(const QString& path) {
+  if (!ListWorkbookAvailable()) return false;
+  return exportList(static_cast<int>(TListExportFormat::Workbook), path);
+}
+
+bool TListWindow::exportCsv(const QString& path) {
+  return exportList(static_cast<int>(TListExportFormat::Csv), path);
+}
+
+// Appends the rows the file gives as one undoable step and names the lines it could not take.
+bool TListWindow::importCsv(const QString& chosen) {
+  QString path = chosen;
+  if (path.isEmpty()) {
+    path =
+        ListQuestions().GetOpenFileName(this, QStringLiteral("导入 CSV"), RememberedExportFolder(),
+                                        QStringLiteral("CSV 文件 (*.csv *.txt);;所有文件 (*)"));
+    if (path.isEmpty()) return false;
+    RememberExportFolder(QFileInfo(path).absolutePath());
+  }
+  const QString name = QFileInfo(path).fileName();
+  TListImportResult read = ReadListCsvWithProgress(this, path, model_->list());
+  if (read.Import.Cancelled) {
+    statusBar()->showMessage(QStringLiteral("已取消导入“%1”，清单没有改动").arg(name), 5000);
+    return false;
+  }
+  if (!read.Error.isEmpty()) {
+    showError(QStringLiteral("无法导入“%1”：\n%2\n清单没有改动。")
+                  .arg(QDir::toNativeSeparators(path), read.Error));
+    return false;
+  }
+  const int first = model_->rowCount();
+  const int taken = static_cast<int>(read.Import.Rows.size());
+  if (taken > 0) {
+    undo_->push(new TInsertRowsCommand(model_, first, std::move(read.Import.Rows),
+                                       QStringLiteral("导入 %1 行").arg(taken)));
+    selectRows(first, taken);
+  }
+  if (read.Import.ProblemCount > 0)
+    toolkit::PlatformSeams().ShowMessageBox(
+        {this, QMessageBox::Warning, QStringLiteral("导入 CSV"),
+         ImportProblemsText(read.Import, static_cast<std::size_t>(taken))});
+  statusBar()->showMessage(QStringLiteral("已从“%1”导入 %2 行").arg(name).arg(taken), 5000);
+  return taken > 0;
+}
+
+bool TListWindow::editHeader() {
+  takeoff::TListHeader header = model_->list().Header();
+  if (!ListHeaderQuestion()(this, header)) return false;
+  header = CleanListHeader(header);
+  if (header == model_->list().Header()) return false;
+  undo_->push(new TSetHeaderCommand(model_, std::move(header)));
+  return true;
+}
+
+// The new table, and the rows it changes: a renamed material's rows take the new name, and
+// rows whose density was the material's take its new density; a row given a density of its
+// own keeps it.
+bool TListWindow::editMaterials() {
+  const takeoff::TQuantityList& list = model_->list();
+  std::map<std::string, std::size_t> rowsUsing;
+  for (std::size_t row = 0; row < list.size(); ++row) ++rowsUsing[list.Row(row).Input.Material];
+  std::vector<TMaterialEdit> edits;
+  if (!ListMaterialsQuestion()(this, list.Materials(), rowsUsing, edits)) return false;
+
+  std::vector<takeoff::TMaterial> materials;
+  std::map<std::string, std::pair<std::optional<double>, takeoff::TMaterial>> changed;
+  for (const TMaterialEdit& edit : edits) {
+    materials.push_back(edit.Material);
+    if (edit.OriginalName.empty()) continue;
+    const takeoff::TMaterial* before = takeoff::FindMaterial(list.Materials(), edit.OriginalName);
+    if (before != nullptr && !(*before == edit.Material))
+      changed[edit.OriginalName] = {before->Density, edit.Material};
+  }
+  if (const auto problem = takeoff::MaterialTableProblem(materials)) {
+    showError(QStringLiteral("材料表没有修改：%1").arg(FromUtf8(*problem)));
+    return false;
+  }
+  // A material rows use must stay in the table.
+  for (const auto& [name, count] : rowsUsing) {
+    const bool kept = std::any_of(edits.begin(), edits.end(), [&name](const TMaterialEdit& e) {
+      return e.OriginalName == name;
+    });
+    if (!kept && takeoff::FindMaterial(list.Materials(), name) != nullptr) {
+      showError(
+          QStringLiteral("清单中有 %1 行使用“%2”，不能删除。").arg(count).arg(FromUtf8(name)));
+      return false;
+    }
+  }
+  std::vector<std::pair<int, takeoff::TRowInput>> rows;
+  for (std::size_t row = 0; row < list.size(); ++row) {
+    const takeoff::TRowInput& input = list.Row(row).Input;
+    const auto change = changed.find(input.Material);
+    if (change == changed.end()) continue;
+    takeoff::TRowInput after = input;
+    after.Material = change->second.second.Name;
+    if (input.Density == change->second.first) after.Density = change->second.second.Density;
+    if (!(after == input)) rows.emplace_back(static_cast<int>(row), std::move(after));
+  }
+  if (materials == list.Materials() && rows.empty()) return false;
+  undo_->push(new TChangeMaterialsCommand(model_, std::move(materials), std::move(rows)));
+  return true;
 }
 
 // ---- recent files ----

@@ -50,6 +50,13 @@ class TListWindow : public QMainWindow {
   bool openFile(const QString& path);
   bool save();
   bool saveAs(const QString& path = {});
+  // Exports and imports; an empty path asks for one. False when it did not happen.
+  bool exportWorkbook(const QString& path = {});
+  bool exportCsv(const QString& path = {});
+  bool importCsv(const QString& path = {});
+  // The header and material dialogs, each confirmed edit one undoable step.
+  bool editHeader();
+  bool editMaterials();
   // Asks about unsaved changes (保存 / 不保存 / 取消); true when the list may go.
   bool maybeKeepChanges();
 
@@ -89,6 +96,9 @@ class TListWindow : public QMainWindow {
   void selectRows(int first, int count);
   bool openFileUnasked(const QString& path);
   void markClean();
+  bool exportList(int format, const QString& chosen);
+  QString exportTarget(const QString& caption, const QString& suffix, const QString& filter);
+  void showError(const QString& text);
 
   TListTableModel* model_;
   QTableView* table_;
@@ -106,6 +116,11 @@ class TListWindow : public QMainWindow {
   QAction* save_;
   QAction* saveAs_;
   QAction* close_;
+  QAction* exportWorkbook_ = nullptr;  // only where workbooks can be written
+  QAction* exportCsv_;
+  QAction* importCsv_;
+  QAction* header_;
+  QAction* materials_;
   QAction* undoAction_;
   QAction* redoAction_;
   QAction* delete_;

@@ -9,7 +9,6 @@
 #include "takeoff/dimension_text.h"
 #include "takeoff/result_lines.h"
 #include "takeoff/row.h"
-#include "takeoff/slot_kinds.h"
 
 namespace takeoff {
 namespace {
@@ -169,26 +168,24 @@ TEST(Units, ApplyToResultsNotToTheTexts) {
 }
 
 TEST(SlotKinds, FollowTheLegends) {
+  // The list reads the kinds from the catalogue; these are the legends' areas, counts and angle.
   using geometry::skPyramid, geometry::skPyramidFrustum, geometry::skTriangularPrism;
+  using geometry::slArea, geometry::slCount, geometry::slLength, geometry::slAngleRadians;
   const struct {
     geometry::TSolidKind Solid;
-    std::vector<TSlotKind> Kinds;
+    std::vector<geometry::TSlotKind> Kinds;
   } cases[] = {
-      {skPyramidFrustum,
-       {TSlotKind::Area, TSlotKind::Area, TSlotKind::Length, TSlotKind::Area, TSlotKind::Count}},
-      {skPyramid, {TSlotKind::Count, TSlotKind::Area, TSlotKind::Length, TSlotKind::Area}},
-      {skTriangularPrism,
-       {TSlotKind::Length, TSlotKind::Length, TSlotKind::Length, TSlotKind::Length,
-        TSlotKind::Area}},
-      {geometry::skTruncatedCylinder,
-       {TSlotKind::Length, TSlotKind::Length, TSlotKind::Length, TSlotKind::Angle}},
-      {geometry::skCylinderAndTube,
-       {TSlotKind::Length, TSlotKind::Length, TSlotKind::Length, TSlotKind::Length}},
+      {skPyramidFrustum, {slArea, slArea, slLength, slArea, slCount}},
+      {skPyramid, {slCount, slArea, slLength, slArea}},
+      {skTriangularPrism, {slLength, slLength, slLength, slLength, slArea}},
+      {geometry::skTruncatedCylinder, {slLength, slLength, slLength, slAngleRadians}},
+      {geometry::skCylinderAndTube, {slLength, slLength, slLength, slLength}},
   };
   for (const auto& c : cases) {
+    const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(c.Solid);
     for (std::size_t slot = 0; slot < c.Kinds.size(); ++slot)
-      EXPECT_EQ(SlotKindOf(c.Solid, static_cast<int>(slot)), c.Kinds[slot])
-          << geometry::SolidCatalog::InfoOf(c.Solid).DisplayName << " slot " << slot + 1;
+      EXPECT_EQ(geometry::SlotKindOf(solid, slot), c.Kinds[slot])
+          << solid.DisplayName << " slot " << slot + 1;
   }
 }
 

@@ -5,29 +5,38 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUndoStack>
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "takeoff/list_file.h"
 #include "test_registry.h"
 #include "ui/list_add_dialog.h"
 #include "ui/list_commands.h"
+#include "ui/list_exports.h"
 #include "ui/list_file_access.h"
+#include "ui/list_header_dialog.h"
+#include "ui/list_materials_dialog.h"
 #include "ui/list_questions.h"
 #include "ui/list_recovery.h"
 #include "ui/list_settings.h"
@@ -61,11 +70,16 @@ class TListAnswers {
     ListQuestions().GetOpenFileName = [this](QWidget*, const QString&, const QString&,
                                              const QString&) { return openPath; };
     toolkit::PlatformSeams().GetSaveFileName = [this](QWidget*, const QString&, const QString&,
-                                                      const QString&, const QString&) {
+                                                      const QString& filter,
+                                                      const QString& suffix) {
+      saveFilters << filter;
+      saveSuffixes << suffix;
       return savePath;
     };
   }
   ~TListAnswers() {
+    ListHeaderQuestion() = realHeaderQuestion;
+    ListMaterialsQuestion() = realMaterialsQuestion;
     ListSettingsFileOverride().clear();
     TListRecovery::FolderOverride().clear();
     ListProgressDelayMs() = 400;
@@ -82,10 +96,13 @@ class TListAnswers {
   TListAnswers& operator=(const TListAnswers&) = delete;
 
   QTemporaryDir folder;
+  const decltype(ListHeaderQuestion()) realHeaderQuestion{ListHeaderQuestion()};
+  const decltype(ListMaterialsQuestion()) realMaterialsQuestion{ListMaterialsQuestion()};
   std::optional<TListAddChoice> add;
   QList<int> choices;  // the buttons chosen, in turn; then Escape
   QString openPath;
   QString savePath;
+  QStringList saveFilters, saveSuffixes;  // what the save dialogs offered
   std::vector<TListAddOffer> offers;
   std::vector<TListAddChoice> offeredChoices;
   std::vector<TListChoiceRequest> questions;
@@ -670,6 +687,242 @@ class TestListWindow : public TWindowTest {
     std::printf("READY\n");
     std::fflush(stdout);
     for (;;) QTest::qWait(1000);  // until killed
+  }
+
+  // ---- exports, imports, header and materials ----
+
+  QAction* listAction(const char* name) const {
+    return list()->findChild<QAction*>(name);
+  }
+
+  void exportsCsvAndWorkbookThroughTheMenu() {
+    addColumns();
+    addPileCaps();
+    // A name typed without a suffix gets the export's own.
+    answers_->savePath = path(QStringLiteral("一号楼"));
+    listAction("ExportCsvAction")->trigger();
+    QCOMPARE(answers_->saveSuffixes.last(), QStringLiteral("csv"));
+    const QByteArray csv = FileBytes(path(QStringLiteral("一号楼.csv")));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
+    const QList<QByteArray> lines = csv.mid(3).split('\n');
+    QCOMPARE(lines.size(), 4);  // title line, two rows, nothing after the last CR LF
+    for (int i = 0; i < 3; ++i) QVERIFY2(lines[i].endsWith('\r'), lines[i].constData());
+    QVERIFY(lines[0].startsWith(QStringLiteral("序号,构件,形体,尺寸").toUtf8()));
+    // The hand-worked figures: 10.179 m³ and 25.447 t for the columns, 7.467 m³, 44 m² and
+    // 17.920 t for the caps.
+    const QString columns = QString::fromUtf8(lines[1]);
+    const QString caps = QString::fromUtf8(lines[2]);
+    for (const QString& figure : {QStringLiteral("KZ-3"), QStringLiteral("10.179"),
+                                  QStringLiteral("25.447"), QStringLiteral("钢筋混凝土")})
+      QVERIFY2(columns.contains(figure), qPrintable(columns));
+    for (const QString& figure : {QStringLiteral("CT-1"), QStringLiteral("7.467"),
+                                  QStringLiteral("44.000"), QStringLiteral("17.920")})
+      QVERIFY2(caps.contains(figure), qPrintable(caps));
+
+    QAction* workbook = listAction("ExportWorkbookAction");
+    QCOMPARE(workbook != nullptr, ListWorkbookAvailable());
+    if (workbook == nullptr) QSKIP("this build writes no workbooks");
+    workbook->trigger();
+    QCOMPARE(answers_->saveSuffixes.last(), QStringLiteral("xlsx"));
+    const QString xlsx = path(QStringLiteral("一号楼.xlsx"));
+    QVERIFY(FileBytes(xlsx).startsWith("PK\x03\x04"));
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) QSKIP("python3 is needed to read the workbook's sheet names");
+    QProcess reader;
+    reader.start(
+        python,
+        {QStringLiteral("-c"),
+         QStringLiteral("import re,sys,zipfile;"
+                        "x=zipfile.ZipFile(sys.argv[1]).read('xl/workbook.xml')"
+                        ".decode();print('|'.join(re.findall(r'<sheet name=\"([^\"]+)\"',x)))"),
+         xlsx});
+    QVERIFY(reader.waitForFinished(20000));
+    QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(),
+             QStringLiteral("工程量清单|汇总"));
+    QVERIFY(boxes_->boxes().empty());
+    // Nothing but the two exports and the settings is left in the folder.
+    const QStringList left = QDir(answers_->folder.path()).entryList(QDir::Files);
+    QCOMPARE(left.filter(QStringLiteral("一号楼")),
+             QStringList({QStringLiteral("一号楼.csv"), QStringLiteral("一号楼.xlsx")}));
+  }
+
+  void failedExportSaysWhyAndLeavesNothing() {
+    addColumns();
+    answers_->savePath = path(QStringLiteral("没有的文件夹/清单.csv"));
+    listAction("ExportCsvAction")->trigger();
+    QCOMPARE(boxes_->boxes().size(), std::size_t(1));
+    QCOMPARE(boxes_->boxes()[0].Icon, QMessageBox::Critical);
+    QVERIFY2(boxes_->boxes()[0].Text.startsWith(QStringLiteral("导出失败：")),
+             qPrintable(boxes_->boxes()[0].Text));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("没有的文件夹"))));
+    // A cancelled save dialog exports nothing and says nothing.
+    answers_->savePath.clear();
+    listAction("ExportCsvAction")->trigger();
+    QCOMPARE(boxes_->boxes().size(), std::size_t(1));
+  }
+
+  void cancelledExportLeavesTheOldFileAsItWas_data() {
+    QTest::addColumn<QString>("actionName");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("csv") << QStringLiteral("ExportCsvAction") << QStringLiteral("csv");
+    if (ListWorkbookAvailable())
+      QTest::newRow("xlsx") << QStringLiteral("ExportWorkbookAction") << QStringLiteral("xlsx");
+  }
+  void cancelledExportLeavesTheOldFileAsItWas() {
+    QFETCH(QString, actionName);
+    QFETCH(QString, suffix);
+    addColumns();
+    // Enough rows for the export to report progress before it ends.
+    model()->insertInputs(1, std::vector<takeoff::TRowInput>(3000, model()->list().Row(0).Input));
+    const QString target = path(QStringLiteral("旧.") + suffix);
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("the old file");
+    old.close();
+    answers_->savePath = target;
+    // 取消 as soon as the progress dialog is there.
+    QTimer canceller;
+    int cancels = 0;
+    connect(&canceller, &QTimer::timeout, this, [&cancels] {
+      for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<QProgressDialog*>(widget);
+            progress != nullptr && progress->objectName() == QStringLiteral("ListProgressDialog")) {
+          progress->cancel();
+          ++cancels;
+        }
+    });
+    canceller.start(0);
+    listAction(qPrintable(actionName))->trigger();
+    canceller.stop();
+    QVERIFY(cancels > 0);
+    QCOMPARE(FileBytes(target), QByteArray("the old file"));
+    QVERIFY(boxes_->boxes().empty());
+    QVERIFY2(list()->statusBar()->currentMessage().startsWith(QStringLiteral("已取消导出")),
+             qPrintable(list()->statusBar()->currentMessage()));
+    const QStringList left = QDir(answers_->folder.path()).entryList(QDir::Files);
+    QCOMPARE(left.filter(QStringLiteral("旧")), QStringList({QStringLiteral("旧.") + suffix}));
+  }
+
+  void importTakesTheGoodRowsInOneStepAndNamesTheBadLines() {
+    addPileCaps();
+    const QString file = path(QStringLiteral("导入.csv"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(QStringLiteral("solid,s1,s2,s3,s4,构件,数量,单位,材料\r\n"
+                             "园柱和空心园柱,300,200,50,3000,KZ-3,12,mm,钢筋混凝土\r\n"
+                             "cube,1,2,3,,X-1,1,mm,无\r\n"
+                             "球,1,,,,T-1,1,m,水\r\n"
+                             "园柱和空心园柱,300,200,50,3000,KZ-4,2.5,mm,无\r\n")
+                  .toUtf8());
+    out.close();
+    answers_->openPath = file;
+    const int undoBefore = list()->undoStack()->count();
+    listAction("ImportCsvAction")->trigger();
+    QCOMPARE(model()->rowCount(), 3);
+    QCOMPARE(cell(1, lcElement), QStringLiteral("KZ-3"));
+    QCOMPARE(cell(1, lcVolume), QStringLiteral("10.179"));  // 12 × π·0.3²·3 m³
+    QCOMPARE(cell(1, lcMass), QStringLiteral("25.447"));    // from the table's 2500 kg/m³
+    QCOMPARE(cell(2, lcElement), QStringLiteral("T-1"));
+    QCOMPARE(cell(2, lcUnitVolume), QStringLiteral("4.189"));  // 4/3·π·1 m³
+    QCOMPARE(list()->undoStack()->count(), undoBefore + 1);
+    QCOMPARE(boxes_->boxes().size(), std::size_t(1));
+    const QString report = boxes_->boxes()[0].Text;
+    QVERIFY2(report.contains(QStringLiteral("已导入 2 行")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("以下 2 行没有导入")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("第 3 行")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("第 5 行")), qPrintable(report));
+    QVERIFY(!report.contains(QStringLiteral("第 4 行")));
+
+    list()->undoStack()->undo();
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(cell(0, lcElement), QStringLiteral("CT-1"));
+    list()->undoStack()->redo();
+    QCOMPARE(model()->rowCount(), 3);
+  }
+
+  void importOfAForeignFileChangesNothing() {
+    addPileCaps();
+    const QString file = path(QStringLiteral("别的.csv"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("name,value\r\na,1\r\n");
+    out.close();
+    answers_->openPath = file;
+    const int undoBefore = list()->undoStack()->count();
+    listAction("ImportCsvAction")->trigger();
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(list()->undoStack()->count(), undoBefore);
+    QCOMPARE(boxes_->boxes().size(), std::size_t(1));
+    QCOMPARE(boxes_->boxes()[0].Icon, QMessageBox::Critical);
+    QVERIFY2(boxes_->boxes()[0].Text.contains(QStringLiteral("第 1 行")),
+             qPrintable(boxes_->boxes()[0].Text));
+  }
+
+  void headerEditIsCleanedAndUndoneInOneStep() {
+    addColumns();
+    ListHeaderQuestion() = [](QWidget*, takeoff::TListHeader& header) {
+      header.Project = "  一号楼\t基础\x07  ";
+      header.Author = "张工";
+      header.Note = "第二版\xE2\x80\xAE";  // a right-to-left override would reorder the print
+      return true;
+    };
+    QVERIFY(listAction("ListHeaderAction")->isEnabled());
+    listAction("ListHeaderAction")->trigger();
+    const takeoff::TListHeader header = model()->list().Header();
+    QCOMPARE(QString::fromStdString(header.Project), QStringLiteral("一号楼 基础"));
+    QCOMPARE(QString::fromStdString(header.Author), QStringLiteral("张工"));
+    QCOMPARE(QString::fromStdString(header.Note), QStringLiteral("第二版"));
+    QVERIFY(list()->isWindowModified());
+    list()->undoStack()->undo();
+    QCOMPARE(model()->list().Header(), takeoff::TListHeader());
+    QCOMPARE(model()->rowCount(), 1);  // the row stays
+  }
+
+  void materialEditsRecomputeTheirRowsAndUndoAsOne() {
+    addColumns();   // 钢筋混凝土 2500
+    addPileCaps();  // 素混凝土 2400
+    ListMaterialsQuestion() = [](QWidget*, const std::vector<takeoff::TMaterial>& materials,
+                                 const std::map<std::string, std::size_t>&,
+                                 std::vector<TMaterialEdit>& edits) {
+      for (const takeoff::TMaterial& material : materials) {
+        TMaterialEdit edit{material.Name, material};
+        if (material.Name == "钢筋混凝土") edit.Material.Density = 2600;
+        edits.push_back(edit);
+      }
+      edits.push_back({"", {"C30 混凝土", 2450}});
+      return true;
+    };
+    const int undoBefore = list()->undoStack()->count();
+    listAction("MaterialsAction")->trigger();
+    // 10.17876 m³ × 2.6 t/m³ = 26.465 t; the caps keep 17.920 t.
+    QCOMPARE(cell(0, lcMass), QStringLiteral("26.465"));
+    QCOMPARE(cell(1, lcMass), QStringLiteral("17.920"));
+    QVERIFY(takeoff::FindMaterial(model()->list().Materials(), "C30 混凝土") != nullptr);
+    QVERIFY2(totals().contains(QStringLiteral("26.465")), qPrintable(totals()));
+    QCOMPARE(list()->undoStack()->count(), undoBefore + 1);
+    list()->undoStack()->undo();
+    QCOMPARE(cell(0, lcMass), QStringLiteral("25.447"));
+    QCOMPARE(model()->list().Materials(), takeoff::DefaultMaterials());
+  }
+
+  void aMaterialInUseCannotBeRemoved() {
+    TListMaterialsDialog dialog(takeoff::DefaultMaterials(), {{"钢筋混凝土", 12}}, nullptr);
+    QTableWidget* table = dialog.table();
+    const int before = table->rowCount();
+    table->setCurrentCell(0, 0);  // 钢筋混凝土
+    Child<QPushButton>(&dialog, "RemoveMaterialButton")->click();
+    QCOMPARE(table->rowCount(), before);
+    QCOMPARE(boxes_->boxes().size(), std::size_t(1));
+    QVERIFY2(boxes_->boxes()[0].Text.contains(QStringLiteral("12 行使用“钢筋混凝土”，不能删除")),
+             qPrintable(boxes_->boxes()[0].Text));
+    table->setCurrentCell(1, 0);  // 素混凝土, which no row uses
+    Child<QPushButton>(&dialog, "RemoveMaterialButton")->click();
+    QCOMPARE(table->rowCount(), before - 1);
+    // A density that is not a number keeps the dialog open and says where.
+    table->item(0, 1)->setText(QStringLiteral("很重"));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(Child<QLabel>(&dialog, "MaterialsProblem")->text().contains(QStringLiteral("第 1 行")));
   }
 };
 
