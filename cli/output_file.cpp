@@ -67,8 +67,9 @@ extern "C" void RemoveTemporaryAndDie(int signal) {
 void RemoveTemporaryOnSignals(const std::string& name) {
   if (name.size() >= sizeof gTemporaryName) return;
   std::memcpy(gTemporaryName, name.c_str(), name.size() + 1);
+  // A signal the program was started to ignore stays ignored.
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
-    std::signal(signal, RemoveTemporaryAndDie);
+    if (std::signal(signal, RemoveTemporaryAndDie) == SIG_IGN) std::signal(signal, SIG_IGN);
 }
 
 void ForgetTemporary() {
