@@ -91,14 +91,15 @@ message=$("$calc" --csv good.csv 2>&1 >/dev/full)
 check "/dev/full: status 2" 2 $?
 check "/dev/full: the reason" "qelvaro-calc: 无法写入标准输出：No space left on device" "$message"
 
-# A run that is stopped leaves the old file; one ended by SIGTERM also removes its temporary
-# file. Standard input is a pipe that stays open, so the run waits in the middle of the list.
+# A run that is stopped leaves the old file; one ended by SIGTERM or SIGHUP also removes its
+# temporary file. Standard input is a pipe this shell keeps open, so the run waits in the middle
+# of the list.
 rm -rf out && mkdir out && printf '%s' "$old" >out/results.csv
 mkfifo pipe
 for signal in TERM HUP; do
-  { printf 'solid,s1\n球,2\n'; sleep 30; } >pipe &
-  writer=$!
-  "$calc" --csv - -o out/results.csv <pipe &
+  exec 3<>pipe
+  printf 'solid,s1\n球,2\n' >&3
+  "$calc" --csv - -o out/results.csv <pipe 2>/dev/null &
   run=$!
   for _ in $(seq 50); do
     [[ $(listing out) != results.csv ]] && break
@@ -106,9 +107,8 @@ for signal in TERM HUP; do
   done
   check "SIG$signal: the temporary file exists while the run waits" 2 "$(listing out | wc -l)"
   kill -s "$signal" "$run"
-  wait "$run"
-  kill "$writer" 2>/dev/null
-  wait "$writer" 2>/dev/null
+  wait "$run" 2>/dev/null
+  exec 3>&-
   check "SIG$signal: the old results are kept" "${old}x" "$(content out/results.csv)"
   check "SIG$signal: the temporary file is removed" results.csv "$(listing out)"
 done
