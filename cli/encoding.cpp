@@ -151,7 +151,19 @@ void TDecodingSource::Decide() {
   while (raw_.size() < kBlock && ReadInner()) {
   }
   const bool bom = raw_.rfind("\xEF\xBB\xBF", 0) == 0;
-  encoding_ = bom || LooksLikeUtf8(raw_, innerEnded_) ? TEncoding::Utf8 : TEncoding::Gb18030;
+  if (bom || LooksLikeUtf8(raw_, innerEnded_)) {
+    encoding_ = TEncoding::Utf8;
+    return;
+  }
+  // A UTF-8 list with a stray byte is rarely GB18030 as well: its three-byte characters fall
+  // out of step with GB18030's pairs. Read as UTF-8, it is refused with the line of the fault
+  // instead of being read as other characters.
+  converter_ = std::make_unique<TGb18030Converter>();
+  std::string converted;
+  const std::size_t complete = CompleteGb18030Length(raw_);
+  const bool gb18030 = (complete == raw_.size() || !innerEnded_) &&
+                       converter_->Convert(std::string_view(raw_).substr(0, complete), converted);
+  encoding_ = gb18030 ? TEncoding::Gb18030 : TEncoding::Utf8;
 }
 
 // Converts the complete characters read so far. When they do not convert, converts them line by

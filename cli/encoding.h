@@ -40,10 +40,10 @@ class TGb18030Converter {
 std::size_t CompleteGb18030Length(std::string_view bytes);
 
 // Hands on a source's bytes as UTF-8. With TEncoding::Auto the first 64 KiB decide: a UTF-8
-// byte-order mark or valid UTF-8 (plain ASCII included) is read as UTF-8, anything else as
-// GB18030. UTF-8 is handed on unchanged (the CSV reader checks it); GB18030 is converted, and
-// bytes that are not GB18030 end the input with a TDecodeError once the lines before them have
-// been handed out.
+// byte-order mark or valid UTF-8 (plain ASCII included) is read as UTF-8, valid GB18030 as
+// GB18030, and anything else as UTF-8, so the fault is reported. UTF-8 is handed on unchanged (the
+// CSV reader checks it); GB18030 is converted, and bytes that are not GB18030 end the input with a
+// TDecodeError once the lines before them have been handed out.
 class TDecodingSource : public TByteSource {
  public:
   TDecodingSource(TByteSource& inner, TEncoding encoding);

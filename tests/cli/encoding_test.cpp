@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         TDecodeCase{"utf8", "形体\n", TEncoding::Auto, TEncoding::Utf8, "形体\n", ""},
         TDecodeCase{"utf8_byte_order_mark", "\xEF\xBB\xBF\xD0\xCE", TEncoding::Auto,
                     TEncoding::Utf8, "\xEF\xBB\xBF\xD0\xCE", ""},
+        TDecodeCase{"utf8_with_a_stray_byte_stays_utf8", "球,2\n球,\xE7\x90\n", TEncoding::Auto,
+                    TEncoding::Utf8, "球,2\n球,\xE7\x90\n", ""},
         TDecodeCase{"gbk", "\xD0\xCE\xCC\xE5\n", TEncoding::Auto, TEncoding::Gb18030, "形体\n", ""},
         TDecodeCase{"gbk_given", "\xC7\xF2", TEncoding::Gb18030, TEncoding::Gb18030, "球", ""},
         TDecodeCase{"utf8_given_passes_anything_on", "\xC7\xF2", TEncoding::Utf8, TEncoding::Utf8,
