@@ -124,13 +124,15 @@ void TCsvReader::FindSeparator() {
     looked = length_ - position_;  // Refill moves the unread bytes to the front
     if (!Refill()) break;
   }
+  // Up to the first line end even inside quotes: a header name seldom holds a line break, and
+  // the choice then never depends on how much of the input a read brought.
   std::size_t commas = 0, semicolons = 0;
   bool quoted = false;
   for (std::size_t i = position_; i < length_; ++i) {
     const char c = buffer_[i];
+    if (c == '\n' || c == '\r') break;
     if (c == '"') quoted = !quoted;
     if (quoted) continue;
-    if (c == '\n' || c == '\r') break;
     commas += c == ',';
     semicolons += c == ';';
   }

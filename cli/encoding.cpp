@@ -166,15 +166,20 @@ void TDecodingSource::Decide() {
   encoding_ = gb18030 ? TEncoding::Gb18030 : TEncoding::Utf8;
 }
 
-// Converts the complete characters read so far. When they do not convert, converts them line by
-// line up to the faulty line, so the error can name it.
+// Converts the whole lines read so far (all that is left at the end of the input, or the complete
+// characters of a line longer than kMaxPending), so a line is converted, or refused, as one
+// whatever the reads. When they do not convert, converts them line by line up to the faulty
+// line, so the error can name it.
 void TDecodingSource::ConvertAvailable() {
   if (!converter_) converter_ = std::make_unique<TGb18030Converter>();
   converted_.clear();
   convertedPosition_ = 0;
-  std::size_t length = CompleteGb18030Length(raw_);
-  // Bytes left over at the end of the input are a character cut short.
-  if (innerEnded_ && length < raw_.size()) length = raw_.size();
+  // Line ends are never part of a GB18030 character: its later bytes are 0x30 and above.
+  std::size_t length = raw_.size();
+  if (!innerEnded_) {
+    const std::size_t lineEnd = raw_.find_last_of("\r\n");
+    length = lineEnd != std::string::npos ? lineEnd + 1 : CompleteGb18030Length(raw_);
+  }
   const std::string_view chunk(raw_.data(), length);
   if (!converter_->Convert(chunk, converted_)) {
     std::size_t start = 0;
@@ -203,7 +208,9 @@ std::size_t TDecodingSource::Read(char* buffer, std::size_t capacity) {
   while (convertedPosition_ == converted_.size()) {
     if (faulty_) throw TDecodeError("不是有效的GBK或GB18030编码");
     if (raw_.empty() && !ReadInner()) return 0;
-    if (!innerEnded_ && raw_.size() < kBlock) ReadInner();
+    while (raw_.find_first_of("\r\n") == std::string::npos && raw_.size() < kMaxPending &&
+           ReadInner()) {
+    }
     ConvertAvailable();
   }
   const std::size_t count = std::min(capacity, converted_.size() - convertedPosition_);

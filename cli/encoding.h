@@ -57,6 +57,8 @@ class TDecodingSource : public TByteSource {
   void ConvertAvailable();
 
   static constexpr std::size_t kBlock = std::size_t{1} << 16;
+  // The longest part of a line kept unconverted while waiting for its end.
+  static constexpr std::size_t kMaxPending = std::size_t{1} << 20;
   TByteSource& inner_;
   TEncoding encoding_;
   std::string raw_;  // bytes read and not yet handed out or converted
