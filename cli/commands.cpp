@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -178,6 +179,7 @@ struct TRowState {
   geometry::TSlotTexts Texts;
   TCalculation Result;
   std::string Scratch;
+  std::array<std::string, kResultLineCount> Numbers;  // the number columns' texts
 };
 
 // Adds the texts of the caption columns to the slots of the row's solid. False, with the row
@@ -275,17 +277,31 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
     out.Write(separator);
   }
   WriteCsvTextCell(out, row.Result.ErrorText, separator);
-  // The numbers in full precision, with the results' decimal separator.
+  // The numbers in full precision, with the results' decimal separator; each is formatted once.
   const std::string& decimal = geometry::DecimalSeparator();
-  auto writeNumber = [&](const TPanelLine* line) {
+  std::array<std::string_view, kResultLineCount> numbers{};
+  for (int line = 0; line < kResultLineCount; ++line) {
+    if (byIndex[line] == nullptr) continue;
+    std::string& text = row.Numbers[line];
+    if (decimal == ".") {
+      char digits[32];
+      const std::to_chars_result end =
+          std::to_chars(digits, digits + sizeof digits, byIndex[line]->Number);
+      text.assign(digits, end.ptr);
+    } else {
+      text = ShortestNumberText(byIndex[line]->Number, decimal);
+    }
+    numbers[line] = text;
+  }
+  auto writeNumber = [&](std::string_view number) {
     out.Write(separator);
-    if (line != nullptr) WriteCsvField(out, ShortestNumberText(line->Number, decimal), separator);
+    if (!number.empty()) WriteCsvField(out, number, separator);
   };
-  for (const TPanelLine* line : byIndex) writeNumber(line);
+  for (const std::string_view number : numbers) writeNumber(number);
   const bool computed = solid != nullptr && !row.Result.Failed();
   const TMainLines main = computed ? MainLinesOf(solid->Kind) : TMainLines{};
-  writeNumber(main.Volume >= 0 ? byIndex[main.Volume] : nullptr);
-  writeNumber(main.Area >= 0 ? byIndex[main.Area] : nullptr);
+  writeNumber(main.Volume >= 0 ? numbers[main.Volume] : std::string_view());
+  writeNumber(main.Area >= 0 ? numbers[main.Area] : std::string_view());
   out.Write("\r\n");
 }
 
