@@ -1,14 +1,17 @@
 #include "cli/byte_stream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
 namespace cli {
 
 std::size_t TFileSource::Read(char* buffer, std::size_t capacity) {
+  errno = 0;
   const std::size_t count = std::fread(buffer, 1, capacity, file_);
-  if (count == 0 && std::ferror(file_)) throw std::runtime_error("cannot read the input");
+  if (count == 0 && std::ferror(file_))
+    throw std::runtime_error("无法读取" + name_ + "：" + std::strerror(errno));
   return count;
 }
 
@@ -21,8 +24,9 @@ TFileSink::~TFileSink() {
 }
 
 void TFileSink::Deliver(std::string_view bytes) {
+  errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
-    throw std::runtime_error("cannot write the output");
+    throw std::runtime_error("无法写入" + name_ + "：" + std::strerror(errno));
 }
 
 std::size_t TStringSource::Read(char* buffer, std::size_t capacity) {

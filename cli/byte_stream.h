@@ -4,10 +4,18 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace cli {
+
+// Bytes of the input that are not text in its encoding. Thrown by a source only once every byte
+// before them has been handed out, so a reader can name the line they are on.
+class TDecodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class TByteSource {
  public:
@@ -44,20 +52,21 @@ class TByteSink {
   std::string buffer_;
 };
 
-// Reads an open C stream; does not close it.
+// Reads an open C stream; does not close it. `name` names it in messages ("文件 list.csv").
 class TFileSource : public TByteSource {
  public:
-  explicit TFileSource(std::FILE* file) : file_(file) {}
+  TFileSource(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
   std::size_t Read(char* buffer, std::size_t capacity) override;
 
  private:
   std::FILE* file_;
+  std::string name_;
 };
 
 // Writes to an open C stream; does not close it.
 class TFileSink : public TByteSink {
  public:
-  explicit TFileSink(std::FILE* file) : file_(file) {}
+  TFileSink(std::FILE* file, std::string name) : file_(file), name_(std::move(name)) {}
   ~TFileSink() override;
 
  protected:
@@ -65,6 +74,7 @@ class TFileSink : public TByteSink {
 
  private:
   std::FILE* file_;
+  std::string name_;
 };
 
 // Hands out a fixed text in pieces of at most `piece` bytes, so tests can split the input at

@@ -8,9 +8,10 @@
 namespace cli {
 
 std::string_view FailureName(TFailure failure) {
-  static constexpr std::array<std::string_view, 9> kNames = {
-      "",         "missing-input", "conversion",     "division-by-zero", "invalid-operation",
-      "overflow", "unknown-solid", "too-many-slots", "too-many-fields"};
+  static constexpr std::array<std::string_view, 11> kNames = {
+      "",          "missing-input", "conversion",     "division-by-zero", "invalid-operation",
+      "overflow",  "unknown-solid", "too-many-slots", "too-many-fields",  "unknown-slot",
+      "slot-twice"};
   return kNames.at(static_cast<std::size_t>(failure));
 }
 
@@ -63,7 +64,7 @@ void Calculate(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& te
       shown.Number = line.Value;
     }
   } catch (const geometry::CalcError& error) {
-    result.Fail(FailureOf(error), toolkit::ErrorBoxMessage(error.what()));
+    result.Fail(FailureOf(error), toolkit::ErrorBoxMessage(error.Message()));
     return;
   }
   std::stable_sort(result.lines_.begin(), result.lines_.begin() + result.lineCount_,

@@ -22,6 +22,8 @@ enum class TFailure {
   UnknownSolid,   // only in lists: the solid column names no solid
   TooManySlots,   // only in lists: a slot beyond the solid's own holds text
   TooManyFields,  // only in lists: a row longer than the header
+  UnknownSlot,    // only in lists: a caption column the row's solid has no slot for holds text
+  SlotTwice,      // only in lists: two columns give one slot different texts
 };
 
 // A short stable name for JSON ("missing-input", "conversion", ...).

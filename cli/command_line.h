@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/encoding.h"
+
 namespace cli {
 
 enum class TMode { Single, List, Csv, Help, Version };
@@ -14,13 +16,16 @@ struct TCommand {
   TMode Mode = TMode::Single;
   bool Json = false;
   std::string DecimalSeparator = ".";
-  std::string InputPath = "-";  // for --csv; "-" is standard input
-  std::string OutputPath;       // empty: standard output
-  std::string Solid;            // for one calculation
+  std::string InputPath = "-";           // for --csv; "-" is standard input
+  std::string OutputPath;                // empty: standard output ("-o -" too)
+  TEncoding Encoding = TEncoding::Auto;  // of the list
+  char Separator = 0;                    // of the list's fields; 0: found from its header
+  std::string Solid;                     // for one calculation
   std::vector<std::string> SlotTexts;
 };
 
-// A command line that asks for nothing this program does; what() says why in a few words.
+// A command line that asks for nothing this program does; what() says why in a few words, in
+// Chinese.
 class TUsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -1,12 +1,15 @@
 #include "cli/commands.h"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <string>
 #include <vector>
 
 #include "cli/calculation.h"
+#include "cli/column_names.h"
 #include "cli/csv_reader.h"
+#include "cli/main_lines.h"
 #include "cli/solid_names.h"
 #include "cli/text_output.h"
 #include "geometry/computation.h"
@@ -21,11 +24,9 @@ std::size_t SlotCountOf(const geometry::TSolidInfo& solid) {
   return solid.SlotCaptions.size();
 }
 
-// "长方体 takes 3 slot texts", the start of the messages for texts beyond a solid's slots.
-std::string TakesSlots(const geometry::TSolidInfo& solid) {
-  const std::size_t count = SlotCountOf(solid);
-  return solid.DisplayName + " takes " + std::to_string(count) +
-         (count == 1 ? " slot text" : " slot texts");
+// "长方体只有3个输入框", the start of the messages for texts beyond a solid's slots.
+std::string HasSlots(const geometry::TSolidInfo& solid) {
+  return solid.DisplayName + "只有" + std::to_string(SlotCountOf(solid)) + "个输入框";
 }
 
 // The slot texts a report names: the solid's own, or for an unknown solid those up to the last
@@ -72,9 +73,23 @@ void WriteJsonComputation(TByteSink& out, const std::vector<geometry::TLineCompu
   }
 }
 
-void WriteJsonCalculation(TByteSink& out, std::string_view solidName,
-                          const geometry::TSlotTexts& texts, std::size_t slotCount,
-                          const TCalculation& result) {
+// The result line with the panel index `index`, or nullptr where there is none.
+const TPanelLine* LineAt(const TCalculation& result, int index) {
+  for (const TPanelLine& line : result.Lines())
+    if (line.Index == index) return &line;
+  return nullptr;
+}
+
+void WriteJsonNumberOrNull(TByteSink& out, const TPanelLine* line) {
+  if (line != nullptr)
+    WriteJsonNumber(out, line->Number);
+  else
+    out.Write("null");
+}
+
+void WriteJsonCalculation(TByteSink& out, const geometry::TSolidInfo* solid,
+                          std::string_view solidName, const geometry::TSlotTexts& texts,
+                          std::size_t slotCount, const TCalculation& result) {
   out.Write("\"solid\":");
   WriteJsonString(out, solidName);
   out.Write(",\"slots\":[");
@@ -111,35 +126,72 @@ void WriteJsonCalculation(TByteSink& out, std::string_view solidName,
     out.Write('}');
   }
   out.Write(']');
+  const TMainLines main = MainLinesOf(solid->Kind);
+  out.Write(",\"volume\":");
+  WriteJsonNumberOrNull(out, LineAt(result, main.Volume));
+  out.Write(",\"area\":");
+  WriteJsonNumberOrNull(out, LineAt(result, main.Area));
 }
+
+// A column named by a slot caption: for each row it gives the slot of that caption in the row's
+// solid.
+struct TCaptionColumn {
+  std::string Caption;  // as CaptionKey gives it
+  std::size_t Column = 0;
+};
 
 // The roles of the input's columns, found from its header.
 struct TColumns {
   std::size_t Count = 0;
   long Solid = -1;
   std::array<long, kSlotCount> Slots{};  // -1 where the input has no such column
-  std::vector<bool> PassedThrough;       // neither the solid nor a slot
-  std::vector<std::string> Names;
+  std::vector<TCaptionColumn> Captions;
+  std::vector<bool> PassedThrough;  // neither the solid nor a slot
+  std::vector<std::string> Names;   // as written
+  std::vector<std::string> Keys;    // without the blanks around them, for JSON
 };
 
-TColumns ReadHeader(const TCsvReader& reader) {
+TColumns ReadHeader(const TCsvReader& reader, TByteSink& err, std::string_view inputName) {
   TColumns columns;
   columns.Count = reader.FieldCount();
   columns.Slots.fill(-1);
+  std::vector<std::string> seen;  // the role of every column, to find one named twice
   for (std::size_t i = 0; i < columns.Count; ++i) {
     const std::string& name = reader.Field(i);
     columns.Names.push_back(name);
-    long* role = nullptr;
-    if (EqualsIgnoringAsciiCase(name, "solid")) role = &columns.Solid;
-    for (int slot = 1; slot <= kSlotCount; ++slot)
-      if (EqualsIgnoringAsciiCase(name, "s" + std::to_string(slot)))
-        role = &columns.Slots[slot - 1];
-    columns.PassedThrough.push_back(role == nullptr);
-    if (role == nullptr) continue;
-    if (*role != -1) throw TCsvError(reader.Line(), "the column " + name + " appears twice");
-    *role = static_cast<long>(i);
+    const std::string key(TrimBlanks(name));
+    columns.Keys.push_back(key);
+    const TColumnName role = ClassifyColumnName(key);
+    std::string roleKey;
+    switch (role.Kind) {
+      case TColumnKind::Solid:
+        columns.Solid = static_cast<long>(i);
+        roleKey = "solid";
+        break;
+      case TColumnKind::Slot:
+        columns.Slots[role.Slot] = static_cast<long>(i);
+        roleKey = "s" + std::to_string(role.Slot + 1);
+        break;
+      case TColumnKind::Caption:
+        columns.Captions.push_back({role.Caption, i});
+        roleKey = "caption " + role.Caption;
+        break;
+      case TColumnKind::PassedThrough:
+        break;
+      case TColumnKind::Unknown:
+        err.Write("qelvaro-calc: ");
+        err.Write(inputName);
+        err.Write(": 第" + std::to_string(reader.Line()) + "行：不认识的列名“" + name +
+                  "”，该列原样输出\n");
+        break;
+    }
+    columns.PassedThrough.push_back(roleKey.empty());
+    if (roleKey.empty()) continue;
+    for (const std::string& other : seen)
+      if (other == roleKey) throw TCsvError(reader.Line(), "列“" + key + "”出现了两次");
+    seen.push_back(roleKey);
   }
-  if (columns.Solid == -1) throw TCsvError(reader.Line(), "the header names no column solid");
+  if (columns.Solid == -1) throw TCsvError(reader.Line(), "表头中没有形体列（solid或形体）");
   return columns;
 }
 
@@ -148,12 +200,50 @@ std::string_view FieldOr(const TCsvReader& reader, long column) {
   return reader.Field(static_cast<std::size_t>(column));
 }
 
+// A spreadsheet saves an empty row as separators only; such a row is a blank line.
+bool AllFieldsEmpty(const TCsvReader& reader) {
+  for (std::size_t i = 0; i < reader.FieldCount(); ++i)
+    if (!reader.Field(i).empty()) return false;
+  return true;
+}
+
+bool NextRecord(TCsvReader& reader) {
+  while (reader.Next())
+    if (!AllFieldsEmpty(reader)) return true;
+  return false;
+}
+
 // Everything a row needs, kept from row to row so a long list allocates little.
 struct TRowState {
   geometry::TSlotTexts Texts;
   TCalculation Result;
   std::string Scratch;
+  std::array<std::string, kResultLineCount> Numbers;  // the number columns' texts
 };
+
+// Adds the texts of the caption columns to the slots of the row's solid. False, with the row
+// failed, when a caption column names no slot of the solid or contradicts an s-column.
+bool TakeCaptionColumns(const TCsvReader& reader, const TColumns& columns,
+                        const geometry::TSolidInfo& solid, TRowState& row) {
+  for (const TCaptionColumn& column : columns.Captions) {
+    const std::string_view text = FieldOr(reader, static_cast<long>(column.Column));
+    if (text.empty()) continue;
+    const int slot = SlotOfCaption(solid, column.Caption);
+    if (slot < 0) {
+      row.Result.Fail(TFailure::UnknownSlot, solid.DisplayName + "没有输入框" + column.Caption +
+                                                 "，列“" + columns.Keys[column.Column] + "”应为空");
+      return false;
+    }
+    std::string& slotText = row.Texts[static_cast<std::size_t>(slot)];
+    if (!slotText.empty() && slotText != text) {
+      row.Result.Fail(TFailure::SlotTwice, "列“" + columns.Keys[column.Column] + "”和列s" +
+                                               std::to_string(slot + 1) + "给同一输入框不同的文字");
+      return false;
+    }
+    slotText.assign(text);
+  }
+  return true;
+}
 
 const geometry::TSolidInfo* CalculateRow(const TCsvReader& reader, const TColumns& columns,
                                          TRowState& row) {
@@ -164,30 +254,55 @@ const geometry::TSolidInfo* CalculateRow(const TCsvReader& reader, const TColumn
   const geometry::TSolidInfo* solid = FindSolid(name);
 
   if (reader.FieldCount() > columns.Count) {
-    result.Fail(TFailure::TooManyFields, "the row has " + std::to_string(reader.FieldCount()) +
-                                             " fields; the header has " +
-                                             std::to_string(columns.Count));
+    result.Fail(TFailure::TooManyFields, "这一行有" + std::to_string(reader.FieldCount()) +
+                                             "个字段，表头只有" + std::to_string(columns.Count) +
+                                             "个");
     return solid;
   }
   if (solid == nullptr) {
-    result.Fail(TFailure::UnknownSolid, "unknown solid \"" + std::string(name) + "\"");
+    result.Fail(TFailure::UnknownSolid, "不认识的形体“" + std::string(name) + "”");
     return solid;
   }
+  if (!TakeCaptionColumns(reader, columns, *solid, row)) return solid;
   for (std::size_t slot = SlotCountOf(*solid); slot < kSlotCount; ++slot) {
     if (row.Texts[slot].empty()) continue;
     result.Fail(TFailure::TooManySlots,
-                TakesSlots(*solid) + "; s" + std::to_string(slot + 1) + " is not empty");
+                HasSlots(*solid) + "，s" + std::to_string(slot + 1) + "应为空");
     return solid;
   }
   Calculate(*solid, row.Texts, result);
   return solid;
 }
 
-void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& columns,
-                 TRowState& row) {
+// The columns the output adds after the input's own.
+void WriteCsvHeader(TByteSink& out, const TColumns& columns, char separator) {
+  out.Write("\xEF\xBB\xBF");  // spreadsheets then read the Chinese texts as UTF-8
   for (std::size_t i = 0; i < columns.Count; ++i) {
-    if (i < reader.FieldCount()) WriteCsvField(out, reader.Field(i));
-    out.Write(',');
+    WriteCsvTextCell(out, columns.Names[i], separator);
+    out.Write(separator);
+  }
+  for (int line = 0; line < kResultLineCount; ++line) {
+    out.Write("line");
+    out.Write(std::to_string(line));
+    out.Write(separator);
+  }
+  out.Write("error");
+  for (int line = 0; line < kResultLineCount; ++line) {
+    out.Write(separator);
+    out.Write("value");
+    out.Write(std::to_string(line));
+  }
+  out.Write(separator);
+  out.Write("volume");
+  out.Write(separator);
+  out.Write("area\r\n");
+}
+
+void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& columns,
+                 const geometry::TSolidInfo* solid, TRowState& row, char separator) {
+  for (std::size_t i = 0; i < columns.Count; ++i) {
+    if (i < reader.FieldCount()) WriteCsvTextCell(out, reader.Field(i), separator);
+    out.Write(separator);
   }
   std::array<const TPanelLine*, kResultLineCount> byIndex{};
   for (const TPanelLine& line : row.Result.Lines())
@@ -196,11 +311,36 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
     if (line != nullptr) {
       row.Scratch.assign(line->Prefix);
       row.Scratch.append(line->Value);
-      WriteCsvField(out, row.Scratch);
+      WriteCsvTextCell(out, row.Scratch, separator);
     }
-    out.Write(',');
+    out.Write(separator);
   }
-  WriteCsvField(out, row.Result.ErrorText);
+  WriteCsvTextCell(out, row.Result.ErrorText, separator);
+  // The numbers in full precision, with the results' decimal separator; each is formatted once.
+  const std::string& decimal = geometry::DecimalSeparator();
+  std::array<std::string_view, kResultLineCount> numbers{};
+  for (int line = 0; line < kResultLineCount; ++line) {
+    if (byIndex[line] == nullptr) continue;
+    std::string& text = row.Numbers[line];
+    if (decimal == ".") {
+      char digits[32];
+      const std::to_chars_result end =
+          std::to_chars(digits, digits + sizeof digits, byIndex[line]->Number);
+      text.assign(digits, end.ptr);
+    } else {
+      text = ShortestNumberText(byIndex[line]->Number, decimal);
+    }
+    numbers[line] = text;
+  }
+  auto writeNumber = [&](std::string_view number) {
+    out.Write(separator);
+    if (!number.empty()) WriteCsvField(out, number, separator);
+  };
+  for (const std::string_view number : numbers) writeNumber(number);
+  const bool computed = solid != nullptr && !row.Result.Failed();
+  const TMainLines main = computed ? MainLinesOf(solid->Kind) : TMainLines{};
+  writeNumber(main.Volume >= 0 ? numbers[main.Volume] : std::string_view());
+  writeNumber(main.Area >= 0 ? numbers[main.Area] : std::string_view());
   out.Write("\r\n");
 }
 
@@ -214,12 +354,13 @@ void WriteJsonRow(TByteSink& out, const TCsvReader& reader, const TColumns& colu
     if (!columns.PassedThrough[i]) continue;
     if (!first) out.Write(',');
     first = false;
-    WriteJsonString(out, columns.Names[i]);
+    WriteJsonString(out, columns.Keys[i]);
     out.Write(':');
     WriteJsonString(out, FieldOr(reader, static_cast<long>(i)));
   }
   out.Write("},");
-  WriteJsonCalculation(out, solid != nullptr ? solid->DisplayName : FieldOr(reader, columns.Solid),
+  WriteJsonCalculation(out, solid,
+                       solid != nullptr ? solid->DisplayName : FieldOr(reader, columns.Solid),
                        row.Texts, ReportedSlots(solid, row.Texts), row.Result);
   out.Write("}\n");
 }
@@ -258,10 +399,10 @@ int RunList(bool json, TByteSink& out) {
 
 int RunSingle(const TCommand& command, TByteSink& out, TByteSink& err) {
   const geometry::TSolidInfo* solid = FindSolid(command.Solid);
-  if (solid == nullptr) throw TUsageError("unknown solid \"" + command.Solid + "\"");
+  if (solid == nullptr) throw TUsageError("不认识的形体“" + command.Solid + "”");
   if (command.SlotTexts.size() > SlotCountOf(*solid))
-    throw TUsageError(TakesSlots(*solid) + "; " + std::to_string(command.SlotTexts.size()) +
-                      " given");
+    throw TUsageError(HasSlots(*solid) + "，给出了" + std::to_string(command.SlotTexts.size()) +
+                      "个文字");
   geometry::TSlotTexts texts;
   for (std::size_t i = 0; i < command.SlotTexts.size(); ++i) texts[i] = command.SlotTexts[i];
 
@@ -269,7 +410,7 @@ int RunSingle(const TCommand& command, TByteSink& out, TByteSink& err) {
   Calculate(*solid, texts, result);
   if (command.Json) {
     out.Write('{');
-    WriteJsonCalculation(out, solid->DisplayName, texts, SlotCountOf(*solid), result);
+    WriteJsonCalculation(out, solid, solid->DisplayName, texts, SlotCountOf(*solid), result);
     out.Write("}\n");
   } else if (result.Failed()) {
     err.Write(result.ErrorText);
@@ -284,33 +425,24 @@ int RunSingle(const TCommand& command, TByteSink& out, TByteSink& err) {
   return result.Failed() ? kCalculationFailed : kSucceeded;
 }
 
-int RunCsv(bool json, TByteSource& in, TByteSink& out, TByteSink& err, std::string_view inputName) {
+int RunCsv(const TCsvOptions& options, TByteSource& in, TByteSink& out, TByteSink& err,
+           std::string_view inputName) {
   bool anyFailed = false;
   try {
-    TCsvReader reader(in);
-    if (!reader.Next()) throw TCsvError(1, "the input has no header line");
-    const TColumns columns = ReadHeader(reader);
-    if (!json) {
-      out.Write("\xEF\xBB\xBF");  // spreadsheets then read the Chinese texts as UTF-8
-      for (std::size_t i = 0; i < columns.Count; ++i) {
-        WriteCsvField(out, columns.Names[i]);
-        out.Write(',');
-      }
-      for (int line = 0; line < kResultLineCount; ++line) {
-        out.Write("line");
-        out.Write(std::to_string(line));
-        out.Write(',');
-      }
-      out.Write("error\r\n");
-    }
+    TDecodingSource decoded(in, options.Encoding);
+    TCsvReader reader(decoded, options.Separator);
+    if (!NextRecord(reader)) throw TCsvError(1, "输入中没有表头行");
+    const TColumns columns = ReadHeader(reader, err, inputName);
+    const char separator = reader.Separator();
+    if (!options.Json) WriteCsvHeader(out, columns, separator);
     TRowState row;
-    while (reader.Next()) {
+    while (NextRecord(reader)) {
       const geometry::TSolidInfo* solid = CalculateRow(reader, columns, row);
       anyFailed = anyFailed || row.Result.Failed();
-      if (json)
+      if (options.Json)
         WriteJsonRow(out, reader, columns, solid, row);
       else
-        WriteCsvRow(out, reader, columns, row);
+        WriteCsvRow(out, reader, columns, solid, row, separator);
     }
   } catch (const TCsvError& error) {
     out.Flush();

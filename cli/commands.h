@@ -5,6 +5,7 @@
 
 #include "cli/byte_stream.h"
 #include "cli/command_line.h"
+#include "cli/encoding.h"
 
 namespace cli {
 
@@ -20,9 +21,17 @@ int RunList(bool json, TByteSink& out);
 // to `out`). Throws TUsageError for an unknown solid or more slot texts than it has slots.
 int RunSingle(const TCommand& command, TByteSink& out, TByteSink& err);
 
+struct TCsvOptions {
+  bool Json = false;
+  TEncoding Encoding = TEncoding::Auto;
+  char Separator = 0;  // 0: found from the header line
+};
+
 // A whole list, row by row as it is read. A failing row gets its text in the error column and
-// the list goes on (kCalculationFailed at the end); input that is not UTF-8 or not CSV stops
-// the list with a message naming `inputName` and the line (kUsageOrInputError).
-int RunCsv(bool json, TByteSource& in, TByteSink& out, TByteSink& err, std::string_view inputName);
+// the list goes on (kCalculationFailed at the end); input that is not text in its encoding or
+// not CSV stops the list with a message naming `inputName` and the line (kUsageOrInputError).
+// Header columns it does not know are passed through with a warning on `err`.
+int RunCsv(const TCsvOptions& options, TByteSource& in, TByteSink& out, TByteSink& err,
+           std::string_view inputName);
 
 }  // namespace cli

@@ -2,19 +2,33 @@
 
 namespace cli {
 
-TCsvError::TCsvError(long line, const std::string& what)
-    : std::runtime_error("line " + std::to_string(line) + ": " + what), line_(line) {}
+namespace {
 
-TCsvReader::TCsvReader(TByteSource& source) : source_(source), buffer_(1 << 16) {}
+constexpr std::size_t kKeptCapacity = std::size_t{1} << 16;
+
+}  // namespace
+
+TCsvError::TCsvError(long line, const std::string& what)
+    : std::runtime_error("第" + std::to_string(line) + "行：" + what), line_(line) {}
+
+TCsvReader::TCsvReader(TByteSource& source, char separator)
+    : source_(source), separator_(separator), buffer_(1 << 16) {}
 
 bool TCsvReader::Refill() {
   if (ended_) return false;
-  // Keep unread bytes (only ever the few of a byte-order mark being assembled).
+  // Keep unread bytes (only those of the first line while its separator is being found).
   const std::size_t kept = length_ - position_;
+  if (kept == buffer_.size()) return false;
   for (std::size_t i = 0; i < kept; ++i) buffer_[i] = buffer_[position_ + i];
   position_ = 0;
   length_ = kept;
-  const std::size_t count = source_.Read(buffer_.data() + kept, buffer_.size() - kept);
+  std::size_t count = 0;
+  try {
+    count = source_.Read(buffer_.data() + kept, buffer_.size() - kept);
+  } catch (const TDecodeError& error) {
+    // Every byte before the fault has been read, so the line is the one the fault is on.
+    throw TCsvError(line_, error.what());
+  }
   if (count == 0) {
     ended_ = true;
     return false;
@@ -32,7 +46,7 @@ int TCsvReader::Get() {
   if (position_ == length_ && !Refill()) {
     if (!utf8_.Complete()) {
       utf8_.Reset();
-      throw TCsvError(line_, "not valid UTF-8 (the input ends inside a character)");
+      throw TCsvError(line_, "不是有效的UTF-8编码（输入在一个字符的中间结束）");
     }
     return kEnd;
   }
@@ -44,8 +58,16 @@ int TCsvReader::Get() {
 void TCsvReader::CheckUtf8(unsigned char byte) {
   if (!utf8_.Take(byte)) {
     utf8_.Reset();
-    throw TCsvError(line_, "not valid UTF-8");
+    throw TCsvError(line_, "不是有效的UTF-8编码（GBK或GB18030编码的清单请加 --encoding gbk）");
   }
+}
+
+void TCsvReader::Grew(std::size_t added) {
+  recordBytes_ += added;
+  if (fields_[count_ - 1].size() > kMaxFieldBytes)
+    throw TCsvError(recordLine_, "字段超过1 MiB（" + std::to_string(kMaxFieldBytes) + "字节）");
+  if (recordBytes_ > kMaxRecordBytes)
+    throw TCsvError(recordLine_, "一行超过16 MiB（" + std::to_string(kMaxRecordBytes) + "字节）");
 }
 
 void TCsvReader::TakeRun(std::string& field, bool quoted) {
@@ -57,7 +79,8 @@ void TCsvReader::TakeRun(std::string& field, bool quoted) {
     if (utf8_.NeedsLook(byte)) {
       position_ = static_cast<std::size_t>(p - buffer_.data());  // so a fault names this line
       CheckUtf8(byte);
-    } else if (byte == '"' || (!quoted && (byte == ',' || byte == '\r' || byte == '\n'))) {
+    } else if (byte == '"' || (!quoted && (byte == static_cast<unsigned char>(separator_) ||
+                                           byte == '\r' || byte == '\n'))) {
       break;
     } else if (byte == '\n') {
       ++line_;
@@ -65,11 +88,19 @@ void TCsvReader::TakeRun(std::string& field, bool quoted) {
   }
   field.append(begin, p);
   position_ = static_cast<std::size_t>(p - buffer_.data());
+  Grew(static_cast<std::size_t>(p - begin));
 }
 
 void TCsvReader::StartField() {
+  if (count_ == kMaxFieldCount)
+    throw TCsvError(line_, "一行超过" + std::to_string(kMaxFieldCount) + "个字段");
   if (count_ == fields_.size()) fields_.emplace_back();
-  fields_[count_++].clear();  // keeps the string's capacity for the next records
+  std::string& field = fields_[count_++];
+  // Keeps the string's capacity for the next records, unless a long field made it large.
+  if (field.capacity() > kKeptCapacity)
+    std::string().swap(field);
+  else
+    field.clear();
   lastFieldQuoted_ = false;
 }
 
@@ -81,6 +112,33 @@ bool TCsvReader::Next() {
   return false;
 }
 
+void TCsvReader::FindSeparator() {
+  // Looks at as much of the first line as the buffer holds.
+  auto lineEndAt = [&](std::size_t from) {
+    for (std::size_t i = from; i < length_; ++i)
+      if (buffer_[i] == '\n' || buffer_[i] == '\r') return true;
+    return false;
+  };
+  std::size_t looked = position_;
+  while (!lineEndAt(looked)) {
+    looked = length_ - position_;  // Refill moves the unread bytes to the front
+    if (!Refill()) break;
+  }
+  // Up to the first line end even inside quotes: a header name seldom holds a line break, and
+  // the choice then never depends on how much of the input a read brought.
+  std::size_t commas = 0, semicolons = 0;
+  bool quoted = false;
+  for (std::size_t i = position_; i < length_; ++i) {
+    const char c = buffer_[i];
+    if (c == '\n' || c == '\r') break;
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    commas += c == ',';
+    semicolons += c == ';';
+  }
+  separator_ = semicolons > commas ? ';' : ',';
+}
+
 bool TCsvReader::ReadRecord() {
   if (!started_) {
     started_ = true;
@@ -90,8 +148,10 @@ bool TCsvReader::ReadRecord() {
     if (length_ - position_ >= 3 && buffer_[position_] == '\xEF' &&
         buffer_[position_ + 1] == '\xBB' && buffer_[position_ + 2] == '\xBF')
       position_ += 3;
+    if (separator_ == 0) FindSeparator();
   }
   count_ = 0;
+  recordBytes_ = 0;
   if (Peek() == kEnd) {
     Get();  // reports a character cut short by the end
     return false;
@@ -101,6 +161,7 @@ bool TCsvReader::ReadRecord() {
 
   enum class TState { FieldStart, Unquoted, Quoted, QuoteInQuoted } state = TState::FieldStart;
   long quoteLine = line_;
+  const int separator = static_cast<unsigned char>(separator_);
   for (;;) {
     const int c = Get();
     std::string& field = fields_[count_ - 1];
@@ -108,7 +169,7 @@ bool TCsvReader::ReadRecord() {
       case TState::FieldStart:
       case TState::Unquoted:
       case TState::QuoteInQuoted:
-        if (c == ',') {
+        if (c == separator) {
           StartField();
           state = TState::FieldStart;
           continue;
@@ -123,20 +184,21 @@ bool TCsvReader::ReadRecord() {
           return true;
         }
         if (state == TState::QuoteInQuoted) {
-          if (c != '"') throw TCsvError(line_, "text after the closing quote of a field");
+          if (c != '"') throw TCsvError(line_, "字段的结束引号后还有文字");
           field.push_back('"');  // a doubled quote stands for one
+          Grew(1);
           state = TState::Quoted;
           continue;
         }
         if (c == '"') {
-          if (state == TState::Unquoted)
-            throw TCsvError(line_, "a quote inside a field that does not begin with one");
+          if (state == TState::Unquoted) throw TCsvError(line_, "不以引号开头的字段中有引号");
           lastFieldQuoted_ = true;
           quoteLine = line_;
           state = TState::Quoted;
           continue;
         }
         field.push_back(static_cast<char>(c));
+        Grew(1);
         TakeRun(field, false);
         state = TState::Unquoted;
         continue;
@@ -145,9 +207,10 @@ bool TCsvReader::ReadRecord() {
           state = TState::QuoteInQuoted;
           continue;
         }
-        if (c == kEnd) throw TCsvError(quoteLine, "a quoted field is never closed");
+        if (c == kEnd) throw TCsvError(quoteLine, "带引号的字段没有结束引号");
         if (c == '\n') ++line_;
         field.push_back(static_cast<char>(c));
+        Grew(1);
         TakeRun(field, true);
         continue;
     }

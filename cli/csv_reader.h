@@ -1,6 +1,9 @@
-// A streaming reader of RFC 4180 CSV in UTF-8: quoted fields with doubled quotes, commas and
-// line breaks inside quotes, LF or CRLF line ends, an optional byte-order mark. Every byte is
-// checked as UTF-8; a fault names the line where it happened.
+// A streaming reader of RFC 4180 CSV in UTF-8: quoted fields with doubled quotes, separators and
+// line breaks inside quotes, LF or CRLF line ends, an optional byte-order mark. The separator is
+// a comma or, as spreadsheets write it in countries with a decimal comma, a semicolon, found from
+// the first line unless it is given. Every byte is checked as UTF-8; a fault names the line where
+// it happened. A field and a record are limited in size, so memory stays bounded whatever the
+// input.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +16,13 @@
 
 namespace cli {
 
+// The limits of one record. A spreadsheet's row holds at most 16 384 cells and a cell at most
+// 32 767 characters, so no list a spreadsheet writes comes near them.
+inline constexpr std::size_t kMaxFieldBytes = std::size_t{1} << 20;    // 1 MiB
+inline constexpr std::size_t kMaxRecordBytes = std::size_t{16} << 20;  // 16 MiB
+inline constexpr std::size_t kMaxFieldCount = 16384;
+
+// A fault of the input; what() is "第N行：" and the reason.
 class TCsvError : public std::runtime_error {
  public:
   TCsvError(long line, const std::string& what);
@@ -24,7 +34,9 @@ class TCsvError : public std::runtime_error {
 
 class TCsvReader {
  public:
-  explicit TCsvReader(TByteSource& source);
+  // `separator` is ',', ';' or '\t'; 0 finds it from the first line: a semicolon when that line
+  // holds more semicolons than commas outside quotes, otherwise a comma.
+  explicit TCsvReader(TByteSource& source, char separator = 0);
 
   // Reads the next record, skipping blank lines; false at the end of the input. The fields stay
   // valid until the next call. Throws TCsvError for input that is not UTF-8 or not CSV, and
@@ -34,6 +46,8 @@ class TCsvReader {
   const std::string& Field(std::size_t index) const { return fields_[index]; }
   // The line on which the current record begins, 1 for the first line of the input.
   long Line() const { return recordLine_; }
+  // The separator in use; found with the first record when it was not given.
+  char Separator() const { return separator_; }
 
  private:
   static constexpr int kEnd = -1;
@@ -42,12 +56,17 @@ class TCsvReader {
   int Get();
   bool Refill();
   void CheckUtf8(unsigned char byte);
+  void FindSeparator();
   void StartField();
+  // Counts bytes added to the current field; throws past the limits.
+  void Grew(std::size_t added);
   // Appends the ordinary bytes that follow in the buffer in one piece: up to a quote, or in an
   // unquoted field up to a comma or a line end.
   void TakeRun(std::string& field, bool quoted);
 
   TByteSource& source_;
+  char separator_;
+  std::size_t recordBytes_ = 0;
   std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t length_ = 0;

@@ -1,15 +1,17 @@
 // qelvaro-calc: the seventeen calculators of the window from the command line and over whole
 // CSV lists, with the window's numbers and texts.
+#include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/byte_stream.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/output_file.h"
 #include "cli/platform.h"
 #include "geometry/calc_frame.h"
 
@@ -26,11 +28,31 @@ int Fail(cli::TByteSink& err, const std::string& message, bool withUsage) {
   return cli::kUsageOrInputError;
 }
 
-// Writing the list over its own input would destroy the input before it is read.
-bool SameFile(const std::string& input, const std::string& output) {
-  std::error_code error;
-  return input != "-" &&
-         std::filesystem::equivalent(cli::PathOf(input), cli::PathOf(output), error);
+int RunCommand(const cli::TCommand& command, std::FILE* input, cli::TByteSink& out,
+               cli::TByteSink& err) {
+  switch (command.Mode) {
+    case cli::TMode::Help:
+      out.Write(cli::HelpText());
+      return cli::kSucceeded;
+    case cli::TMode::Version:
+      out.Write("qelvaro-calc " QELVARO_VERSION "\n");
+      return cli::kSucceeded;
+    case cli::TMode::List:
+      return cli::RunList(command.Json, out);
+    case cli::TMode::Single:
+      try {
+        return cli::RunSingle(command, out, err);
+      } catch (const cli::TUsageError& error) {
+        return Fail(err, error.what(), true);
+      }
+    case cli::TMode::Csv: {
+      const bool standardInput = command.InputPath == "-";
+      cli::TFileSource in(input, standardInput ? "标准输入" : "文件 " + command.InputPath);
+      return cli::RunCsv({command.Json, command.Encoding, command.Separator}, in, out, err,
+                         standardInput ? "标准输入" : command.InputPath);
+    }
+  }
+  return cli::kSucceeded;
 }
 
 int Run(const std::vector<std::string>& arguments, cli::TByteSink& err) {
@@ -41,54 +63,49 @@ int Run(const std::vector<std::string>& arguments, cli::TByteSink& err) {
     return Fail(err, error.what(), true);
   }
 
-  TFileHandle outputFile;
-  if (!command.OutputPath.empty()) {
-    if (command.Mode == cli::TMode::Csv && SameFile(command.InputPath, command.OutputPath))
-      return Fail(err, "the output " + command.OutputPath + " is the input", false);
-    outputFile.reset(cli::OpenFile(command.OutputPath, "wb"));
-    if (!outputFile) return Fail(err, "cannot write " + command.OutputPath, false);
+  // The list is opened first: a list that cannot be read leaves every file as it was.
+  TFileHandle inputFile;
+  if (command.Mode == cli::TMode::Csv && command.InputPath != "-") {
+    errno = 0;
+    inputFile.reset(cli::OpenFile(command.InputPath, "rb"));
+    if (!inputFile)
+      return Fail(err, "无法读取文件 " + command.InputPath + "：" + cli::SystemReason(errno),
+                  false);
   }
-  cli::TFileSink out(outputFile ? outputFile.get() : stdout);
+
+  // Writing the list's results over the list would replace it before it is read whole.
+  std::optional<cli::TOutputFile> outputFile;
+  if (!command.OutputPath.empty()) {
+    if (command.Mode == cli::TMode::Csv &&
+        (command.InputPath == "-" ? cli::StandardInputIs(command.OutputPath)
+                                  : cli::SameFile(command.InputPath, command.OutputPath)))
+      return Fail(err, "输出文件 " + command.OutputPath + " 就是要读的清单", false);
+    try {
+      outputFile.emplace(command.OutputPath);
+    } catch (const cli::TFileError& error) {
+      return Fail(err, error.what(), false);
+    }
+  }
   geometry::SetDecimalSeparator(command.DecimalSeparator);
 
+  int status = cli::kSucceeded;
   try {
-    int status = cli::kSucceeded;
-    switch (command.Mode) {
-      case cli::TMode::Help:
-        out.Write(cli::HelpText());
-        break;
-      case cli::TMode::Version:
-        out.Write("qelvaro-calc " QELVARO_VERSION "\n");
-        break;
-      case cli::TMode::List:
-        status = cli::RunList(command.Json, out);
-        break;
-      case cli::TMode::Single:
-        try {
-          status = cli::RunSingle(command, out, err);
-        } catch (const cli::TUsageError& error) {
-          return Fail(err, error.what(), true);
-        }
-        break;
-      case cli::TMode::Csv: {
-        TFileHandle inputFile;
-        if (command.InputPath != "-") {
-          inputFile.reset(cli::OpenFile(command.InputPath, "rb"));
-          if (!inputFile) return Fail(err, "cannot read " + command.InputPath, false);
-        }
-        cli::TFileSource in(inputFile ? inputFile.get() : stdin);
-        status = cli::RunCsv(command.Json, in, out, err,
-                             command.InputPath == "-" ? "standard input" : command.InputPath);
-        break;
-      }
-    }
+    cli::TFileSink out(outputFile ? outputFile->Stream() : stdout,
+                       outputFile ? "文件 " + command.OutputPath : "标准输出");
+    status = RunCommand(command, inputFile ? inputFile.get() : stdin, out, err);
     out.Flush();
-    if (outputFile && std::fclose(outputFile.release()) != 0)
-      return Fail(err, "cannot write " + command.OutputPath, false);
-    return status;
   } catch (const std::exception& error) {
-    return Fail(err, error.what(), false);
+    return Fail(err, error.what(), false);  // the temporary file goes with outputFile
   }
+  // Only a run that ended as it should replaces the previous output.
+  if (outputFile && status != cli::kUsageOrInputError) {
+    try {
+      outputFile->Commit();
+    } catch (const cli::TFileError& error) {
+      return Fail(err, error.what(), false);
+    }
+  }
+  return status;
 }
 
 }  // namespace
@@ -96,7 +113,7 @@ int Run(const std::vector<std::string>& arguments, cli::TByteSink& err) {
 int main(int argc, char* argv[]) {
   cli::PrepareStandardStreams();
   const std::vector<std::string> arguments = cli::Utf8Arguments(argc, argv);
-  cli::TFileSink err(stderr);
+  cli::TFileSink err(stderr, "标准错误输出");
   const int status = Run(arguments, err);
   try {
     err.Flush();

@@ -2,12 +2,15 @@
 
 #include <charconv>
 #include <cstddef>
+#include <string>
 
 namespace cli {
 
 namespace {
 
-bool NeedsQuotes(std::string_view field) {
+bool NeedsQuotes(std::string_view field, char separator) {
+  if (separator != ',')
+    return field.find_first_of(std::string{'"', '\r', '\n', separator}) != std::string_view::npos;
   for (const char c : field) {
     // The four special bytes all lie below '-', where few others of a list do.
     if (static_cast<unsigned char>(c) < '-' && (c == ',' || c == '"' || c == '\r' || c == '\n'))
@@ -16,10 +19,54 @@ bool NeedsQuotes(std::string_view field) {
   return false;
 }
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
 }  // namespace
 
-void WriteCsvField(TByteSink& out, std::string_view field) {
-  if (!NeedsQuotes(field)) {
+bool IsPlainNumber(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (IsDigit(text[i])) {
+      ++digits;
+    } else if ((text[i] == '.' || text[i] == ',') && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponentStart = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i == exponentStart) return false;
+  }
+  return i == text.size();
+}
+
+void WriteCsvTextCell(TByteSink& out, std::string_view field, char separator) {
+  if (!field.empty()) {
+    const char first = field.front();
+    const bool formulaLike = first == '=' || first == '+' || first == '-' || first == '@' ||
+                             first == '\t' || first == '\r';
+    if (formulaLike && !IsPlainNumber(field)) {
+      std::string guarded = "'";
+      guarded.append(field);
+      WriteCsvField(out, guarded, separator);
+      return;
+    }
+  }
+  WriteCsvField(out, field, separator);
+}
+
+void WriteCsvField(TByteSink& out, std::string_view field, char separator) {
+  if (!NeedsQuotes(field, separator)) {
     out.Write(field);
     return;
   }
@@ -68,6 +115,15 @@ void WriteJsonString(TByteSink& out, std::string_view text) {
   }
   out.Write(text.substr(start));
   out.Write('"');
+}
+
+std::string ShortestNumberText(double value, std::string_view decimalSeparator) {
+  char digits[32];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  std::string text(digits, end.ptr);
+  if (const std::size_t point = text.find('.'); point != std::string::npos)
+    text.replace(point, 1, decimalSeparator);
+  return text;
 }
 
 void WriteJsonNumber(TByteSink& out, double value) {

@@ -1,10 +1,15 @@
 // qelvaro-calc's list reading and writing with arbitrary bytes. Properties checked:
-// - the reader gives the same records, or the same fault at the same line, however the input is
-//   split into reads, and a fault names a line that exists;
-// - records written back with the program's own CSV writer read back unchanged;
-// - a list that reads gives a well-formed output: a byte-order mark, the header and one row per
-//   record, each with the input's columns plus line0..line6 and error, and exit status 1 exactly
-//   when some row's error field is not empty.
+// - the reader gives the same records and separator, or the same fault at the same line, however
+//   the input is split into reads, and a fault names a line that exists;
+// - records written back with the program's own CSV writer and the separator found read back
+//   unchanged;
+// - the GB18030 decoder hands on the same text, or fails the same way, however the input is
+//   split into reads;
+// - a UTF-8 list that reads gives a well-formed output: a byte-order mark, the header and one
+//   row per record that is not all empty, each with the input's columns plus line0..line6,
+//   error, value0..value6, volume and area, in the input's separator, and exit status 1 exactly
+//   when some row's error field is not empty; a list that does not read is reported with its
+//   line, whatever its encoding.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +18,7 @@
 
 #include "cli/commands.h"
 #include "cli/csv_reader.h"
+#include "cli/encoding.h"
 #include "cli/text_output.h"
 #include "fuzz_check.h"
 
@@ -22,12 +28,13 @@ using TRecords = std::vector<std::vector<std::string>>;
 
 struct TRead {
   TRecords Records;
+  char Separator = 0;
   long FaultLine = 0;  // 0: no fault
 };
 
-TRead ReadAll(const std::string& input, std::size_t piece) {
+TRead ReadAll(const std::string& input, std::size_t piece, char separator) {
   cli::TStringSource source(input, piece);
-  cli::TCsvReader reader(source);
+  cli::TCsvReader reader(source, separator);
   TRead read;
   try {
     while (reader.Next()) {
@@ -37,10 +44,11 @@ TRead ReadAll(const std::string& input, std::size_t piece) {
   } catch (const cli::TCsvError& error) {
     read.FaultLine = error.Line();
   }
+  read.Separator = reader.Separator();
   return read;
 }
 
-std::string WriteAll(const TRecords& records) {
+std::string WriteAll(const TRecords& records, char separator) {
   cli::TStringSink sink;
   // As the program's output does: a byte-order mark first, so a first field that itself begins
   // with U+FEFF keeps it.
@@ -49,23 +57,49 @@ std::string WriteAll(const TRecords& records) {
     // A record of one empty field would be a blank line, which readers skip.
     if (record.size() == 1 && record[0].empty()) sink.Write("\"\"");
     for (std::size_t i = 0; i < record.size(); ++i) {
-      if (i > 0) sink.Write(',');
-      cli::WriteCsvField(sink, record[i]);
+      if (i > 0) sink.Write(separator);
+      cli::WriteCsvField(sink, record[i], separator);
     }
     sink.Write("\r\n");
   }
   return sink.Text();
 }
 
+bool AllEmpty(const std::vector<std::string>& record) {
+  for (const std::string& field : record)
+    if (!field.empty()) return false;
+  return true;
+}
+
+struct TDecoded {
+  std::string Text;
+  bool Failed = false;
+};
+
+TDecoded DecodeAll(const std::string& input, std::size_t piece) {
+  cli::TStringSource raw(input, piece);
+  cli::TDecodingSource source(raw, cli::TEncoding::Gb18030);
+  TDecoded decoded;
+  char buffer[4096];
+  try {
+    for (std::size_t count; (count = source.Read(buffer, sizeof buffer)) != 0;)
+      decoded.Text.append(buffer, count);
+  } catch (const cli::TDecodeError&) {
+    decoded.Failed = true;
+  }
+  return decoded;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  const TRead whole = ReadAll(input, 1 << 16);
+  const TRead whole = ReadAll(input, 1 << 16, 0);
 
   const std::size_t piece = size == 0 ? 1 : 1 + data[0] % 7;
-  const TRead split = ReadAll(input, piece);
-  if (split.Records != whole.Records || split.FaultLine != whole.FaultLine)
+  const TRead split = ReadAll(input, piece, 0);
+  if (split.Records != whole.Records || split.FaultLine != whole.FaultLine ||
+      split.Separator != whole.Separator)
     fuzz::Fail("the records do not depend on how the input is split",
                fuzz::Quoted(input) + " in pieces of " + std::to_string(piece));
 
@@ -76,34 +110,54 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                fuzz::Quoted(input) + " line " + std::to_string(whole.FaultLine));
 
   if (whole.FaultLine == 0) {
-    const TRead again = ReadAll(WriteAll(whole.Records), 1 << 16);
+    const TRead again = ReadAll(WriteAll(whole.Records, whole.Separator), 1 << 16, whole.Separator);
     if (again.FaultLine != 0 || again.Records != whole.Records)
       fuzz::Fail("written records read back unchanged", fuzz::Quoted(input));
   }
 
-  cli::TStringSource source(input);
-  cli::TStringSink out, err;
-  const int status = cli::RunCsv(false, source, out, err, "fuzz");
-  if (status == cli::kUsageOrInputError) {
-    if (err.Text().rfind("qelvaro-calc: fuzz: line ", 0) != 0)
+  const TDecoded decoded = DecodeAll(input, 1 << 16);
+  const TDecoded decodedSplit = DecodeAll(input, piece);
+  if (decoded.Text != decodedSplit.Text || decoded.Failed != decodedSplit.Failed)
+    fuzz::Fail("GB18030 decodes the same however the input is split",
+               fuzz::Quoted(input) + " in pieces of " + std::to_string(piece));
+
+  // Whatever the encoding decided, a list that does not read names its line.
+  {
+    cli::TStringSource source(input);
+    cli::TStringSink out, err;
+    if (cli::RunCsv({}, source, out, err, "fuzz") == cli::kUsageOrInputError &&
+        err.Text().find("qelvaro-calc: fuzz: 第") == std::string::npos)
       fuzz::Fail("a list that cannot be read is reported with its line",
                  fuzz::Quoted(input) + " -> " + fuzz::Quoted(err.Text()));
-    return 0;
   }
+
+  cli::TStringSource source(input);
+  cli::TStringSink out, err;
+  const int status = cli::RunCsv({.Encoding = cli::TEncoding::Utf8}, source, out, err, "fuzz");
+  if (status == cli::kUsageOrInputError) return 0;
   const std::string& written = out.Text();
   if (written.rfind("\xEF\xBB\xBF", 0) != 0)
     fuzz::Fail("the output begins with a byte-order mark", fuzz::Quoted(input));
-  const TRead output = ReadAll(written, 1 << 16);
-  if (output.FaultLine != 0 || output.Records.size() != whole.Records.size())
-    fuzz::Fail("one output row per record", fuzz::Quoted(input) + " -> " + fuzz::Quoted(written));
-  const std::size_t columns = whole.Records.front().size() + 8;
+  const TRead output = ReadAll(written, 1 << 16, whole.Separator);
+  std::vector<const std::vector<std::string>*> records;
+  for (const std::vector<std::string>& record : whole.Records)
+    if (!AllEmpty(record)) records.push_back(&record);
+  if (output.FaultLine != 0 || output.Records.size() != records.size())
+    fuzz::Fail("one output row per record that is not all empty",
+               fuzz::Quoted(input) + " -> " + fuzz::Quoted(written));
+  const std::size_t inputColumns = records.front()->size();
+  const std::size_t errorColumn = inputColumns + 7;
   bool anyError = false;
   for (std::size_t i = 0; i < output.Records.size(); ++i) {
     const std::vector<std::string>& row = output.Records[i];
-    if (row.size() != columns)
-      fuzz::Fail("every row has the input's columns, line0..line6 and error",
-                 fuzz::Quoted(input) + " -> " + fuzz::Quoted(written));
-    anyError = anyError || (i > 0 && !row.back().empty());  // the header's last field is "error"
+    if (row.size() != inputColumns + 17)
+      fuzz::Fail(
+          "every row has the input's columns, line0..line6, error, value0..value6, "
+          "volume and area",
+          fuzz::Quoted(input) + " -> " + fuzz::Quoted(written));
+    if (i == 0 && (row[errorColumn] != "error" || row.back() != "area"))
+      fuzz::Fail("the header names the added columns", fuzz::Quoted(written));
+    anyError = anyError || (i > 0 && !row[errorColumn].empty());
   }
   if ((status == cli::kCalculationFailed) != anyError)
     fuzz::Fail("exit status 1 exactly when a row has an error",

@@ -21,10 +21,15 @@ struct TCalcOutcome {
 inline constexpr std::string_view kMissingInputWarning = "必须在输入框中输入数据";
 
 // A failure that ends a computation; what() is the message the error box shows (without the
-// period the box appends).
+// period the box appends). Message() is the same text whole: a slot text may hold a NUL byte,
+// at which what() stops.
 class CalcError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit CalcError(const std::string& message) : std::runtime_error(message), message_(message) {}
+  const std::string& Message() const { return message_; }
+
+ private:
+  std::string message_;
 };
 class ConversionError : public CalcError {
  public:

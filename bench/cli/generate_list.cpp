@@ -1,6 +1,6 @@
 // Writes a quantity list of N rows over all seventeen solids, in turn, with dimensions drawn
-// from a fixed seed so every run measures the same file: an id column, the solid's name and its
-// slot texts with three decimals.
+// from a fixed seed so every run measures the same file: an element (构件) column, the solid's
+// name and its slot texts with three decimals.
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
   std::uniform_int_distribution<int> thousandths(1000, 9999);
   const auto all = geometry::SolidCatalog::All();
   std::string line;
-  std::fputs("id,solid,s1,s2,s3,s4,s5\r\n", stdout);
+  std::fputs("构件,solid,s1,s2,s3,s4,s5\r\n", stdout);
   for (long row = 0; row < rows; ++row) {
     const geometry::TSolidInfo& solid = all[static_cast<std::size_t>(row) % all.size()];
     line = "Q" + std::to_string(row + 1) + "," + solid.DisplayName;

@@ -19,6 +19,8 @@ struct TCommandCase {
   std::string Input;
   std::string Output;
   std::string Separator;
+  cli::TEncoding Encoding = cli::TEncoding::Auto;
+  char FieldSeparator = 0;
 };
 
 class CommandLineTest : public testing::TestWithParam<TCommandCase> {};
@@ -33,6 +35,8 @@ TEST_P(CommandLineTest, ReadsTheForm) {
   EXPECT_EQ(command.InputPath, c.Input);
   EXPECT_EQ(command.OutputPath, c.Output);
   EXPECT_EQ(command.DecimalSeparator, c.Separator);
+  EXPECT_EQ(command.Encoding, c.Encoding);
+  EXPECT_EQ(command.Separator, c.FieldSeparator);
 }
 
 using cli::TMode;
@@ -55,6 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
         TCommandCase{"list", {"--list", "--json"}, TMode::List, "", {}, true, "-", "", "."},
         TCommandCase{"help_wins", {"球", "--help"}, TMode::Help, "", {}, false, "-", "", "."},
         TCommandCase{"version", {"--version"}, TMode::Version, "", {}, false, "-", "", "."},
+        TCommandCase{"output_dash_is_standard_output", {"--csv", "a.csv", "-o", "-"}, TMode::Csv, "", {}, false, "a.csv", "", "."},
+        TCommandCase{"encoding_gbk", {"--csv", "--encoding", "GBK"}, TMode::Csv, "", {}, false, "-", "", ".", cli::TEncoding::Gb18030},
+        TCommandCase{"encoding_utf8_inline", {"--encoding=utf-8", "--csv"}, TMode::Csv, "", {}, false, "-", "", ".", cli::TEncoding::Utf8},
+        TCommandCase{"semicolon_separator", {"--separator", ";", "--csv"}, TMode::Csv, "", {}, false, "-", "", ".", cli::TEncoding::Auto, ';'},
+        TCommandCase{"tab_separator", {"--separator=tab", "--csv"}, TMode::Csv, "", {}, false, "-", "", ".", cli::TEncoding::Auto, '\t'},
         TCommandCase{"arabic_separator", {"--decimal-separator", "\xD9\xAB", "球", "2\xD9\xAB" "5"}, TMode::Single, "球", {"2\xD9\xAB" "5"}, false, "-", "", "\xD9\xAB"}),
     [](const testing::TestParamInfo<TCommandCase>& info) { return std::string(info.param.Name); });
 // clang-format on
@@ -85,7 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TUsageCase{"slot_text_not_utf8", {"球", "2\xFF"}},
                     TUsageCase{"solid_cut_inside_a_character", {"\xE7\x90"}},
                     TUsageCase{"exponent_letter_separator", {"--decimal-separator", "e", "球"}},
-                    TUsageCase{"value_for_a_flag", {"--json=yes", "球"}}),
+                    TUsageCase{"value_for_a_flag", {"--json=yes", "球"}},
+                    TUsageCase{"unknown_encoding", {"--encoding", "latin1", "--csv"}},
+                    TUsageCase{"encoding_without_name", {"--csv", "--encoding"}},
+                    TUsageCase{"pipe_separator", {"--separator", "|", "--csv"}}),
     [](const testing::TestParamInfo<TUsageCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

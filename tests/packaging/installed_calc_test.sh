@@ -3,9 +3,10 @@
 # /usr/bin, its manual page is there and renders without warnings, and the bash completion
 # offers the solids' names and aliases.
 #
-# usage: installed_calc_test.sh PACKAGE.deb
+# usage: installed_calc_test.sh PACKAGE.deb RELEASE_DATE
 set -euo pipefail
 package=$(readlink -f "$1")
+QELVARO_RELEASE_DATE=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dpkg-deb -x "$package" "$work/root"
@@ -47,5 +48,14 @@ check "after an option" $'sphere\nspherical-cap\nspherical-sector\nspherical-zon
   "$(complete_words --json sp)"
 check "nothing after the solid" "" "$(complete_words cuboid 2)"
 check "options" "--decimal-separator" "$(complete_words --dec)"
+check "options after --csv FILE" $'--encoding' "$(complete_words --csv list.csv --enc)"
+check "options after --csv" $'--separator' "$(complete_words --csv --sep)"
+check "options after --csv FILE -o FILE" $'--json' "$(complete_words --csv list.csv -o out.csv --js)"
+check "no solid after --csv FILE" "" "$(complete_words --csv list.csv sp)"
+check "encodings" $'gbk' "$(complete_words --csv --encoding g)"
+check "output to standard output" "-" "$(complete_words --csv a.csv -o -)"
+
+date=$(zcat "$page" | sed -n 's/^\.TH [^ ]* 1 "\([^"]*\)".*/\1/p')
+check "the manual page is dated with the release" "$QELVARO_RELEASE_DATE" "$date"
 
 ((failures == 0))

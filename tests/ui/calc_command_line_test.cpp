@@ -145,12 +145,12 @@ class TestCalcCommandLine : public QObject {
         << QStringList{"--decimal-separator", ",", "球", "2.5"} << 1
         << "'2.5' is not a valid floating point value.";
     QTest::newRow("unknown solid")
-        << QStringList{"圆台", "1", "2", "3", "4"} << 2 << "qelvaro-calc: unknown solid \"圆台\"";
+        << QStringList{"圆台", "1", "2", "3", "4"} << 2 << "qelvaro-calc: 不认识的形体“圆台”";
     QTest::newRow("too many slots")
-        << QStringList{"球", "1", "2"} << 2 << "qelvaro-calc: 球 takes 1 slot text; 2 given";
+        << QStringList{"球", "1", "2"} << 2 << "qelvaro-calc: 球只有1个输入框，给出了2个文字";
     QTest::newRow("unknown option")
-        << QStringList{"--fast", "球", "1"} << 2 << "qelvaro-calc: unknown option --fast";
-    QTest::newRow("no arguments") << QStringList{} << 2 << "qelvaro-calc: no solid given";
+        << QStringList{"--fast", "球", "1"} << 2 << "qelvaro-calc: 不认识的选项 --fast";
+    QTest::newRow("no arguments") << QStringList{} << 2 << "qelvaro-calc: 没有给出形体";
   }
   void failureKindsExitStatusAndMessage() {
     QFETCH(QStringList, arguments);
@@ -161,7 +161,7 @@ class TestCalcCommandLine : public QObject {
     QCOMPARE(run.Out, QString());
     QCOMPARE(run.Err.section(u'\n', 0, 0), firstErrorLine);
     // A usage error is followed by the synopsis; a failed calculation prints its text alone.
-    QCOMPARE(run.Err.contains(QStringLiteral("usage: qelvaro-calc")), status == 2);
+    QCOMPARE(run.Err.contains(QStringLiteral("用法：qelvaro-calc")), status == 2);
   }
 
   void commaSeparatorInAndOut() {
@@ -171,18 +171,21 @@ class TestCalcCommandLine : public QObject {
   }
 
   void listFromStandardInputAndFileToFile() {
-    const QByteArray list = "id,solid,s1,s2,s3\r\nA,球,2,,\r\nB,长方体,2,x,4\r\n";
+    const QByteArray list = "构件,solid,s1,s2,s3\r\nA,球,2,,\r\nB,长方体,2,x,4\r\n";
     const TCalcRun piped = RunCalc({"--csv"}, list);
     QCOMPARE(piped.Status, 1);
     QCOMPARE(piped.Err, QString());
     const QStringList rows = piped.Out.split(QStringLiteral("\r\n"));
     QCOMPARE(rows.size(), 4);  // header, two rows, nothing after the last CRLF
     QVERIFY(piped.RawOut.startsWith("\xEF\xBB\xBF"));  // the byte-order mark spreadsheets look for
-    QCOMPARE(rows[0], QStringLiteral("id,solid,s1,s2,s3,line0,line1,line2,line3,line4,line5,"
-                                     "line6,error"));
-    QCOMPARE(rows[1], QStringLiteral("A,球,2,,,   球的体积V=33.510,   球的表面积S=50.265,,,,,,"));
-    QCOMPARE(rows[2],
-             QStringLiteral("B,长方体,2,x,4,,,,,,,,'x' is not a valid floating point value."));
+    QCOMPARE(rows[0], QStringLiteral("构件,solid,s1,s2,s3,line0,line1,line2,line3,line4,line5,"
+                                     "line6,error,value0,value1,value2,value3,value4,value5,"
+                                     "value6,volume,area"));
+    QCOMPARE(rows[1], QStringLiteral("A,球,2,,,   球的体积V=33.510,   球的表面积S=50.265,,,,,,,"
+                                     "33.51032163829113,50.26548245743669,,,,,,"
+                                     "33.51032163829113,50.26548245743669"));
+    QCOMPARE(rows[2], QStringLiteral("B,长方体,2,x,4,,,,,,,,'x' is not a valid floating point "
+                                     "value.,,,,,,,,,"));
 
     QTemporaryDir folder;
     const QString input = folder.filePath(QStringLiteral("清单.csv"));
@@ -208,13 +211,15 @@ class TestCalcCommandLine : public QObject {
   void listThatIsNotUtf8NamesTheLine() {
     const TCalcRun run = RunCalc({"--csv", "-"}, "solid,s1\n球,2\n球,\xE7\x90\n");
     QCOMPARE(run.Status, 2);
-    QCOMPARE(run.Err, QStringLiteral("qelvaro-calc: standard input: line 3: not valid UTF-8\n"));
+    QCOMPARE(run.Err, QStringLiteral("qelvaro-calc: 标准输入: 第3行：不是有效的UTF-8编码（GBK或"
+                                     "GB18030编码的清单请加 --encoding gbk）\n"));
   }
 
   void missingListFile() {
     const TCalcRun run = RunCalc({"--csv", QStringLiteral("/nonexistent/list.csv")});
     QCOMPARE(run.Status, 2);
-    QCOMPARE(run.Err, QStringLiteral("qelvaro-calc: cannot read /nonexistent/list.csv\n"));
+    QCOMPARE(run.Err, QStringLiteral("qelvaro-calc: 无法读取文件 /nonexistent/list.csv：No such "
+                                     "file or directory\n"));
   }
 };
 QELVARO_REGISTER_TEST(TestCalcCommandLine);
