@@ -40,7 +40,7 @@ std::size_t ReportedSlots(const geometry::TSolidInfo* solid, const geometry::TSl
 
 // The computation behind each line, so other programs can show the formula and the values put
 // into it as the calculation sheet does.
-std::vector<geometry::TLineComputation> DescribedLines(std::string_view solidName,
+std::vector<geometry::TLineComputation> LineComputations(std::string_view solidName,
                                                        const geometry::TSlotTexts& texts,
                                                        const TCalculation& result) {
   const geometry::TSolidInfo* solid = geometry::SolidCatalog::FindByDisplayName(solidName);
@@ -107,7 +107,7 @@ void WriteJsonCalculation(TByteSink& out, const geometry::TSolidInfo* solid,
   }
   out.Write(",\"lines\":[");
   const std::vector<geometry::TLineComputation> computation =
-      DescribedLines(solidName, texts, result);
+      LineComputations(solidName, texts, result);
   bool first = true;
   for (const TPanelLine& line : result.Lines()) {
     if (!first) out.Write(',');

@@ -262,14 +262,14 @@ TSheetSteps BuildSheetSteps(const geometry::TSolidInfo& solid, const geometry::T
   std::vector<geometry::TResultLine> lines = outcome.ResultLines;
   std::stable_sort(lines.begin(), lines.end(),
                    [](const auto& a, const auto& b) { return a.LineIndex < b.LineIndex; });
-  const std::vector<geometry::TLineComputation> described =
+  const std::vector<geometry::TLineComputation> computations =
       geometry::DescribeComputation(solid, texts, outcome);
   for (const geometry::TResultLine& line : lines) {
     TSheetStepBlock block{Shown(geometry::LineText(line)), {}, false, {}};
-    const auto computation = std::find_if(described.begin(), described.end(), [&](const auto& d) {
+    const auto computation = std::find_if(computations.begin(), computations.end(), [&](const auto& d) {
       return d.LineIndex == line.LineIndex;
     });
-    if (computation != described.end()) {
+    if (computation != computations.end()) {
       for (const geometry::TComputationStep& step : computation->Intermediates)
         block.Steps << referred(geometry::StepText(step));
       block.Steps << referred(geometry::StepText(computation->Formula));

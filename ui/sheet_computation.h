@@ -14,7 +14,7 @@ class QPainter;
 
 struct TSheetStepBlock {
   QString ResultLine;  // as the result panel shows it
-  QStringList Steps;   // intermediates first, then the line's own formula; empty if undescribed
+  QStringList Steps;   // intermediates first, then the line's own formula; empty without a formula
   bool Approximate = false;
   QString Note;
 };

@@ -152,12 +152,12 @@ TEST_P(FormulaDescriptionTest, EveryLineEvaluatesToTheCalculatorsResult) {
           std::find_if(formulas.Lines.begin(), formulas.Lines.end(),
                        [&](const TLineFormula& f) { return f.LineIndex == line.LineIndex; });
       ASSERT_NE(formula, formulas.Lines.end()) << solid.DisplayName << " line " << line.LineIndex;
-      const long double described = Evaluate(formula->Expr, formulas, slots);
+      const long double fromFormula = Evaluate(formula->Expr, formulas, slots);
       const long double scale = std::fabs(static_cast<long double>(line.Value));
-      EXPECT_LE(std::fabs(described - line.Value), 1e-12L * scale)
+      EXPECT_LE(std::fabs(fromFormula - line.Value), 1e-12L * scale)
           << solid.DisplayName << " line " << line.LineIndex << line.Prefix << " inputs "
           << texts[0] << ", " << texts[1] << ", " << texts[2] << ", " << texts[3] << ", "
-          << texts[4] << ": described " << static_cast<double>(described) << ", computed "
+          << texts[4] << ": from the formula " << static_cast<double>(fromFormula) << ", computed "
           << line.Value;
     }
   }
