@@ -998,9 +998,12 @@ class TestCalculationSheet : public QObject {
     QVERIFY(!text.contains(u'…') || shortened);
     // The results are computed from the typed values and printed whole.
     QVERIFY(text.contains(QStringLiteral("空心直圆柱侧表面积S1=")));
+    // Whole values take room: with the computation's steps the sheet may go on to a second
+    // page, numbered as such, but not further.
     if (!shortened) {
-      QCOMPARE(footerTop.size(), 1u);
-      QVERIFY(SimplifiedText(pdf).contains(QStringLiteral("第 1 页，共 1 页")));
+      QVERIFY(footerTop.size() <= 2u);
+      QVERIFY(SimplifiedText(pdf).join(u'\n').contains(
+          QStringLiteral("共 %1 页").arg(footerTop.size())));
     }
   }
 
