@@ -304,7 +304,7 @@ class CsvExportFile : public testing::Test {
                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    target_ = folder_ / "清单.csv";
+    target_ = folder_ / fs::path(u8"清单.csv");  // UTF-8 on every platform, not the ANSI page
     std::ofstream(target_) << "old";
     list_.Append(Row(geometry::skSphere, {"1"}, TLengthUnit::Metre, 1, "无", std::nullopt));
   }
@@ -316,8 +316,10 @@ class CsvExportFile : public testing::Test {
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_))
-      names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      const std::u8string name = entry.path().filename().u8string();
+      names.emplace_back(name.begin(), name.end());
+    }
     return names;
   }
 
@@ -342,11 +344,12 @@ TEST_F(CsvExportFile, CancelledLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 TEST_F(CsvExportFile, SaysInChineseWhyItCannotWrite) {
-  const TExportOutcome missing = ExportListCsv(list_, folder_ / "没有" / "清单.csv");
+  const TExportOutcome missing =
+      ExportListCsv(list_, folder_ / fs::path(u8"没有") / fs::path(u8"清单.csv"));
   EXPECT_EQ(missing.Error, "无法写入“清单.csv”：文件夹不存在");
   // A folder in the way of the rename: the temporary file is removed again.
-  fs::create_directories(folder_ / "目录.csv" / "内");
-  const TExportOutcome folder = ExportListCsv(list_, folder_ / "目录.csv");
+  fs::create_directories(folder_ / fs::path(u8"目录.csv") / fs::path(u8"内"));
+  const TExportOutcome folder = ExportListCsv(list_, folder_ / fs::path(u8"目录.csv"));
   EXPECT_FALSE(folder.Succeeded());
   EXPECT_NE(folder.Error.find("无法写入“目录.csv”："), std::string::npos) << folder.Error;
   EXPECT_EQ(Names().size(), 2u);

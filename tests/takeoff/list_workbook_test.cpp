@@ -21,7 +21,7 @@ class WorkbookExport : public testing::Test {
                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
-    target_ = folder_ / "清单.xlsx";
+    target_ = folder_ / fs::path(u8"清单.xlsx");
     std::ofstream(target_) << "old";
     TRowInput input = NewRowInput(geometry::skSphere);
     input.Texts[0] = "1";
@@ -66,7 +66,7 @@ TEST_F(WorkbookExport, ReplacesTheOldFileWhenComplete) {
 }
 
 TEST_F(WorkbookExport, SaysInChineseWhyItCannotWrite) {
-  EXPECT_EQ(ExportListWorkbook(list_, folder_ / "没有" / "a.xlsx").Error,
+  EXPECT_EQ(ExportListWorkbook(list_, folder_ / fs::path(u8"没有") / "a.xlsx").Error,
             "无法写入“a.xlsx”：文件夹不存在");
   TRowInput input = list_.Row(0).Input;
   input.Note = std::string(40000, 'x');
