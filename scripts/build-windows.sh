@@ -427,7 +427,13 @@ test_core() {
     copy_dll_dependencies "$folder" "${dll_dirs[@]}"
     status=0
     log=$folder/$name.log
-    (cd "$folder" && timeout 600 wine "$name.exe" --gtest_color=no) >"$log" 2>&1 || status=$?
+    # Wine has no GB18030 code page (54936), which the command line's decoding of Chinese
+    # spreadsheets' lists uses on Windows; those cases run on Linux (iconv) and need a real Windows.
+    local filter=()
+    [[ $name == qelvaro_cli_tests ]] &&
+      filter=(--gtest_filter='-*DecodingSourceTest.*:CsvListEncodingTest.*')
+    (cd "$folder" && timeout 600 wine "$name.exe" --gtest_color=no "${filter[@]}") >"$log" 2>&1 ||
+      status=$?
     echo "$name:"
     grep -aE '^\[  (PASSED|FAILED)  \]|^\[==========\]' "$log" | tail -4 || true
     ((status == 0)) && grep -aq '^\[  PASSED  \]' "$log" ||
