@@ -161,6 +161,11 @@ TListWindow::~TListWindow() {
   else
     recovery_->remove();
   if (InstanceStorage() == this) InstanceStorage() = nullptr;
+  // The undo stack and the model are children, deleted after this body: their last signals
+  // (the stack's clear() announces canUndoChanged) must not reach a window half torn down.
+  disconnect(undo_, nullptr, this, nullptr);
+  disconnect(model_, nullptr, this, nullptr);
+  disconnect(table_->selectionModel(), nullptr, this, nullptr);
 }
 
 void TListWindow::createActions() {
