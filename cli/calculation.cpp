@@ -8,10 +8,10 @@
 namespace cli {
 
 std::string_view FailureName(TFailure failure) {
-  static constexpr std::array<std::string_view, 11> kNames = {
-      "",          "missing-input", "conversion",     "division-by-zero", "invalid-operation",
-      "overflow",  "unknown-solid", "too-many-slots", "too-many-fields",  "unknown-slot",
-      "slot-twice"};
+  static constexpr std::array<std::string_view, 12> kNames = {
+      "",           "missing-input",   "conversion",     "division-by-zero", "invalid-operation",
+      "overflow",   "unknown-solid",   "too-many-slots", "too-many-fields",  "unknown-slot",
+      "slot-twice", "invalid-quantity"};
   return kNames.at(static_cast<std::size_t>(failure));
 }
 

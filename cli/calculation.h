@@ -24,6 +24,8 @@ enum class TFailure {
   TooManyFields,  // only in lists: a row longer than the header
   UnknownSlot,    // only in lists: a caption column the row's solid has no slot for holds text
   SlotTwice,      // only in lists: two columns give one slot different texts
+  // only in take-off lists: a unit, count, loss factor or density that is not valid
+  InvalidQuantity,
 };
 
 // A short stable name for JSON ("missing-input", "conversion", ...).

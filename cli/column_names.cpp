@@ -13,10 +13,11 @@ constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";  // U+3000
 constexpr std::string_view kFullWidthEquals = "\xEF\xBC\x9D";   // U+FF1D
 
 // The columns of a quantity list that are carried through unchanged: 构件 (element), 数量
-// (count), 单位 (unit), 材料 (material), 密度 (density) and 备注 (note).
-constexpr std::array<std::string_view, 12> kPassedThroughNames = {
-    "构件",    "数量",  "单位", "材料",     "密度",    "备注",
-    "element", "count", "unit", "material", "density", "note"};
+// (count), 单位 (unit), 材料 (material), 密度 (density), 备注 (note) and 损耗系数 (loss
+// factor); the list's CSV export calls the density "密度 (kg/m³)".
+constexpr std::array<std::string_view, 15> kPassedThroughNames = {
+    "构件",    "数量",  "单位", "材料",     "密度",    "备注", "损耗系数",   "密度 (kg/m³)",
+    "element", "count", "unit", "material", "density", "note", "loss-factor"};
 
 bool StartsWithBlank(std::string_view text, std::size_t& length) {
   if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {

@@ -10,14 +10,21 @@
 
 namespace cli {
 
-enum class TMode { Single, List, Csv, Help, Version };
+enum class TMode { Single, List, Csv, ListFile, Help, Version };
+
+// Where a list's totals block goes besides the output, if anywhere.
+enum class TTotalsTarget { None, StandardError, File };
 
 struct TCommand {
   TMode Mode = TMode::Single;
   bool Json = false;
+  // For a list file: write its rows in the list's CSV form (--csv without a file of its own).
+  bool Csv = false;
   std::string DecimalSeparator = ".";
-  std::string InputPath = "-";           // for --csv; "-" is standard input
-  std::string OutputPath;                // empty: standard output ("-o -" too)
+  std::string InputPath = "-";  // for --csv and --list-file; "-" is standard input
+  std::string OutputPath;       // empty: standard output ("-o -" too)
+  TTotalsTarget Totals = TTotalsTarget::None;
+  std::string TotalsPath;                // for TTotalsTarget::File
   TEncoding Encoding = TEncoding::Auto;  // of the list
   char Separator = 0;                    // of the list's fields; 0: found from its header
   std::string Solid;                     // for one calculation

@@ -9,7 +9,9 @@
 #include "cli/calculation.h"
 #include "cli/column_names.h"
 #include "cli/csv_reader.h"
+#include "cli/list_totals.h"
 #include "cli/main_lines.h"
+#include "cli/quantity_columns.h"
 #include "cli/solid_names.h"
 #include "cli/text_output.h"
 #include "geometry/computation.h"
@@ -41,8 +43,8 @@ std::size_t ReportedSlots(const geometry::TSolidInfo* solid, const geometry::TSl
 // The computation behind each line, so other programs can show the formula and the values put
 // into it as the calculation sheet does.
 std::vector<geometry::TLineComputation> LineComputations(std::string_view solidName,
-                                                       const geometry::TSlotTexts& texts,
-                                                       const TCalculation& result) {
+                                                         const geometry::TSlotTexts& texts,
+                                                         const TCalculation& result) {
   const geometry::TSolidInfo* solid = geometry::SolidCatalog::FindByDisplayName(solidName);
   if (solid == nullptr) return {};
   geometry::TCalcOutcome outcome;
@@ -149,6 +151,7 @@ struct TColumns {
   std::vector<bool> PassedThrough;  // neither the solid nor a slot
   std::vector<std::string> Names;   // as written
   std::vector<std::string> Keys;    // without the blanks around them, for JSON
+  TQuantityColumns Quantities;      // the quantity list's own columns
 };
 
 TColumns ReadHeader(const TCsvReader& reader, TByteSink& err, std::string_view inputName) {
@@ -156,6 +159,7 @@ TColumns ReadHeader(const TCsvReader& reader, TByteSink& err, std::string_view i
   columns.Count = reader.FieldCount();
   columns.Slots.fill(-1);
   std::vector<std::string> seen;  // the role of every column, to find one named twice
+  std::string quantityTwice;      // a quantity column named twice, which matters in a take-off
   for (std::size_t i = 0; i < columns.Count; ++i) {
     const std::string& name = reader.Field(i);
     columns.Names.push_back(name);
@@ -177,6 +181,13 @@ TColumns ReadHeader(const TCsvReader& reader, TByteSink& err, std::string_view i
         roleKey = "caption " + role.Caption;
         break;
       case TColumnKind::PassedThrough:
+        if (const std::optional<TQuantityField> field = QuantityFieldOf(key)) {
+          long& column = columns.Quantities[*field];
+          if (column == -1)
+            column = static_cast<long>(i);
+          else
+            quantityTwice = key;
+        }
         break;
       case TColumnKind::Unknown:
         err.Write("qelvaro-calc: ");
@@ -192,6 +203,8 @@ TColumns ReadHeader(const TCsvReader& reader, TByteSink& err, std::string_view i
     seen.push_back(roleKey);
   }
   if (columns.Solid == -1) throw TCsvError(reader.Line(), "表头中没有形体列（solid或形体）");
+  if (columns.Quantities.Present() && !quantityTwice.empty())
+    throw TCsvError(reader.Line(), "列“" + quantityTwice + "”出现了两次");
   return columns;
 }
 
@@ -219,6 +232,8 @@ struct TRowState {
   TCalculation Result;
   std::string Scratch;
   std::array<std::string, kResultLineCount> Numbers;  // the number columns' texts
+  TQuantities Quantities;                             // in a take-off, for a row that computed
+  bool HasQuantities = false;
 };
 
 // Adds the texts of the caption columns to the slots of the row's solid. False, with the row
@@ -248,6 +263,7 @@ bool TakeCaptionColumns(const TCsvReader& reader, const TColumns& columns,
 const geometry::TSolidInfo* CalculateRow(const TCsvReader& reader, const TColumns& columns,
                                          TRowState& row) {
   TCalculation& result = row.Result;
+  row.HasQuantities = false;
   for (int slot = 0; slot < kSlotCount; ++slot)
     row.Texts[slot].assign(FieldOr(reader, columns.Slots[slot]));
   const std::string_view name = FieldOr(reader, columns.Solid);
@@ -270,7 +286,25 @@ const geometry::TSolidInfo* CalculateRow(const TCsvReader& reader, const TColumn
                 HasSlots(*solid) + "，s" + std::to_string(slot + 1) + "应为空");
     return solid;
   }
+  if (columns.Quantities.Present()) {
+    std::array<std::string_view, kQuantityFieldCount> fields;
+    for (std::size_t i = 0; i < kQuantityFieldCount; ++i)
+      fields[i] = FieldOr(reader, columns.Quantities.Column[i]);
+    if (std::optional<std::string> problem = ReadQuantityFields(fields, row.Quantities)) {
+      result.Fail(TFailure::InvalidQuantity, std::move(*problem));
+      return solid;
+    }
+  }
   Calculate(*solid, row.Texts, result);
+  if (columns.Quantities.Present() && !result.Failed()) {
+    const TMainLines main = MainLinesOf(solid->Kind);
+    const TPanelLine* volume = LineAt(result, main.Volume);
+    const TPanelLine* area = LineAt(result, main.Area);
+    ComputeQuantities(volume != nullptr ? volume->Number : 0,
+                      area != nullptr ? std::optional<double>(area->Number) : std::nullopt,
+                      row.Quantities);
+    row.HasQuantities = true;
+  }
   return solid;
 }
 
@@ -295,7 +329,9 @@ void WriteCsvHeader(TByteSink& out, const TColumns& columns, char separator) {
   out.Write(separator);
   out.Write("volume");
   out.Write(separator);
-  out.Write("area\r\n");
+  out.Write("area");
+  if (columns.Quantities.Present()) WriteQuantityTitles(out, separator);
+  out.Write("\r\n");
 }
 
 void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& columns,
@@ -341,6 +377,8 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
   const TMainLines main = computed ? MainLinesOf(solid->Kind) : TMainLines{};
   writeNumber(main.Volume >= 0 ? numbers[main.Volume] : std::string_view());
   writeNumber(main.Area >= 0 ? numbers[main.Area] : std::string_view());
+  if (columns.Quantities.Present())
+    WriteQuantityCells(out, row.HasQuantities ? &row.Quantities : nullptr, separator);
   out.Write("\r\n");
 }
 
@@ -362,6 +400,7 @@ void WriteJsonRow(TByteSink& out, const TCsvReader& reader, const TColumns& colu
   WriteJsonCalculation(out, solid,
                        solid != nullptr ? solid->DisplayName : FieldOr(reader, columns.Solid),
                        row.Texts, ReportedSlots(solid, row.Texts), row.Result);
+  WriteQuantityJson(out, row.HasQuantities ? &row.Quantities : nullptr);
   out.Write("}\n");
 }
 
@@ -426,24 +465,35 @@ int RunSingle(const TCommand& command, TByteSink& out, TByteSink& err) {
 }
 
 int RunCsv(const TCsvOptions& options, TByteSource& in, TByteSink& out, TByteSink& err,
-           std::string_view inputName) {
+           std::string_view inputName, const TTotalsOutput& totals) {
   bool anyFailed = false;
   try {
     TDecodingSource decoded(in, options.Encoding);
     TCsvReader reader(decoded, options.Separator);
     if (!NextRecord(reader)) throw TCsvError(1, "输入中没有表头行");
     const TColumns columns = ReadHeader(reader, err, inputName);
+    const bool takeoff = columns.Quantities.Present();
+    if (totals.Sink != nullptr && !takeoff)
+      throw TCsvError(reader.Line(), "表头没有单位、数量和材料（或密度）列，算不出合计");
     const char separator = reader.Separator();
     if (!options.Json) WriteCsvHeader(out, columns, separator);
     TRowState row;
+    TTotalsTally tally;
     while (NextRecord(reader)) {
       const geometry::TSolidInfo* solid = CalculateRow(reader, columns, row);
       anyFailed = anyFailed || row.Result.Failed();
+      if (takeoff) {
+        if (row.HasQuantities)
+          tally.AddComputed(row.Quantities);
+        else
+          tally.AddFailed();
+      }
       if (options.Json)
         WriteJsonRow(out, reader, columns, solid, row);
       else
         WriteCsvRow(out, reader, columns, solid, row, separator);
     }
+    WriteTotals(totals, tally.Totals());
   } catch (const TCsvError& error) {
     out.Flush();
     err.Write("qelvaro-calc: ");

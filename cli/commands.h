@@ -6,6 +6,7 @@
 #include "cli/byte_stream.h"
 #include "cli/command_line.h"
 #include "cli/encoding.h"
+#include "cli/list_totals.h"
 
 namespace cli {
 
@@ -31,7 +32,9 @@ struct TCsvOptions {
 // the list goes on (kCalculationFailed at the end); input that is not text in its encoding or
 // not CSV stops the list with a message naming `inputName` and the line (kUsageOrInputError).
 // Header columns it does not know are passed through with a warning on `err`.
+// `totals` says where the totals of a take-off (a list with 单位, 数量 and 材料 or 密度 columns)
+// go, if anywhere; a list without those columns is then refused at its header.
 int RunCsv(const TCsvOptions& options, TByteSource& in, TByteSink& out, TByteSink& err,
-           std::string_view inputName);
+           std::string_view inputName, const TTotalsOutput& totals = {});
 
 }  // namespace cli

@@ -54,6 +54,11 @@ check "options after --csv FILE -o FILE" $'--json' "$(complete_words --csv list.
 check "no solid after --csv FILE" "" "$(complete_words --csv list.csv sp)"
 check "encodings" $'gbk' "$(complete_words --csv --encoding g)"
 check "output to standard output" "-" "$(complete_words --csv a.csv -o -)"
+check "list file options" $'--list-file' "$(complete_words --list-f)"
+check "totals options" $'--totals\n--totals-file' "$(complete_words --csv --tot)"
+check "no solid after --list-file FILE" "" "$(complete_words --list-file a.qlist sp)"
+check "options after --list-file FILE" $'--csv' "$(complete_words --list-file a.qlist --cs)"
+check "list file from standard input" "-" "$(complete_words --list-file -)"
 
 date=$(zcat "$page" | sed -n 's/^\.TH [^ ]* 1 "\([^"]*\)".*/\1/p')
 check "the manual page is dated with the release" "$QELVARO_RELEASE_DATE" "$date"
