@@ -43,8 +43,8 @@ std::size_t ReportedSlots(const geometry::TSolidInfo* solid, const geometry::TSl
 // The computation behind each line, so other programs can show the formula and the values put
 // into it as the calculation sheet does.
 std::vector<geometry::TLineComputation> LineComputations(std::string_view solidName,
-                                                         const geometry::TSlotTexts& texts,
-                                                         const TCalculation& result) {
+                                                       const geometry::TSlotTexts& texts,
+                                                       const TCalculation& result) {
   const geometry::TSolidInfo* solid = geometry::SolidCatalog::FindByDisplayName(solidName);
   if (solid == nullptr) return {};
   geometry::TCalcOutcome outcome;

@@ -20,7 +20,14 @@ std::string_view TrimAsciiBlanks(std::string_view text) {
   return text;
 }
 
-bool ReadDouble(std::string_view text, double& value) {
+// A number with "." or the results' decimal separator, as a user of a decimal comma types it.
+bool ReadDouble(std::string_view typed, double& value) {
+  std::string normalized(typed);
+  const std::string& separator = geometry::DecimalSeparator();
+  if (separator != ".")
+    for (std::size_t at; (at = normalized.find(separator)) != std::string::npos;)
+      normalized.replace(at, separator.size(), ".");
+  std::string_view text = normalized;
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   const std::from_chars_result read =
       std::from_chars(text.data(), text.data() + text.size(), value);

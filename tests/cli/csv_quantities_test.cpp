@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "geometry/calc_frame.h"
 
 namespace {
 
@@ -145,8 +146,8 @@ class CsvQuantityCellsTest : public testing::TestWithParam<TQuantityCase> {};
 TEST_P(CsvQuantityCellsTest, RowCells) {
   const TQuantityCase& c = GetParam();
   const TRun run =
-      RunTakeoff("solid,s1,s2,s3," + c.Header + "\n长方体," + c.Dimensions + "," + c.Fields + "\n", false,
-          false);
+      RunTakeoff("solid,s1,s2,s3," + c.Header + "\n长方体," + c.Dimensions + "," + c.Fields + "\n",
+                 false, false);
   EXPECT_EQ(run.Status, c.Error.empty() ? cli::kSucceeded : cli::kCalculationFailed);
   const std::vector<std::string> lines = Lines(run.Out);
   ASSERT_EQ(lines.size(), 2u) << run.Out;
@@ -249,12 +250,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // 1 × 2 × 0.5 m: 1 m³ and 7 m² a piece. −1 × 2 × 0.5 m: −1 m³ and 2(−2 − 0.5 + 1) = −3 m².
 TEST(CsvQuantitiesTest, FailedAndSuspiciousRowsInTheTotals) {
-  const TRun run =
-      RunTakeoff("solid,s1,s2,s3,单位,数量,材料\n"
-          "长方体,1,2,0.5,m,2,钢材\n"
-          "长方体,1,x,0.5,m,2,钢材\n"
-          "长方体,-1,2,0.5,m,1,\n"
-          "长方体,1,2,0.5,km,1,钢材\n");
+  const TRun run = RunTakeoff(
+      "solid,s1,s2,s3,单位,数量,材料\n"
+      "长方体,1,2,0.5,m,2,钢材\n"
+      "长方体,1,x,0.5,m,2,钢材\n"
+      "长方体,-1,2,0.5,m,1,\n"
+      "长方体,1,2,0.5,km,1,钢材\n");
   EXPECT_EQ(run.Status, cli::kCalculationFailed);
   EXPECT_EQ(run.Totals,
             "合计\n"
@@ -277,6 +278,25 @@ TEST(CsvQuantitiesTest, QuantityColumnTwiceInATakeoffIsRefused) {
   const TRun run = RunTakeoff("solid,s1,单位,数量,材料,count\n球,2,m,1,钢材,2\n", false, false);
   EXPECT_EQ(run.Status, cli::kUsageOrInputError);
   EXPECT_EQ(run.Err, "qelvaro-calc: list.csv: 第1行：列“count”出现了两次\n");
+}
+
+// With a decimal comma the loss factor may be typed with it, and the added cells and the totals
+// use it. 1 × 2 × 0.5 m is 1 m³ and 7 m²; three with 1.5 loss are 4.5 m³ and 31.5 m²; at
+// 钢筋混凝土's 2500 kg/m³ 11.25 t.
+TEST(CsvQuantitiesTest, DecimalCommaInTheLossFactorAndTheResults) {
+  geometry::SetDecimalSeparator(",");
+  const TRun run =
+      RunTakeoff("solid;s1;s2;s3;单位;数量;损耗系数;材料\n长方体;1;2;0,5;m;3;1,5;钢筋混凝土\n");
+  geometry::SetDecimalSeparator(".");
+  EXPECT_EQ(run.Status, cli::kSucceeded) << run.Out;
+  const std::string line = Lines(run.Out).at(1);
+  EXPECT_EQ(line.substr(line.size() - std::string(";1;4,5;7;31,5;11,25").size()),
+            ";1;4,5;7;31,5;11,25");
+  EXPECT_EQ(run.Totals,
+            "合计\n"
+            "钢筋混凝土：体积合计 4,500 m³，质量合计 11,250 t\n"
+            "总计：体积合计 4,500 m³，质量合计 11,250 t，面积合计 31,500 m²\n"
+            "共 1 行，计入合计 1 行（其中体积为零或负数的 0 行）\n");
 }
 
 // Lists that are no take-off come out exactly as they always did: the list columns are passed
