@@ -55,25 +55,32 @@ bool FileIdentity(HANDLE handle, BY_HANDLE_FILE_INFORMATION& info) {
 
 #else
 
-// The temporary file's name, for the signal handler: removing it is all a handler may do.
-char gTemporaryName[4096];
+// The temporary files' names, for the signal handler: removing them is all a handler may do.
+// A run writes at most two files at once (its output and a list's totals).
+char gTemporaryNames[2][4096];
 
 extern "C" void RemoveTemporaryAndDie(int signal) {
-  if (gTemporaryName[0] != '\0') unlink(gTemporaryName);
+  for (const char* name : gTemporaryNames)
+    if (name[0] != '\0') unlink(name);
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
 
 void RemoveTemporaryOnSignals(const std::string& name) {
-  if (name.size() >= sizeof gTemporaryName) return;
-  std::memcpy(gTemporaryName, name.c_str(), name.size() + 1);
+  for (char* slot : gTemporaryNames) {
+    if (slot[0] != '\0') continue;
+    if (name.size() >= sizeof gTemporaryNames[0]) return;
+    std::memcpy(slot, name.c_str(), name.size() + 1);
+    break;
+  }
   // A signal the program was started to ignore stays ignored.
   for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
     if (std::signal(signal, RemoveTemporaryAndDie) == SIG_IGN) std::signal(signal, SIG_IGN);
 }
 
-void ForgetTemporary() {
-  gTemporaryName[0] = '\0';
+void ForgetTemporary(const std::string& name) {
+  for (char* slot : gTemporaryNames)
+    if (name == slot) slot[0] = '\0';
 }
 
 #endif
@@ -191,7 +198,7 @@ void TOutputFile::Abandon() {
   DeleteFileW(PathOf(temporary_).c_str());
 #else
   unlink(temporary_.c_str());
-  ForgetTemporary();
+  ForgetTemporary(temporary_);
 #endif
   temporary_.clear();
 }
@@ -224,7 +231,7 @@ void TOutputFile::Commit() {
     Abandon();
     throw TFileError(CannotWrite(target_, SystemReason(reason)));
   }
-  ForgetTemporary();
+  ForgetTemporary(temporary_);
 #endif
   temporary_.clear();
 }

@@ -92,5 +92,25 @@ check "take-off CSV: five columns added" \
   ",单件体积 (m³),体积小计 (m³),单件面积 (m²),面积小计 (m²),质量 (t)" \
   "$(head -n 1 out.csv | tr -d '\r' | grep -o ',单件体积.*')"
 
+# A run stopped while it waits for the rest of a take-off: both temporary files go, both old
+# files stay.
+fresh
+mkfifo pipe
+exec 3<>pipe
+printf '构件,solid,s1,单位,数量,材料\nT1,球,1.5,m,1,钢材\n' >&3
+"$calc" --csv - -o out/results --totals-file out/totals <pipe 2>/dev/null &
+run=$!
+for _ in $(seq 50); do
+  [[ $(listing out | wc -l) == 4 ]] && break
+  sleep 0.1
+done
+check "SIGTERM: both temporary files exist while the run waits" 4 "$(listing out | wc -l)"
+kill -s TERM "$run"
+wait "$run" 2>/dev/null
+exec 3>&-
+check "SIGTERM: the old output is kept" "${old}x" "$(content out/results)"
+check "SIGTERM: the old totals are kept" "${oldTotals}x" "$(content out/totals)"
+check "SIGTERM: both temporary files are removed" $'results\ntotals' "$(listing out)"
+
 echo "$failures failed"
 ((failures == 0))
