@@ -265,6 +265,15 @@ TEST(CsvQuantitiesTest, FailedAndSuspiciousRowsInTheTotals) {
             "共 4 行，计入合计 2 行（其中体积为零或负数的 1 行），2 行不能计算，不计入\n");
 }
 
+TEST(CsvQuantitiesTest, InvalidQuantityInJsonHasItsFailureName) {
+  const TRun run = RunTakeoff("solid,s1,单位,数量,材料\n球,1,km,1,钢材\n", true, false);
+  EXPECT_EQ(run.Status, cli::kCalculationFailed);
+  EXPECT_NE(
+      run.Out.find("\"failure\":\"invalid-quantity\",\"error\":\"单位“km”不是 mm、cm 或 m\"}\n"),
+      std::string::npos)
+      << run.Out;
+}
+
 TEST(CsvQuantitiesTest, TotalsOfAListWithoutTheColumnsAreRefusedAtTheHeader) {
   const TRun run = RunTakeoff("solid,s1,数量,单位\n球,2,1,mm\n");
   EXPECT_EQ(run.Status, cli::kUsageOrInputError);
