@@ -40,6 +40,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   googletest
+  libxlsxwriter-dev libz-mingw-w64-dev
   wine wine64
   nsis zip unzip
   xvfb x11-utils x11-apps xdotool imagemagick
@@ -67,8 +68,8 @@ host_qt_debian_version() {
 
 # The deb-src lines beside the binary ones, so that `apt-get source` finds the same version.
 ensure_deb_src() {
-  local version=$1
-  if apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $version"; then
+  local package=$1 version=$2
+  if apt-cache showsrc "$package" 2>/dev/null | grep -qx "Version: $version"; then
     return
   fi
   say "Adding deb-src entries for Debian's source packages"
@@ -95,8 +96,8 @@ PY
       "${as_root[@]}" tee /etc/apt/sources.list.d/qelvaro-deb-src.list >/dev/null || true
   fi
   "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
-  apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $version" ||
-    fail "Debian's source package qt6-base $version is not available from the configured archives"
+  apt-cache showsrc "$package" 2>/dev/null | grep -qx "Version: $version" ||
+    fail "Debian's source package $package $version is not available from the configured archives"
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -182,7 +183,7 @@ build_qt() {
   mkdir -p "$work"
 
   if [[ "$(cat "$src/.qelvaro-source" 2>/dev/null)" != "$debian_version $patch_sum" ]]; then
-    ensure_deb_src "$debian_version"
+    ensure_deb_src qt6-base "$debian_version"
     say "Fetching Debian's qt6-base $debian_version source"
     (cd "$work" && apt-get source --download-only -qq "qt6-base=$debian_version")
     rm -rf "$src" "$build"
@@ -253,12 +254,69 @@ build_googletest() {
 }
 
 # ---------------------------------------------------------------------------------------------
+# libxlsxwriter for Windows, from Debian's own source package of the host's version, against the
+# zlib Debian builds for MinGW-w64 (libz-mingw-w64-dev); its bundled minizip and MD5 are used.
+
+xlsx_patch=$repo/scripts/windows/libxlsxwriter-mingw.patch
+xlsx_options=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DBUILD_SHARED_LIBS=ON
+  -DUSE_SYSTEM_MINIZIP=OFF
+  -DUSE_OPENSSL_MD5=OFF
+  -DBUILD_TESTS=OFF
+  -DBUILD_EXAMPLES=OFF
+)
+
+xlsx_debian_version() {
+  dpkg-query -W -f='${source:Version}' libxlsxwriter-dev
+}
+
+xlsx_prefix() {
+  local version key
+  version=$(xlsx_debian_version)
+  key=$({ cat "$xlsx_patch" "$toolchain"; printf '%s\n' "$version" "${xlsx_options[@]}"; } |
+    sha256sum | cut -c1-12)
+  echo "$cache/libxlsxwriter-win-${version%%-*}-$key"
+}
+
+build_xlsxwriter() {
+  local prefix version work src build log
+  prefix=$(xlsx_prefix)
+  [[ -f "$prefix/.complete" ]] && return
+  version=$(xlsx_debian_version)
+  say "Building libxlsxwriter $version for Windows"
+  "${as_root[@]}" mkdir -p "$cache"
+  [[ -w "$cache" ]] || "${as_root[@]}" chown "$(id -u):$(id -g)" "$cache"
+  work=$cache/work/libxlsxwriter
+  src=$work/source
+  build=$work/build
+  log=$work/build.log
+  rm -rf "$work" "$prefix"
+  mkdir -p "$work"
+  ensure_deb_src libxlsxwriter "$version"
+  (cd "$work" && apt-get source --download-only -qq "libxlsxwriter=$version") >"$log" 2>&1 ||
+    { tail -20 "$log"; fail "fetching Debian's libxlsxwriter $version source"; }
+  (cd "$work" && dpkg-source -x --no-check "libxlsxwriter_${version#*:}.dsc" "$src" >>"$log")
+  (cd "$src" && patch -p1 --forward --quiet <"$xlsx_patch") || fail "the libxlsxwriter patch does not apply"
+  cmake -G Ninja -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "${xlsx_options[@]}" >>"$log" 2>&1 &&
+    cmake --build "$build" --parallel "$jobs" >>"$log" 2>&1 &&
+    cmake --install "$build" >>"$log" 2>&1 ||
+    { tail -30 "$log"; fail "building libxlsxwriter for Windows (log: $log)"; }
+  # Its licence (and minizip's, zlib's and the MD5 code's, which it carries) travels with the DLL.
+  cp "$src/License.txt" "$prefix/License.txt"
+  touch "$prefix/.complete"
+  rm -rf "$work"
+}
+
+# ---------------------------------------------------------------------------------------------
 # Qelvaro for Windows
 
 build_qelvaro() {
-  local qt gtest
+  local qt gtest xlsx
   qt=$(qt_prefix)
   gtest=$(gtest_prefix)
+  xlsx=$(xlsx_prefix)
   say "Building Qelvaro for Windows in $out/build"
   mkdir -p "$out"
   cmake -G Ninja -S "$repo" -B "$out/build" \
@@ -267,6 +325,7 @@ build_qelvaro() {
     -DCMAKE_PREFIX_PATH="$qt;$gtest" \
     -DQt6_DIR="$qt/lib/cmake/Qt6" \
     -DGTest_DIR="$gtest/lib/cmake/GTest" \
+    -DCMAKE_FIND_ROOT_PATH="$xlsx" \
     -DQT_HOST_PATH=/usr \
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DQELVARO_BUILD_TESTS=ON \
@@ -280,13 +339,16 @@ project_version() {
   sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/build/CMakeCache.txt"
 }
 
-# Folders holding the DLLs the programs need besides Qt's: the C++ runtime and winpthread.
+# Folders holding the DLLs the programs need besides Qt's: the C++ runtime, winpthread,
+# libxlsxwriter and zlib.
 mingw_dll_dirs() {
   local file
   for file in libstdc++-6.dll libwinpthread-1.dll; do
     file=$("$triplet-g++-posix" -print-file-name="$file")
     [[ -f "$file" ]] && dirname "$file"
   done | sort -u
+  echo "$(xlsx_prefix)/bin"
+  echo "/usr/$triplet/lib"
 }
 
 # Copies into `folder` every DLL that the executables and DLLs below it import and that one of
@@ -343,6 +405,9 @@ package_qelvaro() {
   cp "$repo/packaging/copyright" "$stage/copyright.txt"
   mkdir -p "$stage/licenses/qt"
   cp "$qt/licenses/"* "$stage/licenses/qt/"
+  mkdir -p "$stage/licenses/libxlsxwriter" "$stage/licenses/zlib"
+  cp "$(xlsx_prefix)/License.txt" "$stage/licenses/libxlsxwriter/"
+  cp /usr/share/doc/libz-mingw-w64/copyright "$stage/licenses/zlib/copyright.txt"
 
   rm -f "$out/$name.zip"
   (cd "$out" && zip -q -r -9 "$name.zip" "$name")
@@ -543,8 +608,29 @@ test_smoke() {
   echo "smoke test passed; screenshots in $folder"
 }
 
-# The installer silently installs into Program Files with the Start-menu entry and the
-# uninstaller; the uninstaller silently removes them again.
+# The default value of a registry key as wine's reg prints it, or nothing and status 1 when the
+# key is not there.
+registry_default() {
+  local output
+  output=$(timeout 60 wine reg query "$1" /ve 2>/dev/null | tr -d '\r') || return 1
+  sed -n 's/^ *(Default) *REG_[A-Z_]* *//p' <<<"$output"
+}
+
+# The list file's registration: .qlist names Qelvaro's file type, whose open command passes the
+# file to the installed program and whose icon is the program's second one.
+check_list_registration() {
+  local installed_exe='C:\Program Files\Qelvaro\qelvaro.exe'
+  [[ "$(registry_default 'HKLM\Software\Classes\.qlist')" == Qelvaro.List ]] ||
+    fail "the installer did not register .qlist"
+  [[ "$(registry_default 'HKCR\Qelvaro.List\shell\open\command')" == "\"$installed_exe\" \"%1\"" ]] ||
+    fail "the list file's open command is not \"$installed_exe\" \"%1\""
+  [[ "$(registry_default 'HKCR\Qelvaro.List\DefaultIcon')" == "$installed_exe,1" ]] ||
+    fail "the list file's icon is not the program's second icon"
+  echo "registered: .qlist -> Qelvaro.List, opened by \"$installed_exe\" \"%1\""
+}
+
+# The installer silently installs into Program Files with the Start-menu entry, the uninstaller
+# and the list file's registration; the uninstaller silently removes them again.
 test_installer() {
   say "Installer under wine"
   local version setup folder c_drive program_files
@@ -563,6 +649,7 @@ test_installer() {
   [[ -f "$c_drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Qelvaro.lnk" ]] ||
     fail "the installer made no Start-menu entry"
   echo "installed: $(find "$program_files" -type f | wc -l) files in Program Files\\Qelvaro"
+  check_list_registration
 
   # A file of the user's in the folder stays; everything the installer put there goes.
   echo "notes" >"$program_files/my-notes.txt"
@@ -575,6 +662,9 @@ test_installer() {
   [[ ! -e "$c_drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Qelvaro.lnk" ]] ||
     fail "the uninstaller left the Start-menu entry"
   [[ -f "$program_files/my-notes.txt" ]] || fail "the uninstaller removed a file it did not install"
+  ! registry_default 'HKLM\Software\Classes\.qlist' >/dev/null &&
+    ! registry_default 'HKLM\Software\Classes\Qelvaro.List' >/dev/null ||
+    fail "the uninstaller left the list file's registration"
   [[ "$(find "$program_files" -type f | wc -l)" -eq 1 ]] ||
     fail "the uninstaller left files of its own: $(find "$program_files" -type f | head)"
   rm -rf "$program_files"
@@ -606,6 +696,7 @@ main() {
     install_packages
     build_qt
     build_googletest
+    build_xlsxwriter
     build_qelvaro
     package_qelvaro
     [[ "$what" != all ]] || run_tests

@@ -9,9 +9,17 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
 !include "MUI2.nsh"
+!include "LogicLib.nsh"
 
 !define PRODUCT "Qelvaro"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+; The quantity list files (.qlist) open in the program: the extension names a file type of its
+; own, whose icon is the program's second icon and whose open command passes the file on.
+!define LIST_EXTENSION ".qlist"
+!define LIST_TYPE "Qelvaro.List"
+!define CLASSES "Software\Classes"
+; SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST): Explorer shows the new icons at once.
+!define NOTIFY_ASSOCIATIONS "shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)"
 
 Name "${PRODUCT}"
 Caption "${PRODUCT} ${VERSION} 安装程序"
@@ -73,6 +81,17 @@ Section "${PRODUCT}" SecProgram
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+
+  WriteRegStr HKLM "${CLASSES}\${LIST_TYPE}" "" "Qelvaro 工程量清单"
+  WriteRegStr HKLM "${CLASSES}\${LIST_TYPE}\DefaultIcon" "" "$INSTDIR\qelvaro.exe,1"
+  WriteRegStr HKLM "${CLASSES}\${LIST_TYPE}\shell" "" "open"
+  WriteRegStr HKLM "${CLASSES}\${LIST_TYPE}\shell\open" "" "用 Qelvaro 打开(&O)"
+  WriteRegStr HKLM "${CLASSES}\${LIST_TYPE}\shell\open\command" "" '"$INSTDIR\qelvaro.exe" "%1"'
+  WriteRegStr HKLM "${CLASSES}\${LIST_EXTENSION}" "" "${LIST_TYPE}"
+  WriteRegStr HKLM "${CLASSES}\${LIST_EXTENSION}" "Content Type" "text/plain"
+  WriteRegStr HKLM "${CLASSES}\${LIST_EXTENSION}" "PerceivedType" "text"
+  WriteRegStr HKLM "${CLASSES}\${LIST_EXTENSION}\OpenWithProgids" "${LIST_TYPE}" ""
+  System::Call "${NOTIFY_ASSOCIATIONS}"
 SectionEnd
 
 Section "Uninstall"
@@ -81,4 +100,18 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+
+  ; The file type goes; the extension keeps whatever another program made of it since, and goes
+  ; only when nothing else is left in it.
+  DeleteRegKey HKLM "${CLASSES}\${LIST_TYPE}"
+  DeleteRegValue HKLM "${CLASSES}\${LIST_EXTENSION}\OpenWithProgids" "${LIST_TYPE}"
+  DeleteRegKey /ifempty HKLM "${CLASSES}\${LIST_EXTENSION}\OpenWithProgids"
+  ReadRegStr $0 HKLM "${CLASSES}\${LIST_EXTENSION}" ""
+  ${If} $0 == "${LIST_TYPE}"
+    DeleteRegValue HKLM "${CLASSES}\${LIST_EXTENSION}" ""
+    DeleteRegValue HKLM "${CLASSES}\${LIST_EXTENSION}" "Content Type"
+    DeleteRegValue HKLM "${CLASSES}\${LIST_EXTENSION}" "PerceivedType"
+  ${EndIf}
+  DeleteRegKey /ifempty HKLM "${CLASSES}\${LIST_EXTENSION}"
+  System::Call "${NOTIFY_ASSOCIATIONS}"
 SectionEnd
