@@ -149,6 +149,34 @@ check_list_registration() {
   echo "registered: .qlist -> Qelvaro.List, opened by \"$installed_exe\" \"%1\""
 }
 
+# A double click on a list file: the shell's open of a .qlist file (wine's start, which goes
+# through the registration as Explorer does) starts the installed program with the file's path,
+# spaces and all, as its argument; closing the window ends it.
+check_list_opens_program() {
+  local list="$test_dir/sample list.qlist" window="" pid _ expected
+  printf 'qelvaro-list\t1\n' >"$list"
+  timeout 60 wine start /unix "$list" >>"$test_dir/installer.log" 2>&1 ||
+    fail "wine start could not open $list"
+  for _ in $(seq 600); do
+    window=$(qelvaro_window) && break
+    sleep 0.2
+  done
+  [[ -n "$window" ]] || fail "opening a .qlist file showed no Qelvaro window within 2 minutes"
+  # Wine shows a program's Windows command line as its process arguments.
+  expected="C:\\Program Files\\Qelvaro\\qelvaro.exe Z:${list//\//\\}"
+  pid=$(ps -ww -eo pid=,args= | want=$expected awk 'index($0, ENVIRON["want"]) { print $1; exit }')
+  [[ -n "$pid" ]] || { ps -ww -eo args= | grep -i 'qelvaro.exe' >&2; fail "the list file was not passed to the program"; }
+  sleep 2
+  xdo windowfocus --sync "$window" 2>/dev/null || true
+  xdo key alt+F4 || true
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  ! kill -0 "$pid" 2>/dev/null || fail "the program opened with a list file did not end when its window was closed"
+  echo "opening \"$list\" started the installed qelvaro.exe with it"
+}
+
 # The installer silently installs into Program Files with the Start-menu entry, the uninstaller
 # and the list file's registration; the uninstaller silently removes them again.
 test_installer() {
@@ -170,6 +198,7 @@ test_installer() {
     fail "the installer made no Start-menu entry"
   echo "installed: $(find "$program_files" -type f | wc -l) files in Program Files\\Qelvaro"
   check_list_registration
+  check_list_opens_program
 
   # A file of the user's in the folder stays; everything the installer put there goes.
   echo "notes" >"$program_files/my-notes.txt"
