@@ -29,7 +29,8 @@ unpacked=$test_dir/unpacked
 rm -rf "$unpacked"
 unzip -q "$out/$name.zip" -d "$unpacked" || fail "cannot unpack $out/$name.zip"
 
-# qelvaro.exe is a window program (no console opens with it) and carries its icon and its version.
+# qelvaro.exe is a window program (no console opens with it) and carries its version and two
+# icons: its own and the list file's, which the registry names as "qelvaro.exe,1".
 test_program_file() {
   say "The program file"
   local exe headers
@@ -38,7 +39,14 @@ test_program_file() {
   grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "qelvaro.exe is not a window program"
   strings -el "$exe" | grep -qx "$version" || fail "qelvaro.exe has no version $version resource"
   "$triplet-objdump" -h "$exe" | grep -q '\.rsrc' || fail "qelvaro.exe has no resources"
-  echo "qelvaro.exe: window program with resources, version $version"
+  # In objdump's listing of the resource tree, the type entry 0xe (icon groups) is followed by
+  # the table of its names, which counts them.
+  local icons
+  icons=$(awk '/The .rsrc Resource Directory section/ { tree = 1 }
+    tree && !found && /^[0-9a-f]+   Entry: ID: 0x00000e,/ { getline; sub(/.*IDs: /, ""); print; found = 1 }' \
+    <<<"$headers")
+  [[ "$icons" == 2 ]] || fail "qelvaro.exe carries ${icons:-no} icons, not its own and the list file's"
+  echo "qelvaro.exe: window program with resources, version $version, two icons"
 }
 
 # The mapped top-level window titled "Qelvaro", if there is one.
