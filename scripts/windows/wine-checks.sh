@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# The checks of the Windows build that only a shell can make, run by scripts/build-windows.sh
+# after `ctest --preset windows`, on the zip and the installer that cpack made:
+#   the program file    a window program (no console) with its icon and version resources
+#   the window          qelvaro.exe from the unpacked zip under wine computes a solid typed in
+#   the installer       silent install into Program Files (files, Start-menu entry, the .qlist
+#                       registration), silent uninstall removing exactly those
+#
+#   bash scripts/windows/wine-checks.sh <folder of the zip and the installer> <version>
+# with DISPLAY (an X server, for example Xvfb) and WINEPREFIX (a 64-bit prefix) set.
+set -euo pipefail
+
+out=$1
+version=$2
+triplet=x86_64-w64-mingw32
+test_dir=$out/tests
+mkdir -p "$test_dir"
+[[ -n "${DISPLAY:-}" && -n "${WINEPREFIX:-}" ]] || { echo "wine-checks.sh needs DISPLAY and WINEPREFIX" >&2; exit 2; }
+
+say() { printf '\n== %s\n' "$*"; }
+fail() {
+  printf '\nwine-checks.sh: FAILED: %s\n' "$*" >&2
+  exit 1
+}
+
+# The zip, unpacked once for the checks of the program file and of the window.
+name=qelvaro-$version-windows-x64
+unpacked=$test_dir/unpacked
+rm -rf "$unpacked"
+unzip -q "$out/$name.zip" -d "$unpacked" || fail "cannot unpack $out/$name.zip"
+
+# qelvaro.exe is a window program (no console opens with it) and carries its version and two
+# icons: its own and the list file's, which the registry names as "qelvaro.exe,1".
+test_program_file() {
+  say "The program file"
+  local exe headers
+  exe=$unpacked/$name/qelvaro.exe
+  headers=$("$triplet-objdump" -p "$exe")
+  grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "qelvaro.exe is not a window program"
+  strings -el "$exe" | grep -qx "$version" || fail "qelvaro.exe has no version $version resource"
+  "$triplet-objdump" -h "$exe" | grep -q '\.rsrc' || fail "qelvaro.exe has no resources"
+  # In objdump's listing of the resource tree, the type entry 0xe (icon groups) is followed by
+  # the table of its names, which counts them.
+  local icons
+  icons=$(awk '/The .rsrc Resource Directory section/ { tree = 1 }
+    tree && !found && /^[0-9a-f]+   Entry: ID: 0x00000e,/ { getline; sub(/.*IDs: /, ""); print; found = 1 }' \
+    <<<"$headers")
+  [[ "$icons" == 2 ]] || fail "qelvaro.exe carries ${icons:-no} icons, not its own and the list file's"
+  echo "qelvaro.exe: window program with resources, version $version, two icons"
+}
+
+# The mapped top-level window titled "Qelvaro", if there is one.
+qelvaro_window() {
+  local id
+  for id in $(xwininfo -root -children 2>/dev/null | awk '/ "Qelvaro"/ { print $1 }'); do
+    if xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# X tools get a time limit each: a wait for a window or the focus must never hang the build.
+xdo() {
+  timeout 20 xdotool "$@"
+}
+
+shot() {
+  timeout 20 xwd -silent -id "$1" | convert xwd:- "$2"
+}
+
+# The program from the unpacked zip, started from another folder (the diagrams must be found
+# beside the program): picks the first solid after the start-up one with the keyboard, types its
+# dimensions, presses Enter, and checks that the result panel then shows text.
+test_smoke() {
+  say "Smoke test: qelvaro.exe under wine"
+  local folder window pid status=0 _
+  folder=$test_dir/smoke
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  (cd "$test_dir" && exec timeout 300 wine "$unpacked/$name/qelvaro.exe") >"$folder/program.log" 2>&1 &
+  pid=$!
+
+  window=""
+  for _ in $(seq 600); do
+    window=$(qelvaro_window) && break
+    kill -0 "$pid" 2>/dev/null || { cat "$folder/program.log"; fail "qelvaro.exe ended before its window appeared"; }
+    sleep 0.2
+  done
+  [[ -n "$window" ]] || { cat "$folder/program.log"; fail "no window titled Qelvaro within 2 minutes"; }
+  sleep 3  # the first paint
+  xdo windowfocus --sync "$window" 2>/dev/null || true
+  shot "$window" "$folder/1-start.png"
+
+  # Focus starts on the compute button; Tab goes to the solid list, where no solid is picked
+  # yet, and Down picks the first one (长方体, three dimensions), which moves the focus to its
+  # first dimension: a = b = h = 2, so the results read V=8.000, S=24.000, S1=16.000.
+  xdo key --delay 300 Tab Down || fail "xdotool could not send keys to the window"
+  sleep 2
+  local i
+  for i in 1 2 3; do
+    xdo type --delay 100 "2" || fail "xdotool could not type"
+    ((i == 3)) || xdo key Tab
+  done
+  sleep 1
+  shot "$window" "$folder/2-typed.png"
+  xdo key Return || fail "xdotool could not press Enter"
+  sleep 3
+  shot "$window" "$folder/3-computed.png"
+
+  # The result panel (its client rectangle inside the window) must have changed and now show
+  # text: many pixels differ from the frame before Enter, and the panel is not one colour.
+  local geometry changed colours
+  geometry=${QELVARO_RESULT_GEOMETRY:-582x128+10+352}
+  convert "$folder/2-typed.png" -crop "$geometry" +repage "$folder/result-before.png"
+  convert "$folder/3-computed.png" -crop "$geometry" +repage "$folder/result-after.png"
+  changed=$(compare -metric AE "$folder/result-before.png" "$folder/result-after.png" null: 2>&1 || true)
+  colours=$(convert "$folder/result-after.png" -format '%k' info:)
+  echo "result panel: ${changed%% *} pixels changed by Enter, ${colours} colours"
+
+  # Closing the window ends the program normally.
+  xdo key --delay 200 alt+F4 2>/dev/null || true
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+    fail "qelvaro.exe did not end after its window was closed (screenshots in $folder)"
+  fi
+  wait "$pid" || status=$?
+  [[ "${changed%% *}" =~ ^[0-9]+$ ]] && ((${changed%% *} > 300)) && ((colours > 2)) ||
+    fail "the result panel shows no result after Enter (screenshots in $folder)"
+  ((status == 0)) || fail "qelvaro.exe ended with status $status (log: $folder/program.log)"
+  echo "smoke test passed; screenshots in $folder"
+}
+
+# The default value of a registry key as wine's reg prints it, or nothing and status 1 when the
+# key is not there.
+registry_default() {
+  local output
+  output=$(timeout 60 wine reg query "$1" /ve 2>/dev/null | tr -d '\r') || return 1
+  sed -n 's/^ *(Default) *REG_[A-Z_]* *//p' <<<"$output"
+}
+
+# The list file's registration: .qlist names Qelvaro's file type, whose open command passes the
+# file to the installed program and whose icon is the program's second one.
+check_list_registration() {
+  local installed_exe='C:\Program Files\Qelvaro\qelvaro.exe'
+  [[ "$(registry_default 'HKLM\Software\Classes\.qlist')" == Qelvaro.List ]] ||
+    fail "the installer did not register .qlist"
+  [[ "$(registry_default 'HKCR\Qelvaro.List\shell\open\command')" == "\"$installed_exe\" \"%1\"" ]] ||
+    fail "the list file's open command is not \"$installed_exe\" \"%1\""
+  [[ "$(registry_default 'HKCR\Qelvaro.List\DefaultIcon')" == "$installed_exe,1" ]] ||
+    fail "the list file's icon is not the program's second icon"
+  echo "registered: .qlist -> Qelvaro.List, opened by \"$installed_exe\" \"%1\""
+}
+
+# A double click on a list file: the shell's open of a .qlist file (wine's start, which goes
+# through the registration as Explorer does) starts the installed program with the file's path,
+# spaces and all, as its argument; closing the window ends it.
+check_list_opens_program() {
+  local list="$test_dir/sample list.qlist" window="" pid _ expected
+  printf 'qelvaro-list\t1\n' >"$list"
+  timeout 60 wine start /unix "$list" >>"$test_dir/installer.log" 2>&1 ||
+    fail "wine start could not open $list"
+  for _ in $(seq 600); do
+    window=$(qelvaro_window) && break
+    sleep 0.2
+  done
+  [[ -n "$window" ]] || fail "opening a .qlist file showed no Qelvaro window within 2 minutes"
+  # Wine shows a program's Windows command line as its process arguments.
+  expected="C:\\Program Files\\Qelvaro\\qelvaro.exe Z:${list//\//\\}"
+  pid=$(ps -ww -eo pid=,args= | want=$expected awk 'index($0, ENVIRON["want"]) { print $1; exit }')
+  [[ -n "$pid" ]] || { ps -ww -eo args= | grep -i 'qelvaro.exe' >&2; fail "the list file was not passed to the program"; }
+  sleep 2
+  xdo windowfocus --sync "$window" 2>/dev/null || true
+  xdo key alt+F4 || true
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  ! kill -0 "$pid" 2>/dev/null || fail "the program opened with a list file did not end when its window was closed"
+  echo "opening \"$list\" started the installed qelvaro.exe with it"
+}
+
+# The installer silently installs into Program Files with the Start-menu entry, the uninstaller
+# and the list file's registration; the uninstaller silently removes them again.
+test_installer() {
+  say "Installer under wine"
+  local setup folder c_drive program_files
+  setup=$out/qelvaro-$version-setup.exe
+  c_drive=$WINEPREFIX/drive_c
+  program_files="$c_drive/Program Files/Qelvaro"
+  rm -rf "$program_files"
+  timeout 300 wine "$setup" /S >"$test_dir/installer.log" 2>&1 || fail "the installer failed (log: $test_dir/installer.log)"
+  timeout 60 wineserver -w || true
+  local file
+  for file in qelvaro.exe qelvaro-calc.exe uninstall.exe platforms/qwindows.dll \
+    styles/qwindowsvistastyle.dll Qt6Core.dll libxlsxwriter.dll zlib1.dll p1.bmp P17.bmp \
+    qt.conf translations/qtbase_zh_CN.qm licenses/libxlsxwriter/License.txt; do
+    [[ -f "$program_files/$file" ]] || fail "the installer did not install $file"
+  done
+  [[ -f "$c_drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Qelvaro.lnk" ]] ||
+    fail "the installer made no Start-menu entry"
+  echo "installed: $(find "$program_files" -type f | wc -l) files in Program Files\\Qelvaro"
+  check_list_registration
+  check_list_opens_program
+
+  # A file of the user's in the folder stays; everything the installer put there goes.
+  echo "notes" >"$program_files/my-notes.txt"
+  timeout 300 wine "$program_files/uninstall.exe" /S >>"$test_dir/installer.log" 2>&1 ||
+    fail "the uninstaller failed"
+  # The uninstaller copies itself to a temporary folder and returns at once; wait for it.
+  timeout 120 wineserver -w || true
+  [[ ! -e "$program_files/qelvaro.exe" && ! -e "$program_files/uninstall.exe" ]] ||
+    fail "the uninstaller left the program in place"
+  [[ ! -e "$c_drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Qelvaro.lnk" ]] ||
+    fail "the uninstaller left the Start-menu entry"
+  [[ -f "$program_files/my-notes.txt" ]] || fail "the uninstaller removed a file it did not install"
+  ! registry_default 'HKLM\Software\Classes\.qlist' >/dev/null &&
+    ! registry_default 'HKLM\Software\Classes\Qelvaro.List' >/dev/null ||
+    fail "the uninstaller left the list file's registration"
+  [[ "$(find "$program_files" -type f | wc -l)" -eq 1 ]] ||
+    fail "the uninstaller left files of its own: $(find "$program_files" -type f | head)"
+  rm -rf "$program_files"
+  echo "installer and uninstaller passed"
+}
+
+
+test_program_file
+test_smoke
+test_installer
