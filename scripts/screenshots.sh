@@ -17,10 +17,20 @@ source "$root/tests/support/xvfb.sh"
 open_work_folder
 start_xvfb "$work" || exit 1
 export DISPLAY=$display
-mkdir -p "$output" "$work/config"
-# A settings folder of its own, so the user's remembered header fields and folders stay out of
-# the picture and untouched.
+mkdir -p "$output" "$work/config/Qelvaro" "$work/sheets"
+# Settings of its own, so the user's remembered header fields and folders stay out of the
+# picture and untouched: the header the sheet shows, and the folder the save dialog offers.
 export XDG_CONFIG_HOME=$work/config LC_ALL=C.UTF-8
+cat >"$work/config/Qelvaro/Qelvaro.conf" <<SETTINGS
+[sheet]
+project=幸福小区3号楼
+element=KZ-3
+author=张工
+checker=李工
+approver=王工
+note=按施工图复核
+folder=$work/sheets
+SETTINGS
 unset QT_QPA_PLATFORM
 
 (cd "$root/data" && exec "$program") >"$work/program.log" 2>&1 &
@@ -47,21 +57,23 @@ key Return
 sleep 1
 xwd -silent -id "$window" | convert xwd:- "$output/main-window.png"
 
-# Ctrl+S: the header dialog (its first field, 工程名称, has the focus), then Qt's own save
-# dialog, whose name field takes the full path of the PDF.
+# Ctrl+S: the header dialog, filled from the settings above, then Qt's own save dialog, which
+# offers the solid's name, the element and the date in the remembered folder. Both take Return,
+# which Qt hands from the main window to the modal dialog in front of it.
 key ctrl+s
-sleep 1
-xdotool type --delay 50 "Tower A"
-key Tab
-xdotool type --delay 50 "KZ-3"
+sleep 1.5
 key Return
 sleep 1.5
-key ctrl+a
-xdotool type --delay 20 "$work/sheet.pdf"
 key Return
-for _ in $(seq 50); do [[ -s $work/sheet.pdf ]] && break; sleep 0.2; done
-[[ -s $work/sheet.pdf ]] || { echo "no sheet was exported" >&2; cat "$work/program.log" >&2; exit 1; }
-pdftoppm -r 80 -png -singlefile "$work/sheet.pdf" "$work/sheet"
+sheet=""
+for _ in $(seq 50); do
+  sheet=$(find "$work/sheets" -name '*.pdf' -size +1k | head -1)
+  [[ -n $sheet ]] && break
+  sleep 0.2
+done
+[[ -n $sheet ]] || { echo "no sheet was exported" >&2; cat "$work/program.log" >&2; exit 1; }
+sleep 0.5
+pdftoppm -r 96 -png -singlefile "$sheet" "$work/sheet"
 mv "$work/sheet.png" "$output/calculation-sheet.png"
 echo "$output/main-window.png"
 echo "$output/calculation-sheet.png"
