@@ -5,7 +5,9 @@
 #include "geometry/calc_frame.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/list_command_line.h"
 #include "ui/list_window.h"
+#include "ui/sheet_fonts.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/decimal_separator.h"
 #include "ui/toolkit/qt_translations.h"
@@ -18,6 +20,10 @@ void SetUpApplication() {
   auto* application = qobject_cast<toolkit::TApplication*>(QCoreApplication::instance());
   toolkit::TApplication::SetTitle(QStringLiteral("Qelvaro"));
   toolkit::InstallQtChineseTexts();
+  // Without them the sheet falls back to the system's faces; it still prints, so the program
+  // only says so on its error output.
+  for (const QString& missing : LoadSheetFonts())
+    qWarning("%s", qUtf8Printable(QStringLiteral("无法载入计算书字体 %1").arg(missing)));
   QCoreApplication::setApplicationVersion(QStringLiteral(QELVARO_VERSION));
   // Lets the desktop match the windows to the installed desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(QELVARO_DESKTOP_ID));
@@ -26,7 +32,7 @@ void SetUpApplication() {
                    &ApplySystemDecimalSeparator);
 }
 
-void RunProgram(const std::function<void(TForm1*)>& beforeLoop) {
+void RunProgram(const std::function<void(TForm1*)>& beforeLoop, const QString& listFile) {
   SetUpApplication();
   Form1 = new TForm1();
   // Places itself beside Form1, so it comes second; as Form1's child it stays above it and
@@ -36,8 +42,12 @@ void RunProgram(const std::function<void(TForm1*)>& beforeLoop) {
   Form1->show();
   Form1->activateWindow();
   // A quantity list left unsaved by a session that ended without closing it is offered back
-  // once the main window is up.
-  QTimer::singleShot(0, Form1, [] { TListWindow::OfferRecovery(Form1); });
+  // once the main window is up; a list named on the command line opens after that question,
+  // which it would otherwise hide.
+  QTimer::singleShot(0, Form1, [listFile] {
+    TListWindow::OfferRecovery(Form1);
+    if (!listFile.isEmpty()) OpenListFromCommandLine(Form1, listFile);
+  });
   qApp->exec();
   delete Form2;
   delete Form1;
