@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFontDatabase>
 #include <QResource>
+#include <QtGlobal>
 
 namespace {
 
@@ -23,7 +24,10 @@ QStringList RegisterSheetFonts() {
             : QByteArray();
     const int id = bytes.isEmpty() ? QFontDatabase::addApplicationFont(path)
                                    : QFontDatabase::addApplicationFontFromData(bytes);
-    if (id < 0) failed << path;
+    if (id < 0) {
+      failed << path;
+      qWarning("%s", qUtf8Printable(QStringLiteral("无法载入计算书字体 %1").arg(path)));
+    }
   }
   return failed;
 }

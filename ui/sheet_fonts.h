@@ -5,6 +5,8 @@
 #include <QStringList>
 
 // Registers the program's own copies of DejaVu Serif (regular and bold) with Qt's font
-// database. Safe to call more than once: the faces are registered once per process. Returns
-// the files that could not be registered (empty when both are there).
+// database. Safe to call more than once: the faces are registered once per process, when the
+// first sheet is drawn, since registering them costs about a quarter of the program's start-up.
+// Returns the files that could not be registered (empty when both are there); the sheet then
+// falls back to the system's faces and still prints, so that is said on the error output only.
 QStringList LoadSheetFonts();

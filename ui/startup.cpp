@@ -7,7 +7,6 @@
 #include "ui/Unit2.h"
 #include "ui/list_command_line.h"
 #include "ui/list_window.h"
-#include "ui/sheet_fonts.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/decimal_separator.h"
 #include "ui/toolkit/qt_translations.h"
@@ -20,10 +19,6 @@ void SetUpApplication() {
   auto* application = qobject_cast<toolkit::TApplication*>(QCoreApplication::instance());
   toolkit::TApplication::SetTitle(QStringLiteral("Qelvaro"));
   toolkit::InstallQtChineseTexts();
-  // Without them the sheet falls back to the system's faces; it still prints, so the program
-  // only says so on its error output.
-  for (const QString& missing : LoadSheetFonts())
-    qWarning("%s", qUtf8Printable(QStringLiteral("无法载入计算书字体 %1").arg(missing)));
   QCoreApplication::setApplicationVersion(QStringLiteral(QELVARO_VERSION));
   // Lets the desktop match the windows to the installed desktop entry and its icon.
   QGuiApplication::setDesktopFileName(QStringLiteral(QELVARO_DESKTOP_ID));
