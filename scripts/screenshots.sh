@@ -55,7 +55,8 @@ for value in 10 2 3 5; do
 done
 key Return
 sleep 1
-xwd -silent -id "$window" | convert xwd:- "$output/main-window.png"
+xwd -silent -id "$window" | convert xwd:- "$work/main-window.png"
+mv "$work/main-window.png" "$output/main-window.png"
 
 # Ctrl+S: the header dialog, filled from the settings above, then Qt's own save dialog, which
 # offers the solid's name, the element and the date in the remembered folder. Both take Return,
