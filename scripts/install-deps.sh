@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb x11-utils x11-apps xdotool python3 libx11-dev libxdamage-dev
   lintian desktop-file-utils appstream dpkg-dev
+  # the list file's type in the tests: its XML checked, registered, looked up and opened
+  libxml2-utils shared-mime-info xdg-utils libglib2.0-bin
   locales
   clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes; clang only recommends them
 )

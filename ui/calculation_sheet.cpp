@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "ui/pdf_text_repair.h"
+#include "ui/sheet_fonts.h"
 #include "ui/toolkit/fonts.h"
 
 namespace {
@@ -738,6 +739,9 @@ TSheetContent BuildSheetContent(const geometry::TSolidInfo& solid,
 
 int PaintSheet(QPainter& painter, const QRectF& page, const TSheetContent& content,
                const std::function<void()>& newPage) {
+  // The first sheet of a run registers the Latin face; the windows never use it, so start-up
+  // does not pay for it.
+  LoadSheetFonts();
   return TSheetPainter(painter, page, content, newPage).paint();
 }
 

@@ -72,6 +72,13 @@ void TListActions::openList() {
   listWindow()->bringToFront();
 }
 
+bool TListActions::openListFile(const QString& path) {
+  TListWindow* list = listWindow();
+  if (!list->openFile(path)) return false;
+  list->bringToFront();
+  return true;
+}
+
 bool TListActions::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_ && event->type() == QEvent::Close) {
     TListWindow* list = TListWindow::ExistingInstance();

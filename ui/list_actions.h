@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QString>
 
 #include "ui/sheet_actions.h"
 
@@ -28,6 +29,9 @@ class TListActions : public QObject {
 
   void addToList();
   void openList();
+  // Opens a list file and shows the list window with it; a file that cannot be read leaves the
+  // window as it was, after the list's error box.
+  bool openListFile(const QString& path);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

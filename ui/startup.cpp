@@ -5,6 +5,7 @@
 #include "geometry/calc_frame.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/list_command_line.h"
 #include "ui/list_window.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/decimal_separator.h"
@@ -26,7 +27,7 @@ void SetUpApplication() {
                    &ApplySystemDecimalSeparator);
 }
 
-void RunProgram(const std::function<void(TForm1*)>& beforeLoop) {
+void RunProgram(const std::function<void(TForm1*)>& beforeLoop, const QString& listFile) {
   SetUpApplication();
   Form1 = new TForm1();
   // Places itself beside Form1, so it comes second; as Form1's child it stays above it and
@@ -36,8 +37,12 @@ void RunProgram(const std::function<void(TForm1*)>& beforeLoop) {
   Form1->show();
   Form1->activateWindow();
   // A quantity list left unsaved by a session that ended without closing it is offered back
-  // once the main window is up.
-  QTimer::singleShot(0, Form1, [] { TListWindow::OfferRecovery(Form1); });
+  // once the main window is up; a list named on the command line opens after that question,
+  // which it would otherwise hide.
+  QTimer::singleShot(0, Form1, [listFile] {
+    TListWindow::OfferRecovery(Form1);
+    if (!listFile.isEmpty()) OpenListFromCommandLine(Form1, listFile);
+  });
   qApp->exec();
   delete Form2;
   delete Form1;

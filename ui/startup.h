@@ -2,6 +2,7 @@
 // application about itself, then the main window, the hidden About window and the event loop.
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class TForm1;
@@ -16,4 +17,6 @@ void ApplySystemDecimalSeparator();
 
 // Runs the program until the main window is closed. `beforeLoop`, when given, sees the main
 // window just before it is shown (a benchmark uses it to stop after the first frame).
-void RunProgram(const std::function<void(TForm1*)>& beforeLoop = {});
+// `listFile`, when given, is opened in the list window once the main window is up.
+void RunProgram(const std::function<void(TForm1*)>& beforeLoop = {},
+                const QString& listFile = QString());

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
@@ -31,6 +32,7 @@
 #include "ui/Unit1.h"
 #include "ui/calculation_sheet.h"
 #include "ui/sheet_actions.h"
+#include "ui/sheet_fonts.h"
 #include "ui/sheet_header_dialog.h"
 #include "ui/toolkit/line_memo.h"
 #include "ui/toolkit/save_file_dialog.h"
@@ -721,7 +723,9 @@ class TestCalculationSheet : public QObject {
     action("ExportSheetAction")->trigger();
     QCOMPARE(boxes_->boxes().size(), 2u);
     QCOMPARE(boxes_->boxes().back().Icon, QMessageBox::Critical);
-    QCOMPARE(boxes_->boxes().back().Text, QStringLiteral("Cannot open file p9.bmp."));
+    QCOMPARE(boxes_->boxes().back().Text,
+             QStringLiteral("Cannot open file %1.")
+                 .arg(QDir::toNativeSeparators(QDir(directory_->path()).filePath("p9.bmp"))));
     QVERIFY(!QFileInfo::exists(dialogs_->savePath));
     QVERIFY(dialogs_->suggestions.empty());
   }
@@ -1190,5 +1194,92 @@ class TestCalculationSheet : public QObject {
 };
 
 QELVARO_REGISTER_TEST(TestCalculationSheet);
+
+// The sheet's Latin face comes from the program itself. ctest runs this class with a font
+// configuration that shows the CJK faces alone (tests/ui/CMakeLists.txt), as on a Windows
+// without DejaVu; the sheet must still name DejaVu Serif and keep every digit as text.
+class TestSheetShippedFonts : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> output_;
+  std::unique_ptr<TDiagramDirectory> directory_;
+  std::unique_ptr<TMessageBoxRecorder> boxes_;
+  std::unique_ptr<TSheetDialogs> dialogs_;
+  std::unique_ptr<TForm1> form_;
+
+ private slots:
+  void init() {
+    output_ = std::make_unique<QTemporaryDir>();
+    directory_ = std::make_unique<TDiagramDirectory>();
+    boxes_ = std::make_unique<TMessageBoxRecorder>();
+    dialogs_ = std::make_unique<TSheetDialogs>();
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    dialogs_.reset();
+    boxes_.reset();
+    directory_.reset();
+    output_.reset();
+  }
+
+  // The test means something only when the system's own DejaVu is out of sight.
+  void systemDejaVuIsHidden() {
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+      QSKIP("run by ctest, whose font configuration hides the system's DejaVu");
+    QProcess fcList;
+    fcList.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("family")});
+    QVERIFY(fcList.waitForFinished(60000));
+    const QString families = QString::fromUtf8(fcList.readAllStandardOutput());
+    QVERIFY2(families.contains(QStringLiteral("Noto Serif CJK SC")), qPrintable(families));
+    QVERIFY2(!families.contains(QStringLiteral("DejaVu")), qPrintable(families));
+  }
+
+  void bothFacesAreRegistered() {
+    QVERIFY(LoadSheetFonts().isEmpty());
+    QVERIFY(QFontDatabase::families().contains(QStringLiteral("DejaVu Serif")));
+    const QStringList styles = QFontDatabase::styles(QStringLiteral("DejaVu Serif"));
+    QVERIFY2(styles.contains(QStringLiteral("Book")) && styles.contains(QStringLiteral("Bold")),
+             qPrintable(styles.join(u',')));
+  }
+
+  // The tube 10, 2, 3, 5 worked by hand: V = 500π, S = 300π, S1 = 100π, and with the mean
+  // radius 6, Vt = 180π, St = 120π + 96·2π, S1t = 120π; the results hold all ten digits.
+  void exportedSheetNamesTheShippedFaceAndKeepsEveryDigit() {
+    PickItem(Child<QComboBox>(form_.get(), "ComboBox1"), QStringLiteral("园柱和空心园柱"));
+    const QStringList inputs{"10", "2", "3", "5"};
+    for (int i = 0; i < inputs.size(); ++i)
+      Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(i + 1)))
+          ->setText(inputs[i]);
+    TSheetHeader header;
+    header.Project = QStringLiteral("幸福小区");
+    header.Element = QStringLiteral("KZ-3");
+    header.Author = QStringLiteral("张工");
+    dialogs_->answer = header;
+    dialogs_->savePath = output_->filePath(QStringLiteral("sheet.pdf"));
+    form_->findChild<QAction*>("ExportSheetAction")->trigger();
+    QVERIFY(boxes_->boxes().empty());
+
+    const QString fonts = RunTool(QStringLiteral("pdffonts"), {dialogs_->savePath});
+    // The face embedded for the digits and signs, by its PostScript name (a subset may carry
+    // a six-letter tag before it).
+    const QRegularExpression dejaVu(QStringLiteral("^([A-Z]{6}\\+)?DejaVuSerif\\s"),
+                                    QRegularExpression::MultilineOption);
+    QVERIFY2(dejaVu.match(fonts).hasMatch(), qPrintable(fonts));
+
+    const QStringList lines = TextLines(dialogs_->savePath);
+    const QStringList captions{"R=", "r=", "t=", "h="};
+    for (int i = 0; i < inputs.size(); ++i)
+      QVERIFY2(HasRow(lines, captions[i], inputs[i]), qPrintable(lines.join(u'\n')));
+    for (const char* result :
+         {"圆柱的体积V=1570.796", "圆柱的表面积S=942.478", "圆柱的侧表面积S1=314.159",
+          "空心直圆柱的体积V=565.487", "空心直圆柱表面积S=980.177", "空心直圆柱侧表面积S1=376.991"})
+      QVERIFY2(HasLine(lines, QString::fromUtf8(result)), result);
+  }
+};
+
+QELVARO_REGISTER_TEST(TestSheetShippedFonts);
 
 #include "calculation_sheet_test.moc"

@@ -32,6 +32,7 @@
 #include "takeoff/list_file.h"
 #include "test_registry.h"
 #include "ui/list_add_dialog.h"
+#include "ui/list_command_line.h"
 #include "ui/list_commands.h"
 #include "ui/list_exports.h"
 #include "ui/list_file_access.h"
@@ -927,5 +928,110 @@ class TestListWindow : public TWindowTest {
 };
 
 QELVARO_REGISTER_TEST(TestListWindow);
+
+// A list file named on the command line, as `qelvaro LIST` and the desktop's "open with" give
+// it: the list window opens with it over the main window, or a box says why it could not.
+class TestListCommandLine : public TWindowTest {
+  Q_OBJECT
+
+  std::unique_ptr<TListAnswers> answers_;
+
+  QString path(const QString& name) const { return answers_->folder.filePath(name); }
+  static void write(const QString& file, const QByteArray& bytes) {
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(bytes), bytes.size());
+  }
+
+ private slots:
+  void init() {
+    answers_ = std::make_unique<TListAnswers>();
+    QVERIFY(openMainWindow());
+  }
+  void cleanup() {
+    destroyWindows();
+    answers_.reset();
+  }
+
+  // Two rows written by hand in the list file's format: two spheres of r = 1 m and a cuboid.
+  void opensTheNamedList() {
+    const QString file = path(QStringLiteral("两行清单.qlist"));
+    write(
+        file,
+        "qelvaro-list\t1\n"
+        "row\tKZ-3\t\xe7\x90\x83\tm\t2\t1\t0\t\t\xe6\x97\xa0\t\t\t1\n"
+        "row\tT1\t\xe9\x95\xbf\xe6\x96\xb9\xe4\xbd\x93\tm\t1\t1\t0\t\t\xe6\x97\xa0\t\t\t2\t3\t4\n");
+
+    QVERIFY(OpenListFromCommandLine(form_.get(), file));
+
+    TListWindow* list = TListWindow::ExistingInstance();
+    QVERIFY(list != nullptr);
+    QVERIFY(list->isVisible());
+    QVERIFY(boxes_->boxes().empty());
+    QCOMPARE(list->filePath(), file);
+    QCOMPARE(list->tableModel()->rowCount(), 2);
+    QVERIFY2(list->windowTitle().startsWith(QStringLiteral("两行清单.qlist")),
+             qPrintable(list->windowTitle()));
+    QVERIFY(!list->isWindowModified());
+    QVERIFY(form_->isVisible());
+  }
+
+  void unreadableFileLeavesTheMainWindowAlone_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("missing") << "missing" << QByteArray();
+    QTest::newRow("not a list file") << "file" << QByteArray("row\tKZ-3\n");
+    QTest::newRow("newer format") << "file" << QByteArray("qelvaro-list\t2\n");
+    QTest::newRow("a folder") << "folder" << QByteArray();
+  }
+  void unreadableFileLeavesTheMainWindowAlone() {
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, bytes);
+    const QString file = path(QStringLiteral("清单.qlist"));
+    if (kind == QStringLiteral("file")) write(file, bytes);
+    if (kind == QStringLiteral("folder")) QVERIFY(QDir().mkpath(file));
+
+    QVERIFY(!OpenListFromCommandLine(form_.get(), file));
+
+    QCOMPARE(boxes_->boxes().size(), 1u);
+    QCOMPARE(boxes_->boxes().front().Icon, QMessageBox::Critical);
+    const QString text = boxes_->boxes().front().Text;
+    QVERIFY2(
+        text.startsWith(QStringLiteral("无法打开“%1”：\n").arg(QDir::toNativeSeparators(file))),
+        qPrintable(text));
+    QVERIFY2(text.size() > QStringLiteral("无法打开“%1”：\n").arg(file).size(), "no reason given");
+    const TListWindow* list = TListWindow::ExistingInstance();
+    QVERIFY(list == nullptr || !list->isVisible());
+    QVERIFY(form_->isVisible());
+  }
+
+  // Windows reads its wide command line instead of argv.
+  void listFileArgument_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << QStringList{"qelvaro"} << QString();
+    QTest::newRow("relative, Chinese")
+        << QStringList{"qelvaro", "清单.qlist"} << QStringLiteral("<cwd>/清单.qlist");
+    QTest::newRow("absolute, with a blank, then more")
+        << QStringList{"qelvaro", "/srv/工程 A/柱.qlist", "extra"}
+        << QStringLiteral("/srv/工程 A/柱.qlist");
+  }
+  void listFileArgument() {
+#ifdef Q_OS_WIN
+    QSKIP("the Windows program reads the process's own command line");
+#endif
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    std::vector<QByteArray> bytes;
+    for (const QString& argument : arguments) bytes.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& argument : bytes) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    QCOMPARE(ListFileArgument(static_cast<int>(arguments.size()), argv.data()),
+             expected.replace(QStringLiteral("<cwd>"), QDir::currentPath()));
+  }
+};
+
+QELVARO_REGISTER_TEST(TestListCommandLine);
 
 #include "list_window_test.moc"
