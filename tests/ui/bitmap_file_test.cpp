@@ -68,21 +68,18 @@ class TestBitmapFile : public QObject {
     QCOMPARE(picture.size(), QSize(TDiagramDirectory::diagramWidthOf(0), 10));
   }
 
-  // The message names the full path looked in, so the reader knows which folder lacks the file.
   void cannotOpen() {
     TDiagramDirectory directory;
-    const QString fullPath =
-        QDir::toNativeSeparators(QDir(directory.path()).filePath(QStringLiteral("p9.bmp")));
     directory.removeFile(QStringLiteral("p9.bmp"));
     QCOMPARE(FailureOf([] { return toolkit::LoadBitmapFile(QStringLiteral("p9.bmp")); }),
-             QStringLiteral("Cannot open file ") + fullPath);
+             QStringLiteral("Cannot open file p9.bmp"));
     QDir(directory.path()).mkdir(QStringLiteral("p9.bmp"));
     QCOMPARE(FailureOf([] { return toolkit::LoadBitmapFile(QStringLiteral("p9.bmp")); }),
-             QStringLiteral("Cannot open file ") + fullPath);
+             QStringLiteral("Cannot open file p9.bmp"));
   }
 
   // The Windows program reads its diagrams from its own folder, not the working directory; a
-  // missing file is reported by its full path in that folder.
+  // missing file is still reported by the name the catalogue gives.
   void readsFromTheGivenFolder() {
     TDiagramDirectory workingDirectory;  // holds every diagram, p1.bmp 20 pixels wide
     QTemporaryDir programFolder;
@@ -97,9 +94,7 @@ class TestBitmapFile : public QObject {
     QCOMPARE(FailureOf([&] {
                return toolkit::LoadBitmapFile(QStringLiteral("p9.bmp"), programFolder.path());
              }),
-             QStringLiteral("Cannot open file ") +
-                 QDir::toNativeSeparators(
-                     QDir(programFolder.path()).filePath(QStringLiteral("p9.bmp"))));
+             QStringLiteral("Cannot open file p9.bmp"));
   }
 
   void dataFolderOfThePlatform() {
@@ -116,7 +111,7 @@ class TestBitmapFile : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    const QString cannotOpen = QStringLiteral("Cannot open file <p1>");
+    const QString cannotOpen = QStringLiteral("Cannot open file p1.bmp");
     QTest::newRow("empty") << "file" << QByteArray() << kNotValid;
     QTest::newRow("FIFO") << "fifo" << QByteArray() << cannotOpen;
     QTest::newRow("link to /dev/zero") << "link" << QByteArray("/dev/zero") << cannotOpen;
@@ -141,10 +136,7 @@ class TestBitmapFile : public QObject {
     } else if (kind == u"sparse") {
       if (!directory.writeSparseFile(name, bytes, qint64{2} << 30)) QSKIP("no 2 GB file here");
     }
-    QCOMPARE(
-        FailureOf([&] { return toolkit::LoadBitmapFile(name); }),
-        QString(message).replace(QStringLiteral("<p1>"),
-                                 QDir::toNativeSeparators(QDir(directory.path()).filePath(name))));
+    QCOMPARE(FailureOf([&] { return toolkit::LoadBitmapFile(name); }), message);
   }
 
   // A link is followed: a diagram reached through one loads as the file itself.

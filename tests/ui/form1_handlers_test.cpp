@@ -57,8 +57,12 @@ class TestForm1Handlers : public TWindowTest {
   }
 
  private slots:
-  void init() { QVERIFY(openMainWindow()); }
-  void cleanup() { destroyWindows(); }
+  void init() {
+    QVERIFY(openMainWindow());
+  }
+  void cleanup() {
+    destroyWindows();
+  }
 
   void selectionAppliesTheSolidsView_data() {
     QTest::addColumn<int>("kind");
@@ -114,22 +118,12 @@ class TestForm1Handlers : public TWindowTest {
     QTest::addColumn<QStringList>("inputs");
     QTest::addColumn<QStringList>("written");
     QTest::newRow("prisms") << "长方体" << QStringList{"2", "3", "4"}
-                            << QStringList{"   长方体的体积V=24.000",
-                                           "   长方体的表面积S=52.000",
-                                           "   长方体的侧表面积S1=40.000",
-                                           "",
-                                           "",
-                                           "",
-                                           ""};
+                            << QStringList{"   长方体的体积V=24.000", "   长方体的表面积S=52.000",
+                                           "   长方体的侧表面积S1=40.000", "", "", "", ""};
     // V = ⅓·9·2, S = 4·3 + 9, S1 = 4·3.
     QTest::newRow("pyramid") << "棱锥" << QStringList{"4", "9", "2", "3"}
-                             << QStringList{"   棱锥的体积V=6.000",
-                                            "   棱锥的表面积S=21.000",
-                                            "   棱锥的侧表面积S1=12.000",
-                                            "",
-                                            "",
-                                            "",
-                                            ""};
+                             << QStringList{"   棱锥的体积V=6.000", "   棱锥的表面积S=21.000",
+                                            "   棱锥的侧表面积S1=12.000", "", "", "", ""};
     // 45π, 48π, 30π; the tube 25π, 60π, 50π.
     QTest::newRow("cylinders") << "园柱和空心园柱" << QStringList{"3", "2", "1", "5"}
                                << QStringList{"   圆柱的体积V=141.372",
@@ -139,22 +133,18 @@ class TestForm1Handlers : public TWindowTest {
                                               "   空心直圆柱表面积S=188.496",
                                               "   空心直圆柱侧表面积S1=157.080",
                                               ""};
-    QTest::newRow("spheres")
-        << "球" << QStringList{"2"}
-        << QStringList{"   球的体积V=33.510", "   球的表面积S=50.265", "", "", "", "", ""};
+    QTest::newRow("spheres") << "球" << QStringList{"2"}
+                             << QStringList{"   球的体积V=33.510", "   球的表面积S=50.265", "", "",
+                                            "", "", ""};
     // V = π/6·(27 + 48 + 1), S = 25π + 10π, the band 10π.
-    QTest::newRow("spherical zone") << "球带体" << QStringList{"5", "3", "4", "1"}
-                                    << QStringList{"   球带体的体积V=39.794",
-                                                   "   球带体的表面积Sq=109.956",
-                                                   "   球带体的侧表面积S=31.416",
-                                                   "",
-                                                   "",
-                                                   "",
-                                                   ""};
+    QTest::newRow("spherical zone")
+        << "球带体" << QStringList{"5", "3", "4", "1"}
+        << QStringList{"   球带体的体积V=39.794", "   球带体的表面积Sq=109.956",
+                       "   球带体的侧表面积S=31.416", "", "", "", ""};
     // V = 2π²·5·1², S = 4π²·5·1.
-    QTest::newRow("torus")
-        << "圆环体" << QStringList{"5", "10", "1", "2"}
-        << QStringList{"   圆环体的体积V=98.696", "   圆环体的表面积S=197.392", "", "", "", "", ""};
+    QTest::newRow("torus") << "圆环体" << QStringList{"5", "10", "1", "2"}
+                           << QStringList{"   圆环体的体积V=98.696", "   圆环体的表面积S=197.392",
+                                          "", "", "", "", ""};
     // V = 5/6·(1·2 + 4·6 + 3·4).
     QTest::newRow("trapezoidal body")
         << "梯形体" << QStringList{"1", "2", "3", "4", "5"}
@@ -290,15 +280,15 @@ class TestForm1Handlers : public TWindowTest {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::newRow("missing") << "remove" << QByteArray() << "Cannot open file <p9>.";
+    QTest::newRow("missing") << "remove" << QByteArray() << "Cannot open file p9.bmp.";
     QTest::newRow("short") << "write" << QByteArray("BM\x10", 3) << "Stream read error.";
     QTest::newRow("not a bitmap") << "write" << QByteArray(64, 'x') << "Bitmap image is not valid.";
     QTest::newRow("empty") << "write" << QByteArray() << "Bitmap image is not valid.";
-    QTest::newRow("FIFO") << "fifo" << QByteArray() << "Cannot open file <p9>.";
+    QTest::newRow("FIFO") << "fifo" << QByteArray() << "Cannot open file p9.bmp.";
     QTest::newRow("link to /dev/zero")
-        << "link" << QByteArray("/dev/zero") << "Cannot open file <p9>.";
+        << "link" << QByteArray("/dev/zero") << "Cannot open file p9.bmp.";
     QTest::newRow("link to /dev/urandom")
-        << "link" << QByteArray("/dev/urandom") << "Cannot open file <p9>.";
+        << "link" << QByteArray("/dev/urandom") << "Cannot open file p9.bmp.";
     QTest::newRow("2 GB sparse file")
         << "sparse" << BitmapBytes(7, 5) << "Bitmap image is not valid.";
   }
@@ -316,12 +306,7 @@ class TestForm1Handlers : public TWindowTest {
 
     QCOMPARE(boxes_->boxes().size(), 1u);
     QCOMPARE(boxes_->boxes().front().Icon, QMessageBox::Critical);
-    // A file that cannot be opened is named by the full path looked in.
-    QCOMPARE(
-        boxes_->boxes().front().Text,
-        QString(text).replace(
-            QStringLiteral("<p9>"),
-            QDir::toNativeSeparators(QDir(directory_->path()).filePath(QStringLiteral("p9.bmp")))));
+    QCOMPARE(boxes_->boxes().front().Text, text);
     QCOMPARE(comboBox()->currentText(), QStringLiteral("球"));
     QCOMPARE(slotLabel(1)->text(), QStringLiteral("r="));
     QVERIFY(edit(1)->isVisible());
@@ -360,9 +345,7 @@ class TestForm1Handlers : public TWindowTest {
           *geometry::SolidCatalog::FindByDisplayName(std::string(name));
       QCOMPARE(
           boxes_->boxes().back().Text,
-          QStringLiteral("Cannot open file %1.")
-              .arg(QDir::toNativeSeparators(
-                  QDir(directory_->path()).filePath(QString::fromStdString(solid.DiagramFile)))));
+          QStringLiteral("Cannot open file %1.").arg(QString::fromStdString(solid.DiagramFile)));
       QCOMPARE(memo(1)->line(0), Composite(solid.LegendLines[0]));
       QCOMPARE(memo(2)->line(0), Composite(solid.FormulaLines[0]));
       QVERIFY(image1()->picture().isNull());

@@ -220,12 +220,7 @@ QImage LoadBitmapFile(const QString& fileName, const QString& folder) {
   const QString path = folder.isEmpty() ? fileName : QDir(folder).filePath(fileName);
   QFile file;
   if (!OpenRegularFile(path, file))
-    // The full path, as the system writes it: a message naming only the file leaves the
-    // reader guessing which folder was looked in (on Windows the program's, elsewhere the
-    // working directory).
-    throw BitmapFileError(
-        "Cannot open file " +
-        QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString());
+    throw BitmapFileError("Cannot open file " + fileName.toStdString());
   const std::int64_t size = file.size();
   const std::int64_t headLength =
       std::min<std::int64_t>(size, kFileHeaderSize + kLargestInfoHeaderSize);

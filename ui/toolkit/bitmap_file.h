@@ -17,9 +17,9 @@ class BitmapFileError : public std::runtime_error {
 
 // Reads `fileName` from `folder`, or from the working directory when `folder` is empty (an
 // absolute `fileName` is read as it stands). Throws BitmapFileError with
-//   "Cannot open file <path>"      when the file is missing, cannot be read, or is not a
-//                                  regular file (a folder, a FIFO, a device); the full path
-//                                  of the file looked for, with the system's separators,
+//   "Cannot open file <fileName>"  when the file is missing, cannot be read, or is not a
+//                                  regular file (a folder, a FIFO, a device); the name as
+//                                  given, without the folder,
 //   "Stream read error"            when it is shorter than the 14-byte file header, or its
 //                                  headers or pixel data are cut short,
 //   "Bitmap image is not valid"    when it is empty, does not begin with "BM", its headers are
