@@ -6,7 +6,7 @@
 #include <QList>
 #include <QObject>
 
-#include "ui/sheet_actions.h"
+#include "ui/sheet_computation_result.h"
 
 class QAction;
 class QWidget;
