@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "geometry/panel_order.h"
+
 namespace geometry {
 namespace {
 
@@ -47,20 +49,28 @@ std::vector<TShownLine> ShownResultLines(const TCalcOutcome& outcome) {
   return lines;
 }
 
+std::vector<const TResultLine*> InPanelOrder(const TCalcOutcome& outcome) {
+  std::vector<const TResultLine*> lines;
+  lines.reserve(outcome.ResultLines.size());
+  for (const TResultLine& line : outcome.ResultLines) lines.push_back(&line);
+  std::stable_sort(lines.begin(), lines.end(), [](const TResultLine* a, const TResultLine* b) {
+    return a->LineIndex < b->LineIndex;
+  });
+  return lines;
+}
+
 std::size_t ShowResultLines(const TCalcOutcome& outcome, std::vector<TShownLine>& lines) {
-  const std::size_t count = outcome.ResultLines.size();
-  if (lines.size() < count) lines.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const TResultLine& line = outcome.ResultLines[i];
+  const std::vector<const TResultLine*> ordered = InPanelOrder(outcome);
+  if (lines.size() < ordered.size()) lines.resize(ordered.size());
+  for (std::size_t i = 0; i < ordered.size(); ++i) {
+    const TResultLine& line = *ordered[i];
     TShownLine& shown = lines[i];
     shown.Index = line.LineIndex;
     AssignShownText(shown.Prefix, line.Prefix);
     shown.Value = FormatResult(line.Value);
     shown.Number = line.Value;
   }
-  std::stable_sort(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(count),
-                   [](const TShownLine& a, const TShownLine& b) { return a.Index < b.Index; });
-  return count;
+  return ordered.size();
 }
 
 }  // namespace geometry
