@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/calc_frame.h"
+#include "geometry/shown_text.h"
 
 namespace cli {
 
@@ -31,12 +32,8 @@ enum class TFailure {
 // A short stable name for JSON ("missing-input", "conversion", ...).
 std::string_view FailureName(TFailure failure);
 
-struct TPanelLine {
-  int Index = 0;
-  std::string Prefix;  // as shown: private-use symbols in their composite form
-  std::string Value;   // FormatResult of the value
-  double Number = 0;
-};
+// A result line as the panel shows it; LineText (the core's) gives its whole text.
+using TPanelLine = geometry::TShownLine;
 
 class TCalculation {
  public:
@@ -51,22 +48,15 @@ class TCalculation {
 
  private:
   friend void Calculate(const geometry::TSolidInfo&, const geometry::TSlotTexts&, TCalculation&);
-  // Lines, their strings and the prefixes' shown forms are kept for the next calculation, so a
-  // long list allocates little.
+  // The lines and their strings are kept for the next calculation, so a long list allocates
+  // little.
   std::vector<TPanelLine> lines_;
   std::size_t lineCount_ = 0;
-  struct TShownPrefix {
-    std::string Stored, Shown;
-  };
-  std::array<std::array<TShownPrefix, geometry::kResultLineCount>, geometry::kSolidCount> shown_;
 };
 
 // Runs the solid's calculator on the texts. Never throws a calculation failure: it comes back as
 // the failure and its text.
 void Calculate(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts,
                TCalculation& result);
-
-// Prefix followed by the value text: the line as the panel shows it.
-std::string LineText(const TPanelLine& line);
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/solid_names.h"
+#include "geometry/shown_text.h"
 
 namespace cli {
 
@@ -54,7 +55,7 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::string CaptionKey(std::string_view caption) {
-  const std::string composite = geometry::ToCompositeText(caption);
+  const std::string composite = geometry::ShownText(caption);
   std::string_view rest = composite;
   std::string key;
   while (!rest.empty()) {

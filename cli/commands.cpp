@@ -418,7 +418,7 @@ int RunList(bool json, TByteSink& out) {
       out.Write(",\"slots\":[");
       for (std::size_t i = 0; i < solid.SlotCaptions.size(); ++i) {
         if (i > 0) out.Write(',');
-        WriteJsonString(out, geometry::ToCompositeText(solid.SlotCaptions[i]));
+        WriteJsonString(out, geometry::ShownText(solid.SlotCaptions[i]));
       }
       out.Write("]}");
       continue;
@@ -428,7 +428,7 @@ int RunList(bool json, TByteSink& out) {
     out.Write(AliasOf(solid.Kind));
     for (const std::string& caption : solid.SlotCaptions) {
       out.Write('\t');
-      out.Write(geometry::ToCompositeText(caption));
+      out.Write(geometry::ShownText(caption));
     }
     out.Write('\n');
   }

@@ -8,7 +8,7 @@
 #include "geometry/calc_frame.h"
 #include "takeoff/materials.h"
 #include "takeoff/row.h"
-#include "takeoff/solid_aliases.h"
+#include "geometry/solid_catalog.h"
 
 namespace cli {
 
@@ -78,7 +78,7 @@ std::optional<TQuantityField> QuantityFieldOf(std::string_view name) {
       {"密度 (kg/m³)", TQuantityField::Density},
   };
   for (const TName& each : kNames)
-    if (takeoff::EqualsIgnoringAsciiCase(name, each.Name)) return each.Field;
+    if (geometry::EqualsIgnoringAsciiCase(name, each.Name)) return each.Field;
   return std::nullopt;
 }
 
@@ -99,7 +99,7 @@ std::optional<std::string> ReadQuantityFields(
     for (const takeoff::TLengthUnit candidate :
          {takeoff::TLengthUnit::Millimetre, takeoff::TLengthUnit::Centimetre,
           takeoff::TLengthUnit::Metre})
-      if (takeoff::EqualsIgnoringAsciiCase(unit, takeoff::UnitName(candidate))) found = candidate;
+      if (geometry::EqualsIgnoringAsciiCase(unit, takeoff::UnitName(candidate))) found = candidate;
     if (!found) return "单位“" + std::string(unit) + "”不是 mm、cm 或 m";
     quantities.Unit = *found;
   }

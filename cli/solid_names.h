@@ -1,5 +1,5 @@
 // The names a solid goes by on the command line: its display name, exactly as in the window's
-// list, or a short English alias.
+// list, or its short English alias (the catalogue's).
 #pragma once
 
 #include <string_view>
@@ -13,7 +13,7 @@ std::string_view AliasOf(geometry::TSolidKind kind);
 
 // Whether two names are equal when ASCII letters are folded to lower case; aliases and the
 // column names of a list are compared so.
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+using geometry::EqualsIgnoringAsciiCase;
 
 // The solid whose display name equals `name` exactly, or whose alias equals it ignoring ASCII
 // case; nullptr when none does.

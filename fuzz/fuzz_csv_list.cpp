@@ -22,32 +22,11 @@
 #include "cli/encoding.h"
 #include "cli/text_output.h"
 #include "fuzz_check.h"
+#include "tests/support/csv_read_all.h"
 
 namespace {
 
 using TRecords = std::vector<std::vector<std::string>>;
-
-struct TRead {
-  TRecords Records;
-  char Separator = 0;
-  long FaultLine = 0;  // 0: no fault
-};
-
-TRead ReadAll(const std::string& input, std::size_t piece, char separator) {
-  cli::TStringSource source(input, piece);
-  cli::TCsvReader reader(source, separator);
-  TRead read;
-  try {
-    while (reader.Next()) {
-      std::vector<std::string>& record = read.Records.emplace_back();
-      for (std::size_t i = 0; i < reader.FieldCount(); ++i) record.push_back(reader.Field(i));
-    }
-  } catch (const cli::TCsvError& error) {
-    read.FaultLine = error.Line();
-  }
-  read.Separator = reader.Separator();
-  return read;
-}
 
 std::string WriteAll(const TRecords& records, char separator) {
   cli::TStringSink sink;
@@ -95,10 +74,10 @@ TDecoded DecodeAll(const std::string& input, std::size_t piece) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
-  const TRead whole = ReadAll(input, 1 << 16, 0);
+  const testsupport::TCsvReading whole = testsupport::ReadAllCsv(input, 1 << 16, 0);
 
   const std::size_t piece = size == 0 ? 1 : 1 + data[0] % 7;
-  const TRead split = ReadAll(input, piece, 0);
+  const testsupport::TCsvReading split = testsupport::ReadAllCsv(input, piece, 0);
   if (split.Records != whole.Records || split.FaultLine != whole.FaultLine ||
       split.Separator != whole.Separator)
     fuzz::Fail("the records do not depend on how the input is split",
@@ -111,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                fuzz::Quoted(input) + " line " + std::to_string(whole.FaultLine));
 
   if (whole.FaultLine == 0) {
-    const TRead again = ReadAll(WriteAll(whole.Records, whole.Separator), 1 << 16, whole.Separator);
+    const testsupport::TCsvReading again =
+        testsupport::ReadAllCsv(WriteAll(whole.Records, whole.Separator), 1 << 16, whole.Separator);
     if (again.FaultLine != 0 || again.Records != whole.Records)
       fuzz::Fail("written records read back unchanged", fuzz::Quoted(input));
   }
@@ -139,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& written = out.Text();
   if (written.rfind("\xEF\xBB\xBF", 0) != 0)
     fuzz::Fail("the output begins with a byte-order mark", fuzz::Quoted(input));
-  const TRead output = ReadAll(written, 1 << 16, whole.Separator);
+  const testsupport::TCsvReading output =
+      testsupport::ReadAllCsv(written, 1 << 16, whole.Separator);
   std::vector<const std::vector<std::string>*> records;
   for (const std::vector<std::string>& record : whole.Records)
     if (!AllEmpty(record)) records.push_back(&record);

@@ -12,31 +12,12 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "piece_buffer.h"
 #include "takeoff/csv_records.h"
 #include "takeoff/list_columns.h"
 #include "takeoff/list_csv.h"
 
 namespace {
-
-class TPieceBuffer : public std::streambuf {
- public:
-  TPieceBuffer(const std::string& text, std::size_t piece) : text_(text), piece_(piece) {}
-
- protected:
-  int_type underflow() override {
-    if (at_ >= text_.size()) return traits_type::eof();
-    const std::size_t n = std::min(piece_, text_.size() - at_);
-    char* start = const_cast<char*>(text_.data()) + at_;
-    setg(start, start, start + n);
-    at_ += n;
-    return traits_type::to_int_type(*start);
-  }
-
- private:
-  const std::string& text_;
-  std::size_t piece_;
-  std::size_t at_ = 0;
-};
 
 bool SameOutcome(const takeoff::TCsvImport& a, const takeoff::TCsvImport& b) {
   if (a.Error != b.Error || a.ErrorLine != b.ErrorLine || a.Rows != b.Rows ||
@@ -68,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     previous = problem.Line;
   }
 
-  TPieceBuffer buffer(input, size == 0 ? 1 : 1 + data[0] % 13);
+  fuzz::TPieceBuffer buffer(input, size == 0 ? 1 : 1 + data[0] % 13);
   std::istream pieces(&buffer);
   if (!SameOutcome(takeoff::ReadListCsv(pieces), read))
     fuzz::Fail("reading does not depend on how the bytes arrive", fuzz::Quoted(input));

@@ -12,30 +12,10 @@
 #include <string>
 
 #include "fuzz_check.h"
+#include "piece_buffer.h"
 #include "takeoff/list_file.h"
 
 namespace {
-
-// A stream buffer that hands out at most `piece` bytes a time.
-class TPieceBuffer : public std::streambuf {
- public:
-  TPieceBuffer(const std::string& text, std::size_t piece) : text_(text), piece_(piece) {}
-
- protected:
-  int_type underflow() override {
-    if (at_ >= text_.size()) return traits_type::eof();
-    const std::size_t n = std::min(piece_, text_.size() - at_);
-    char* start = const_cast<char*>(text_.data()) + at_;
-    setg(start, start, start + n);
-    at_ += n;
-    return traits_type::to_int_type(*start);
-  }
-
- private:
-  const std::string& text_;
-  std::size_t piece_;
-  std::size_t at_ = 0;
-};
 
 bool Close(long double a, long double b) {
   return std::fabs(a - b) <= 1e-9L * std::max(std::fabs(b), 1.0L);
@@ -57,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      fuzz::Quoted(whole.Error));
   }
 
-  TPieceBuffer buffer(input, size == 0 ? 1 : 1 + data[0] % 13);
+  fuzz::TPieceBuffer buffer(input, size == 0 ? 1 : 1 + data[0] % 13);
   std::istream stream(&buffer);
   const takeoff::TReadOutcome split = takeoff::ReadListFile(stream);
   if (split.Succeeded() != whole.Succeeded() || split.Error != whole.Error ||

@@ -126,7 +126,7 @@ std::string FixedForm(bool negative, const TDecimal18& decimal) {
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : CalcError("'" + std::string(text) + "' is not a valid floating point value") {}
+    : CalcError(TCalcErrorKind::Conversion, "'" + std::string(text) + "' is not a valid floating point value") {}
 
 void SetDecimalSeparator(std::string separator) {
   SeparatorSetting() = separator.empty() ? std::string(".") : std::move(separator);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/failure_text.h"
 #include "geometry/solid_catalog.h"
 
 namespace geometry {
@@ -16,19 +17,22 @@ struct TCalcOutcome {
   std::vector<TResultLine> ResultLines;  // in writing order; empty when MissingInput
 };
 
-// The text that reports a missing-input outcome, in the window's warning box and on the
-// command line alike.
-inline constexpr std::string_view kMissingInputWarning = "必须在输入框中输入数据";
+// The kinds of failure that end a computation. A front end that tells them apart switches over
+// all of them without a default, so that a new kind is a compiler warning there.
+enum class TCalcErrorKind { Conversion, DivisionByZero, InvalidOperation, Overflow };
 
 // A failure that ends a computation; what() is the message the error box shows (without the
-// period the box appends). Message() is the same text whole: a slot text may hold a NUL byte,
-// at which what() stops.
+// period the box appends, see ErrorBoxMessage). Message() is the same text whole: a slot text
+// may hold a NUL byte, at which what() stops.
 class CalcError : public std::runtime_error {
  public:
-  explicit CalcError(const std::string& message) : std::runtime_error(message), message_(message) {}
+  CalcError(TCalcErrorKind kind, const std::string& message)
+      : std::runtime_error(message), kind_(kind), message_(message) {}
+  TCalcErrorKind Kind() const { return kind_; }
   const std::string& Message() const { return message_; }
 
  private:
+  TCalcErrorKind kind_;
   std::string message_;
 };
 class ConversionError : public CalcError {
@@ -37,15 +41,17 @@ class ConversionError : public CalcError {
 };
 class DivisionByZeroError : public CalcError {
  public:
-  DivisionByZeroError() : CalcError("Floating point division by zero") {}
+  DivisionByZeroError()
+      : CalcError(TCalcErrorKind::DivisionByZero, "Floating point division by zero") {}
 };
 class InvalidOperationError : public CalcError {
  public:
-  InvalidOperationError() : CalcError("Invalid floating point operation") {}
+  InvalidOperationError()
+      : CalcError(TCalcErrorKind::InvalidOperation, "Invalid floating point operation") {}
 };
 class OverflowError : public CalcError {
  public:
-  OverflowError() : CalcError("Floating point overflow") {}
+  OverflowError() : CalcError(TCalcErrorKind::Overflow, "Floating point overflow") {}
 };
 
 // Checks the solid's required slots in order; the first empty one gives MissingInput and

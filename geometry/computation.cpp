@@ -7,6 +7,7 @@
 
 #include "geometry/extended.h"
 #include "geometry/formula_text.h"
+#include "geometry/panel_order.h"
 
 namespace geometry {
 namespace {
@@ -138,11 +139,9 @@ std::vector<TLineComputation> DescribeComputation(const TSolidInfo& solid, const
     return SubstitutedText(expr, slotText, intermediateResult);
   };
 
-  std::vector<TResultLine> lines = outcome.ResultLines;
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const auto& a, const auto& b) { return a.LineIndex < b.LineIndex; });
   std::vector<TLineComputation> computation;
-  for (const TResultLine& line : lines) {
+  for (const TResultLine* ordered : InPanelOrder(outcome)) {
+    const TResultLine& line = *ordered;
     const auto formula =
         std::find_if(formulas.Lines.begin(), formulas.Lines.end(),
                      [&](const TLineFormula& f) { return f.LineIndex == line.LineIndex; });

@@ -78,6 +78,7 @@ std::vector<TSolidInfo> CylinderRecords() {
   records.push_back({
       .Kind = skCylinderAndTube,
       .DisplayName = "园柱和空心园柱",
+      .Alias = "tube",
       .SlotCaptions = {"R=", "r=", "t=", "h="},
       .DiagramFile = "p5.bmp",
       .DiagramFormat = {130, 115, 4},
@@ -105,6 +106,7 @@ std::vector<TSolidInfo> CylinderRecords() {
   records.push_back({
       .Kind = skTruncatedCylinder,
       .DisplayName = "斜截直园柱",
+      .Alias = "truncated-cylinder",
       .SlotCaptions = {"h1", "h2=", "r=", "a="},
       .SlotKinds = {slLength, slLength, slLength, slAngleRadians},
       .DiagramFile = "p6.bmp",
@@ -128,6 +130,7 @@ std::vector<TSolidInfo> CylinderRecords() {
   records.push_back({
       .Kind = skRightCone,
       .DisplayName = "直园锥",
+      .Alias = "cone",
       .SlotCaptions = {"r=", "h="},
       .DiagramFile = "p7.bmp",
       .DiagramFormat = {130, 115, 4},
@@ -146,6 +149,7 @@ std::vector<TSolidInfo> CylinderRecords() {
   records.push_back({
       .Kind = skConeFrustum,
       .DisplayName = "园台",
+      .Alias = "cone-frustum",
       .SlotCaptions = {"R=", "R1=", "h=", "l="},
       .DiagramFile = "p8.bmp",
       .DiagramFormat = {130, 115, 4},
@@ -170,6 +174,7 @@ std::vector<TSolidInfo> CylinderRecords() {
   records.push_back({
       .Kind = skCrossedCylinders,
       .DisplayName = "交叉圆柱体",
+      .Alias = "crossed-cylinders",
       .SlotCaptions = {"r=", "l=", "l1="},
       .DiagramFile = "p16.bmp",
       .DiagramFormat = {115, 115, 4},

@@ -62,6 +62,7 @@ std::vector<TSolidInfo> PrismRecords() {
   records.push_back({
       .Kind = skCuboid,
       .DisplayName = "长方体",
+      .Alias = "cuboid",
       .SlotCaptions = {"a=", "b=", "h="},
       .DiagramFile = "p1.bmp",
       .DiagramFormat = {121, 130, 4},
@@ -80,6 +81,7 @@ std::vector<TSolidInfo> PrismRecords() {
   records.push_back({
       .Kind = skTriangularPrism,
       .DisplayName = "三棱柱",
+      .Alias = "triangular-prism",
       .SlotCaptions = {"a=", "b=", "c=", "h=", "F="},
       .SlotKinds = {slLength, slLength, slLength, slLength, slArea},
       .DiagramFile = "p2.bmp",
@@ -103,6 +105,7 @@ std::vector<TSolidInfo> PrismRecords() {
   records.push_back({
       .Kind = skPyramid,
       .DisplayName = "棱锥",
+      .Alias = "pyramid",
       .SlotCaptions = {"n=", "F=", "h=", "f="},
       .SlotKinds = {slCount, slArea, slLength, slArea},
       .DiagramFile = "p3.bmp",
@@ -121,6 +124,7 @@ std::vector<TSolidInfo> PrismRecords() {
   records.push_back({
       .Kind = skPyramidFrustum,
       .DisplayName = "棱台",
+      .Alias = "pyramid-frustum",
       .SlotCaptions = {"F1=", "F2=", "h=", "a=", "n="},
       .SlotKinds = {slArea, slArea, slLength, slArea, slCount},
       .DiagramFile = "p4.bmp",
@@ -139,6 +143,7 @@ std::vector<TSolidInfo> PrismRecords() {
   records.push_back({
       .Kind = skTrapezoidalBody,
       .DisplayName = "梯形体",
+      .Alias = "trapezoidal-body",
       .SlotCaptions = {"a=", "b=", "a1=", "b1=", "h="},
       .DiagramFile = "P17.bmp",
       .DiagramFormat = {130, 115, 1},

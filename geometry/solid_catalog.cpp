@@ -51,6 +51,19 @@ const std::array<TSolidInfo, kSolidCount>& Table() {
 
 }  // namespace
 
+namespace {
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
 TSlotKind SlotKindOf(const TSolidInfo& solid, std::size_t index) {
   return index < solid.SlotKinds.size() ? solid.SlotKinds[index] : slLength;
 }
@@ -64,6 +77,14 @@ const TSolidInfo* FindByDisplayName(std::string_view name) {
   return nullptr;
 }
 
+const TSolidInfo* FindByName(std::string_view name) {
+  if (const TSolidInfo* solid = FindByDisplayName(name)) return solid;
+  for (const TSolidInfo& record : Table()) {
+    if (EqualsIgnoringAsciiCase(name, record.Alias)) return &record;
+  }
+  return nullptr;
+}
+
 const TSolidInfo& InfoOf(TSolidKind kind) { return Table().at(kind); }
 
 std::span<const TSolidInfo> All() { return Table(); }
@@ -71,29 +92,6 @@ std::span<const TSolidInfo> All() { return Table(); }
 }  // namespace SolidCatalog
 
 std::span<const TPrivateSymbol> PrivateSymbols() { return kPrivateSymbols; }
-
-std::string ToCompositeText(std::string_view text) {
-  std::string shown;
-  shown.reserve(text.size() + 8);
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    // All fourteen symbols are three-byte UTF-8 sequences starting with EE 80.
-    if (text[pos] != '\xEE') {
-      shown += text[pos++];
-      continue;
-    }
-    const auto symbol = std::find_if(
-        kPrivateSymbols.begin(), kPrivateSymbols.end(),
-        [&](const TPrivateSymbol& s) { return text.substr(pos).starts_with(s.Utf8); });
-    if (symbol != kPrivateSymbols.end()) {
-      shown += symbol->Composite;
-      pos += symbol->Utf8.size();
-    } else {
-      shown += text[pos++];
-    }
-  }
-  return shown;
-}
 
 std::string ExpandSymbolMarkup(std::string_view text) {
   std::string expanded;

@@ -65,6 +65,9 @@ struct TDiagramFormat {
 struct TSolidInfo {
   TSolidKind Kind;
   std::string DisplayName;
+  // The short English name the command line and CSV lists also accept ("cuboid", "tube"):
+  // lower case, ASCII, unique.
+  std::string Alias;
   std::vector<std::string> SlotCaptions;
   // One kind per caption; a record that gives none has lengths only (see SlotKindOf).
   std::vector<TSlotKind> SlotKinds;
@@ -84,9 +87,16 @@ struct TSolidInfo {
 // The kind of slot `index` (0-based) of `solid`; slots a record does not list are lengths.
 TSlotKind SlotKindOf(const TSolidInfo& solid, std::size_t index);
 
+// Whether two names are equal when ASCII letters are folded to lower case; aliases are compared
+// so.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 namespace SolidCatalog {
 // The record whose display name equals `name` exactly, or nullptr.
 const TSolidInfo* FindByDisplayName(std::string_view name);
+// The record whose display name equals `name` exactly, or whose alias equals it ignoring ASCII
+// case; nullptr when none does.
+const TSolidInfo* FindByName(std::string_view name);
 const TSolidInfo& InfoOf(TSolidKind kind);
 // All records in TSolidKind order.
 std::span<const TSolidInfo> All();
@@ -101,10 +111,7 @@ struct TPrivateSymbol {
   std::string_view Composite;  // how it reads, e.g. "R²", "r₁²"
 };
 std::span<const TPrivateSymbol> PrivateSymbols();
-
-// Replaces every private-use symbol of `text` by its composite form, for display with fonts
-// that have no glyphs for them.
-std::string ToCompositeText(std::string_view text);
+// Texts are shown with the composite forms in their place: ShownText (shown_text.h).
 
 // Replaces every "‹composite›" of `text` by its private-use character; the catalogue's texts are
 // written this way so they read like the formulas they show. An unknown composite throws

@@ -52,6 +52,7 @@ std::vector<TSolidInfo> SphereRecords() {
   records.push_back({
       .Kind = skSphere,
       .DisplayName = "球",
+      .Alias = "sphere",
       .SlotCaptions = {"r="},
       .DiagramFile = "p9.bmp",
       .DiagramFormat = {130, 115, 4},
@@ -67,6 +68,7 @@ std::vector<TSolidInfo> SphereRecords() {
   records.push_back({
       .Kind = skSphericalSector,
       .DisplayName = "球扇形",
+      .Alias = "spherical-sector",
       .SlotCaptions = {"r=", "D=", "h="},
       .DiagramFile = "p10.bmp",
       .DiagramFormat = {130, 115, 4},
@@ -85,6 +87,7 @@ std::vector<TSolidInfo> SphereRecords() {
   records.push_back({
       .Kind = skSphericalCap,
       .DisplayName = "球缺",
+      .Alias = "spherical-cap",
       .SlotCaptions = {"h=", "r="},
       .DiagramFile = "p11.bmp",
       .DiagramFormat = {130, 115, 4},
@@ -105,6 +108,7 @@ std::vector<TSolidInfo> SphereRecords() {
   records.push_back({
       .Kind = skSphericalZone,
       .DisplayName = "球带体",
+      .Alias = "spherical-zone",
       .SlotCaptions = {"R=", "r1=", "r2=", "h="},
       .DiagramFile = "p13.bmp",
       .DiagramFormat = {115, 115, 4},

@@ -68,6 +68,7 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
   records.push_back({
       .Kind = skTorus,
       .DisplayName = "圆环体",
+      .Alias = "torus",
       .SlotCaptions = {"R=", "D=", "r=", "d="},
       .DiagramFile = "p12.bmp",
       .DiagramFormat = {115, 115, 4},
@@ -85,6 +86,7 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
   records.push_back({
       .Kind = skBarrel,
       .DisplayName = "桶形",
+      .Alias = "barrel",
       .SlotCaptions = {"D=", "d=", "l="},
       .DiagramFile = "p14.bmp",
       .DiagramFormat = {130, 115, 4},
@@ -106,6 +108,7 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
   records.push_back({
       .Kind = skEllipsoid,
       .DisplayName = "椭球体",
+      .Alias = "ellipsoid",
       .SlotCaptions = {"a=", "b=", "c="},
       .DiagramFile = "p15.bmp",
       .DiagramFormat = {115, 115, 4},

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "geometry/shown_text.h"
 #include "geometry/solid_catalog.h"
 #include "takeoff/dimension_text.h"
 
@@ -69,12 +70,12 @@ std::string ThreeDecimals(long double value) {
 }
 
 std::string DimensionCellText(const TRowInput& input) {
-  return geometry::ToCompositeText(
+  return geometry::ShownText(
       DimensionText(geometry::SolidCatalog::InfoOf(input.Solid), input.Texts, input.Unit));
 }
 
 std::string FailureCellText(const TRowResult& result) {
-  return geometry::ToCompositeText(result.FailureText);
+  return geometry::ShownText(result.FailureText);
 }
 
 }  // namespace takeoff

@@ -5,16 +5,17 @@
 #include <optional>
 
 #include "geometry/calc_frame.h"
+#include "geometry/solid_catalog.h"
 #include "takeoff/csv_records.h"
 #include "takeoff/list_csv.h"
 #include "takeoff/list_file_syntax.h"
 #include "takeoff/result_lines.h"
-#include "takeoff/solid_aliases.h"
 
 namespace takeoff {
 
 namespace {
 
+using geometry::EqualsIgnoringAsciiCase;
 using geometry::kSlotCount;
 
 constexpr std::size_t kRecordsPerReport = 4096;
@@ -122,7 +123,7 @@ class TImporter {
       return fields[static_cast<std::size_t>(column)];
     };
     const std::string_view solidName = TrimBlanks(field(rSolid));
-    const geometry::TSolidInfo* solid = FindSolidByName(solidName);
+    const geometry::TSolidInfo* solid = geometry::SolidCatalog::FindByName(solidName);
     if (solid == nullptr)
       return Report(line, "形体“" + std::string(solidName) + "”不是十七种形体之一");
     TRowInput input = NewRowInput(solid->Kind);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "geometry/calc_frame.h"
+#include "geometry/shown_text.h"
 
 namespace takeoff {
 
@@ -18,7 +19,7 @@ std::vector<TResultLineChoice> SampleLines(const geometry::TSolidInfo& solid) {
   std::vector<TResultLineChoice> choices;
   try {
     for (const geometry::TResultLine& line : geometry::ComputeSolid(solid, texts).ResultLines) {
-      std::string prefix = geometry::ToCompositeText(line.Prefix);
+      std::string prefix = geometry::ShownText(line.Prefix);
       prefix.erase(0, prefix.find_first_not_of(' '));
       const bool volume = prefix.find("体积") != std::string::npos;
       choices.push_back({line.LineIndex, std::move(prefix), volume});

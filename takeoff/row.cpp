@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "geometry/failure_text.h"
 #include "takeoff/materials.h"
 #include "takeoff/result_lines.h"
-#include "ui/toolkit/error_text.h"
 
 namespace takeoff {
 
@@ -48,7 +48,7 @@ TRowResult ComputeRow(const TRowInput& input) {
     }
   } catch (const geometry::CalcError& error) {
     result.Status = TRowStatus::Failed;
-    result.FailureText = toolkit::ErrorBoxMessage(error.what());
+    result.FailureText = geometry::ErrorBoxMessage(error.what());
     return result;
   }
   if (!result.HasLine(input.VolumeLine) || (input.AreaLine && !result.HasLine(*input.AreaLine))) {

@@ -11,6 +11,7 @@
 #include "ui/addresses.h"
 #include "ui/list_actions.h"
 #include "ui/sheet_actions.h"
+#include "ui/shown_text.h"
 #include "ui/control_look.h"
 #include "ui/slot_key_filter.h"
 #include "ui/toolkit/date_time_text.h"
@@ -23,12 +24,6 @@
 TForm1* Form1 = nullptr;
 
 namespace {
-
-// Memo lines show the fourteen private-use formula symbols in their composite form ("R²"),
-// which every font can draw.
-QString DisplayText(const std::string& text) {
-  return QString::fromStdString(geometry::ToCompositeText(text));
-}
 
 QString ClockText() {
   return toolkit::DateTimeText(toolkit::PlatformSeams().CurrentDateTime(), QLocale::system());
@@ -65,13 +60,11 @@ void ConnectCalculationSheet(TForm1* form) {
   form->addAction(sheet->printAction());
   form->addAction(list->addAction());
   form->addAction(list->openAction());
-  QObject::connect(form->ComboBox1, &QComboBox::currentTextChanged, sheet,
-                   [sheet, list](const QString& text) {
-                     const bool selected =
-                         geometry::SolidCatalog::FindByDisplayName(text.toStdString()) != nullptr;
-                     sheet->setSolidSelected(selected);
-                     list->setSolidSelected(selected);
-                   });
+  QObject::connect(form->ComboBox1, &QComboBox::currentIndexChanged, sheet, [form, sheet, list] {
+    const bool selected = form->SelectedSolid() != nullptr;
+    sheet->setSolidSelected(selected);
+    list->setSolidSelected(selected);
+  });
 }
 
 }  // namespace
@@ -139,8 +132,11 @@ void TForm1::ConnectHandlers() {
                                   [this](QPoint position) { FormMouseMove(this, position); });
 }
 
+// The list holds the solids in TSolidKind order, so an item's position is its solid's kind.
 const geometry::TSolidInfo* TForm1::SelectedSolid() const {
-  return geometry::SolidCatalog::FindByDisplayName(ComboBox1->currentText().toStdString());
+  const int index = ComboBox1->currentIndex();
+  if (index < 0 || index >= geometry::kSolidCount) return nullptr;
+  return &geometry::SolidCatalog::InfoOf(static_cast<geometry::TSolidKind>(index));
 }
 
 void TForm1::FormCreate(QObject*) {
@@ -164,7 +160,7 @@ void TForm1::ComboBox1Change(QObject*) {
   const std::array<QLabel*, geometry::kSlotCount> labels = SlotLabels();
   for (std::size_t i = 0; i < shown; ++i) {
     labels[i]->show();
-    labels[i]->setText(DisplayText(solid->SlotCaptions[i]));
+    labels[i]->setText(ShownText(solid->SlotCaptions[i]));
     labels[i]->adjustSize();
   }
   for (std::size_t i = shown; i < labels.size(); ++i) labels[i]->hide();
@@ -188,9 +184,9 @@ void TForm1::ComboBox1Change(QObject*) {
 
   for (int line : solid->BlankedResultLines) Memo3->setLine(line, QString());
   for (int i = 0; i < geometry::kLegendLineCount; ++i)
-    Memo1->setLine(i, DisplayText(solid->LegendLines[i]));
+    Memo1->setLine(i, ShownText(solid->LegendLines[i]));
   for (int i = 0; i < geometry::kFormulaLineCount; ++i)
-    Memo2->setLine(i, DisplayText(solid->FormulaLines[i]));
+    Memo2->setLine(i, ShownText(solid->FormulaLines[i]));
   if (diagramFailure) std::rethrow_exception(diagramFailure);
 }
 
@@ -240,7 +236,7 @@ std::optional<TSheetComputation> TForm1::ComputeIntoMemo3() {
     return std::nullopt;
   }
   for (const geometry::TResultLine& line : outcome.ResultLines)
-    Memo3->setLine(line.LineIndex, DisplayText(geometry::LineText(line)));
+    Memo3->setLine(line.LineIndex, ShownText(geometry::LineText(line)));
   return TSheetComputation{solid, texts, std::move(outcome)};
 }
 

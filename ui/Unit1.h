@@ -19,7 +19,7 @@
 #include "ui/toolkit/key_edit.h"
 #include "ui/toolkit/line_memo.h"
 #include "ui/toolkit/pointer_widgets.h"
-#include "ui/sheet_actions.h"
+#include "ui/sheet_computation_result.h"
 
 // The controls keep their numbered names (tests and accessibility tools find them by these).
 // What each one is:
@@ -104,6 +104,8 @@ class TForm1 : public toolkit::TForm {
   // shows the warning and selects Edit1's text. A conversion or arithmetic failure throws and
   // leaves Memo3 untouched: the core returns all lines or none.
   std::optional<TSheetComputation> ComputeIntoMemo3();
+  // The solid the drop-down shows, or nullptr before the first selection.
+  const geometry::TSolidInfo* SelectedSolid() const;
   void FormCreate(QObject* Sender);
   void Panel4Click(QObject* Sender);
   void Timer1Timer(QObject* Sender);
@@ -117,8 +119,6 @@ class TForm1 : public toolkit::TForm {
   void Label3Click(QObject* Sender);
 
  private:
-  // The solid the drop-down shows, or nullptr before the first selection.
-  const geometry::TSolidInfo* SelectedSolid() const;
   void HideAdvertLine();
   std::array<QLabel*, geometry::kSlotCount> SlotLabels() const;
   std::array<toolkit::TKeyEdit*, geometry::kSlotCount> SlotEdits() const;

@@ -19,6 +19,7 @@
 
 #include "ui/pdf_text_repair.h"
 #include "ui/sheet_fonts.h"
+#include "ui/shown_text.h"
 #include "ui/toolkit/fonts.h"
 
 namespace {
@@ -650,19 +651,6 @@ QPageLayout A4Portrait() {
 
 }  // namespace
 
-QString ShownText(const std::string& text) {
-  return QString::fromStdString(geometry::ToCompositeText(text));
-}
-
-QStringList ShownResultLines(const geometry::TCalcOutcome& outcome) {
-  std::vector<geometry::TResultLine> lines = outcome.ResultLines;
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const auto& a, const auto& b) { return a.LineIndex < b.LineIndex; });
-  QStringList shown;
-  for (const geometry::TResultLine& line : lines) shown << ShownText(geometry::LineText(line));
-  return shown;
-}
-
 namespace {
 
 // Characters that would change what the page shows without being seen: the bidirectional
@@ -730,7 +718,7 @@ TSheetContent BuildSheetContent(const geometry::TSolidInfo& solid,
   for (const std::string& line : solid.FormulaLines)
     if (!line.empty()) content.FormulaLines << ShownText(line);
   for (const std::string& note : solid.FormulaNotes) content.FormulaNotes << ShownText(note);
-  content.ResultLines = ShownResultLines(outcome);
+  content.ResultLines = ShownResultTexts(outcome);
   content.Steps = BuildSheetSteps(solid, texts, outcome);
   content.ProgramName = QCoreApplication::applicationName();
   content.ProgramVersion = QCoreApplication::applicationVersion();

@@ -64,13 +64,6 @@ struct TSheetContent {
   QString ProgramVersion;
 };
 
-// A text of the core as the windows show it: the private-use formula symbols in their composite
-// form ("R²"), which every font can draw.
-QString ShownText(const std::string& text);
-
-// The outcome's result lines as the result panel shows them, top to bottom.
-QStringList ShownResultLines(const geometry::TCalcOutcome& outcome);
-
 // Everything one sheet shows. `outcome` is the complete outcome of computing `solid` from
 // `texts`; the program's name and version come from the application object.
 TSheetContent BuildSheetContent(const geometry::TSolidInfo& solid,

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-#include "ui/sheet_actions.h"
+#include "ui/sheet_computation_result.h"
 
 class QAction;
 class QWidget;

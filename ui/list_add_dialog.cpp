@@ -10,6 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/dialog_parts.h"
+
 namespace {
 
 // A label that names its field for the keyboard (Alt+letter) and for assistive technology.
@@ -97,16 +99,10 @@ TListAddDialog::TListAddDialog(const TListAddOffer& offer, const TListAddChoice&
   AddRow(form, QStringLiteral("体积(&V)："), volume_);
   AddRow(form, QStringLiteral("面积(&A)："), area_);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("OkButton"));
-  ok->setDefault(true);
-  ok->setAccessibleName(QStringLiteral("确定"));
-  QPushButton* cancel = buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("CancelButton"));
-  cancel->setAccessibleName(QStringLiteral("取消"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  const TOkCancelButtons okCancel = AddOkCancelButtons(this, true);
+  QDialogButtonBox* buttons = okCancel.Box;
+  okCancel.Ok->setAccessibleName(QStringLiteral("确定"));
+  okCancel.Cancel->setAccessibleName(QStringLiteral("取消"));
 
   auto* layout = new QVBoxLayout(this);
   auto* title = new QLabel(QStringLiteral("形体：%1").arg(offer.SolidName), this);

@@ -8,19 +8,12 @@
 #include <QVBoxLayout>
 
 #include "ui/calculation_sheet.h"
+#include "ui/dialog_parts.h"
 
 namespace {
 
 QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QLineEdit* Field(const QString& name, const std::string& text, int maxLength, QWidget* parent) {
-  auto* edit = new QLineEdit(FromUtf8(text), parent);
-  edit->setObjectName(name);
-  edit->setMaxLength(maxLength);
-  edit->setMinimumWidth(320);
-  return edit;
 }
 
 }  // namespace
@@ -30,9 +23,11 @@ TListHeaderDialog::TListHeaderDialog(const takeoff::TListHeader& header, QWidget
   setObjectName(QStringLiteral("ListHeaderDialog"));
   setWindowTitle(QStringLiteral("工程信息"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  project_ = Field(QStringLiteral("ProjectEdit"), header.Project, kProjectMaxLength, this);
-  author_ = Field(QStringLiteral("AuthorEdit"), header.Author, kNameMaxLength, this);
-  note_ = Field(QStringLiteral("NoteEdit"), header.Note, kNoteMaxLength, this);
+  project_ =
+      HeaderField(QStringLiteral("ProjectEdit"), FromUtf8(header.Project), kProjectMaxLength, this);
+  author_ =
+      HeaderField(QStringLiteral("AuthorEdit"), FromUtf8(header.Author), kNameMaxLength, this);
+  note_ = HeaderField(QStringLiteral("NoteEdit"), FromUtf8(header.Note), kNoteMaxLength, this);
   project_->setAccessibleName(QStringLiteral("工程名称"));
   author_->setAccessibleName(QStringLiteral("计算人"));
   note_->setAccessibleName(QStringLiteral("备注"));
@@ -42,14 +37,7 @@ TListHeaderDialog::TListHeaderDialog(const takeoff::TListHeader& header, QWidget
   form->addRow(QStringLiteral("计算人(&A)："), author_);
   form->addRow(QStringLiteral("备注(&N)："), note_);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("OkButton"));
-  ok->setDefault(true);
-  buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)
-      ->setObjectName(QStringLiteral("CancelButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = AddOkCancelButtons(this, true).Box;
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("清单的表头（均可留空）："), this));

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "takeoff/quantity_list.h"
+#include "ui/dialog_parts.h"
 #include "ui/toolkit/platform_seams.h"
 
 namespace {
@@ -72,14 +73,7 @@ TListMaterialsDialog::TListMaterialsDialog(const std::vector<takeoff::TMaterial>
   problem_->setStyleSheet(QStringLiteral("color: #b00000;"));
   problem_->setWordWrap(true);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("OkButton"));
-  ok->setAutoDefault(false);
-  buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)
-      ->setObjectName(QStringLiteral("CancelButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = AddOkCancelButtons(this, false).Box;
 
   auto* top = new QHBoxLayout;
   top->addWidget(table_, 1);

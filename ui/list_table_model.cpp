@@ -98,16 +98,9 @@ int TListTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString TListTableModel::ColumnTitle(int column) {
-  static const QStringList titles = {
-      QStringLiteral("序号"),          QStringLiteral("构件"),
-      QStringLiteral("形体"),          QStringLiteral("尺寸"),
-      QStringLiteral("单位"),          QStringLiteral("数量"),
-      QStringLiteral("单件体积 (m³)"), QStringLiteral("损耗系数"),
-      QStringLiteral("体积小计 (m³)"), QStringLiteral("单件面积 (m²)"),
-      QStringLiteral("面积小计 (m²)"), QStringLiteral("材料"),
-      QStringLiteral("密度 (kg/m³)"),  QStringLiteral("质量 (t)"),
-      QStringLiteral("备注")};
-  return titles.value(column);
+  if (column < 0 || column >= kListColumnCount) return {};
+  const std::string_view title = takeoff::ColumnTitle(static_cast<takeoff::TListColumn>(column));
+  return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
 }
 
 QVariant TListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

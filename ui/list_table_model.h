@@ -8,27 +8,30 @@
 #include <QString>
 #include <vector>
 
+#include "takeoff/list_columns.h"
 #include "takeoff/quantity_list.h"
 
 class QUndoStack;
 
+// The window's columns are those of the exported list, in the same order and with the same
+// titles (takeoff/list_columns.h); these are their numbers in the model.
 enum TListColumn {
-  lcNumber,      // 序号
-  lcElement,     // 构件
-  lcSolid,       // 形体
-  lcDimensions,  // 尺寸
-  lcUnit,        // 单位
-  lcCount,       // 数量
-  lcUnitVolume,  // 单件体积 (m³)
-  lcLossFactor,  // 损耗系数
-  lcVolume,      // 体积小计 (m³)
-  lcUnitArea,    // 单件面积 (m²)
-  lcArea,        // 面积小计 (m²)
-  lcMaterial,    // 材料
-  lcDensity,     // 密度 (kg/m³)
-  lcMass,        // 质量 (t)
-  lcNote,        // 备注
-  kListColumnCount
+  lcNumber = static_cast<int>(takeoff::TListColumn::Number),
+  lcElement = static_cast<int>(takeoff::TListColumn::Element),
+  lcSolid = static_cast<int>(takeoff::TListColumn::Solid),
+  lcDimensions = static_cast<int>(takeoff::TListColumn::Dimensions),
+  lcUnit = static_cast<int>(takeoff::TListColumn::Unit),
+  lcCount = static_cast<int>(takeoff::TListColumn::Count),
+  lcUnitVolume = static_cast<int>(takeoff::TListColumn::UnitVolume),
+  lcLossFactor = static_cast<int>(takeoff::TListColumn::LossFactor),
+  lcVolume = static_cast<int>(takeoff::TListColumn::VolumeSubtotal),
+  lcUnitArea = static_cast<int>(takeoff::TListColumn::UnitArea),
+  lcArea = static_cast<int>(takeoff::TListColumn::AreaSubtotal),
+  lcMaterial = static_cast<int>(takeoff::TListColumn::Material),
+  lcDensity = static_cast<int>(takeoff::TListColumn::Density),
+  lcMass = static_cast<int>(takeoff::TListColumn::Mass),
+  lcNote = static_cast<int>(takeoff::TListColumn::Note),
+  kListColumnCount = static_cast<int>(takeoff::kListColumnCount)
 };
 
 class TListTableModel : public QAbstractTableModel {

@@ -21,6 +21,7 @@
 #include <map>
 #include <sstream>
 
+#include "geometry/shown_text.h"
 #include "takeoff/dimension_text.h"
 #include "takeoff/list_file.h"
 #include "takeoff/result_lines.h"
@@ -371,7 +372,7 @@ bool TListWindow::addComputed(const TSheetComputation& computed) {
         [&](const geometry::TResultLine& result) { return result.LineIndex == line.LineIndex; });
     QString text = FromUtf8(line.Prefix);
     if (shown != computed.Outcome.ResultLines.end())
-      text = FromUtf8(geometry::ToCompositeText(geometry::LineText(*shown))).trimmed();
+      text = FromUtf8(geometry::ShownText(geometry::LineText(*shown))).trimmed();
     (line.IsVolume ? offer.VolumeLines : offer.AreaLines).push_back({line.LineIndex, text});
   }
   for (const takeoff::TMaterial& material : model_->list().Materials())

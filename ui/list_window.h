@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "ui/list_add_dialog.h"
-#include "ui/sheet_actions.h"
+#include "ui/sheet_computation_result.h"
 
 class QAction;
 class QLabel;

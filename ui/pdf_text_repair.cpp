@@ -3,7 +3,9 @@
 #include <QChar>
 #include <QFont>
 #include <QRawFont>
+#include <algorithm>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,6 +86,11 @@ void Patch(QByteArray& pdf, const TToken& token, TRadicalMap& radicals) {
   pdf.replace(token.Start, 4, hex);
 }
 
+// Whether `pdf` holds `c` in [from, to).
+bool Holds(const QByteArray& pdf, qsizetype from, qsizetype to, char c) {
+  return QByteArrayView(pdf).sliced(from, to - from).contains(c);
+}
+
 // Patches the destination code points of one "beginbfchar"/"beginbfrange" section. A range
 // line "<first> <last> <code>" stands for consecutive code points and is left alone unless it
 // covers a single glyph; "<first> <last> [<code> ...]" lists one code point per glyph.
@@ -96,7 +103,7 @@ void PatchSection(QByteArray& pdf, qsizetype from, qsizetype to, bool ranges,
     const std::vector<TToken> tokens = HexTokens(pdf, lineStart, lineEnd);
     const std::size_t sources = ranges ? 2 : 1;
     if (tokens.size() > sources) {
-      const bool list = pdf.indexOf('[', lineStart) >= 0 && pdf.indexOf('[', lineStart) < lineEnd;
+      const bool list = Holds(pdf, lineStart, lineEnd, '[');
       const bool single = !ranges || pdf.mid(tokens[0].Start, tokens[0].Length) ==
                                          pdf.mid(tokens[1].Start, tokens[1].Length);
       if (list || single)
@@ -106,21 +113,81 @@ void PatchSection(QByteArray& pdf, qsizetype from, qsizetype to, bool ranges,
   }
 }
 
-void PatchSections(QByteArray& pdf, const QByteArray& begin, const QByteArray& end,
-                   TRadicalMap& radicals) {
-  qsizetype at = 0;
-  while ((at = pdf.indexOf(begin, at)) >= 0) {
+// Patches every section from `begin` to `end` that lies in [from, to).
+void PatchSections(QByteArray& pdf, qsizetype from, qsizetype to, const QByteArray& begin,
+                   const QByteArray& end, TRadicalMap& radicals) {
+  qsizetype at = from;
+  while ((at = pdf.indexOf(begin, at)) >= 0 && at < to) {
     const qsizetype stop = pdf.indexOf(end, at);
-    if (stop < 0) return;
+    if (stop < 0 || stop > to) return;
     PatchSection(pdf, at + begin.size(), stop, begin == "beginbfrange", radicals);
     at = stop + end.size();
   }
+}
+
+bool IsPdfWhiteSpace(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The headers ("12 0 obj") of the objects that fonts name as their character maps, from
+// references "/ToUnicode 12 0 R"; each once.
+std::vector<QByteArray> ToUnicodeObjectHeaders(const QByteArray& pdf) {
+  static const QByteArray kKey = "/ToUnicode";
+  std::vector<QByteArray> headers;
+  for (qsizetype at = pdf.indexOf(kKey); at >= 0; at = pdf.indexOf(kKey, at + 1)) {
+    qsizetype i = at + kKey.size();
+    const auto skipBlanks = [&] {
+      while (i < pdf.size() && IsPdfWhiteSpace(pdf[i])) ++i;
+    };
+    const auto number = [&] {
+      const qsizetype start = i;
+      while (i < pdf.size() && IsDigit(pdf[i])) ++i;
+      return pdf.mid(start, i - start);
+    };
+    skipBlanks();
+    const QByteArray object = number();
+    skipBlanks();
+    const QByteArray generation = number();
+    skipBlanks();
+    if (object.isEmpty() || generation.isEmpty() || i >= pdf.size() || pdf[i] != 'R') continue;
+    const QByteArray header = object + ' ' + generation + " obj";
+    if (std::find(headers.begin(), headers.end(), header) == headers.end())
+      headers.push_back(header);
+  }
+  return headers;
+}
+
+// The data of the stream of the object that starts with `header`, as [begin, end); begin is
+// -1 when there is no such object or it holds no stream.
+std::pair<qsizetype, qsizetype> ObjectStream(const QByteArray& pdf, const QByteArray& header) {
+  qsizetype at = pdf.indexOf(header);
+  // "2 0 obj" also ends "12 0 obj": the header starts the file or follows white space.
+  while (at > 0 && !IsPdfWhiteSpace(pdf[at - 1])) at = pdf.indexOf(header, at + 1);
+  if (at < 0) return {-1, -1};
+  const qsizetype body = at + header.size();
+  const qsizetype stream = pdf.indexOf("stream", body);
+  const qsizetype objectEnd = pdf.indexOf("endobj", body);
+  if (stream < 0 || (objectEnd >= 0 && objectEnd < stream)) return {-1, -1};
+  qsizetype begin = stream + 6;  // after "stream" and its end of line
+  if (begin < pdf.size() && pdf[begin] == '\r') ++begin;
+  if (begin < pdf.size() && pdf[begin] == '\n') ++begin;
+  const qsizetype end = pdf.indexOf("endstream", begin);
+  if (end < 0) return {-1, -1};
+  return {begin, end};
 }
 
 }  // namespace
 
 void RepairPdfToUnicode(QByteArray& pdf, const QString& cjkFamily) {
   TRadicalMap radicals(cjkFamily);
-  PatchSections(pdf, "beginbfrange", "endbfrange", radicals);
-  PatchSections(pdf, "beginbfchar", "endbfchar", radicals);
+  for (const QByteArray& header : ToUnicodeObjectHeaders(pdf)) {
+    const auto [begin, end] = ObjectStream(pdf, header);
+    if (begin < 0) continue;
+    PatchSections(pdf, begin, end, "beginbfrange", "endbfrange", radicals);
+    PatchSections(pdf, begin, end, "beginbfchar", "endbfchar", radicals);
+  }
 }

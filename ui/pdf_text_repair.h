@@ -10,7 +10,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Replaces, in every ToUnicode map of `pdf`, each radical code point by the unified ideograph
-// that `cjkFamily` draws with the same glyph (or, failing that, by the radical's compatibility
-// decomposition). Entries keep their length, so the file's cross-reference offsets stay right.
+// Replaces, in every ToUnicode map that a font of `pdf` names, each radical code point by the
+// unified ideograph that `cjkFamily` draws with the same glyph (or, failing that, by the radical's
+// compatibility decomposition). Entries keep their length, so the file's cross-reference offsets
+// stay right.
 void RepairPdfToUnicode(QByteArray& pdf, const QString& cjkFamily);

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "ui/sheet_header_dialog.h"
+#include "ui/shown_text.h"
 #include "ui/toolkit/bitmap_file.h"
 #include "ui/toolkit/guarded_connect.h"
 #include "ui/toolkit/platform_seams.h"
@@ -118,7 +119,7 @@ void TSheetActions::setSolidSelected(bool selected) {
 void TSheetActions::copyResults() {
   const std::optional<TSheetComputation> computed = compute_();
   if (!computed) return;
-  toolkit::PlatformSeams().SetClipboardText(ShownResultLines(computed->Outcome).join(u'\n'));
+  toolkit::PlatformSeams().SetClipboardText(ShownResultTexts(computed->Outcome).join(u'\n'));
 }
 
 // Computes, loads the solid's own diagram afresh (the diagram box may still show an older one

@@ -11,22 +11,11 @@
 
 #include "geometry/calc_frame.h"
 #include "ui/calculation_sheet.h"
+#include "ui/sheet_computation_result.h"
 
 class QAction;
 class QSettings;
 class QWidget;
-
-// One complete computation of the selected solid.
-struct TSheetComputation {
-  const geometry::TSolidInfo* Solid;
-  geometry::TSlotTexts Texts;
-  geometry::TCalcOutcome Outcome;
-};
-
-// Computes the selected solid from the slot texts as the compute button does, result panel
-// included. Gives nothing when no solid is selected or an input is missing (the warning box has
-// then been shown); throws the conversion and arithmetic failures.
-using TSheetCompute = std::function<std::optional<TSheetComputation>()>;
 
 class TSheetActions : public QObject {
   Q_OBJECT

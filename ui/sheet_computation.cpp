@@ -9,12 +9,9 @@
 #include <cmath>
 
 #include "geometry/computation.h"
+#include "ui/shown_text.h"
 
 namespace {
-
-QString Shown(const std::string& text) {
-  return QString::fromStdString(geometry::ToCompositeText(text));
-}
 
 const QColor kInk(0, 0, 0);
 const QColor kResultInk(0, 0, 128);  // the result panel's navy
@@ -143,7 +140,7 @@ class TComputationPainter {
                 kResultInk, true);
         if (block.Approximate)
           wrapped(left_ + width_ - 3 - tagWidth, y + padding, tagWidth,
-                  Shown(std::string(geometry::kApproximateLabel)), tagFont, kWarningInk, true,
+                  ShownText(geometry::kApproximateLabel), tagFont, kWarningInk, true,
                   Qt::AlignRight);
       }
       y += bandHeight + padding;
@@ -244,7 +241,7 @@ QString WithLongValuesReferred(QString text, const geometry::TSolidInfo& solid,
   for (std::size_t i = 0; i < texts.size() && i < solid.SlotCaptions.size(); ++i) {
     const QString typed = QString::fromStdString(texts[i]);
     if (typed.size() <= kLongestSubstitutedValue) continue;
-    QString symbol = Shown(solid.SlotCaptions[i]).trimmed();
+    QString symbol = ShownText(solid.SlotCaptions[i]).trimmed();
     if (symbol.endsWith(QLatin1Char('='))) symbol.chop(1);
     text.replace(typed, symbol + QStringLiteral("（见尺寸表）"));
   }
@@ -257,32 +254,28 @@ TSheetSteps BuildSheetSteps(const geometry::TSolidInfo& solid, const geometry::T
                             const geometry::TCalcOutcome& outcome) {
   TSheetSteps sheet;
   const auto referred = [&](const std::string& text) {
-    return WithLongValuesReferred(Shown(text), solid, texts);
+    return WithLongValuesReferred(ShownText(text), solid, texts);
   };
-  std::vector<geometry::TResultLine> lines = outcome.ResultLines;
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const auto& a, const auto& b) { return a.LineIndex < b.LineIndex; });
   const std::vector<geometry::TLineComputation> computations =
       geometry::DescribeComputation(solid, texts, outcome);
-  for (const geometry::TResultLine& line : lines) {
-    TSheetStepBlock block{Shown(geometry::LineText(line)), {}, false, {}};
-    const auto computation = std::find_if(computations.begin(), computations.end(), [&](const auto& d) {
-      return d.LineIndex == line.LineIndex;
-    });
+  for (const geometry::TShownLine& line : geometry::ShownResultLines(outcome)) {
+    TSheetStepBlock block{QString::fromStdString(geometry::LineText(line)), {}, false, {}};
+    const auto computation = std::find_if(computations.begin(), computations.end(),
+                                          [&](const auto& d) { return d.LineIndex == line.Index; });
     if (computation != computations.end()) {
       for (const geometry::TComputationStep& step : computation->Intermediates)
         block.Steps << referred(geometry::StepText(step));
       block.Steps << referred(geometry::StepText(computation->Formula));
       block.Approximate = computation->Approximate;
-      block.Note = Shown(computation->Note);
+      block.Note = ShownText(computation->Note);
     }
     sheet.Blocks.push_back(std::move(block));
   }
   for (const geometry::TDimensionCheck& check : geometry::CheckDimensions(solid, texts)) {
     sheet.Checks.push_back(
-        {Shown(check.Caption), referred(check.Typed), Shown(check.ImpliedFormula),
-         Shown(check.Implied), Shown(std::string(geometry::VerdictText(check.Verdict))),
-         check.Verdict == geometry::TCheckVerdict::Inconsistent, Shown(check.Note)});
+        {ShownText(check.Caption), referred(check.Typed), ShownText(check.ImpliedFormula),
+         ShownText(check.Implied), ShownText(geometry::VerdictText(check.Verdict)),
+         check.Verdict == geometry::TCheckVerdict::Inconsistent, ShownText(check.Note)});
   }
   return sheet;
 }

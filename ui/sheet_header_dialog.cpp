@@ -7,19 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* Field(const QString& name, const QString& text, const QString& placeholder,
-                 int maxLength, QWidget* parent) {
-  auto* edit = new QLineEdit(text, parent);
-  edit->setObjectName(name);
-  edit->setPlaceholderText(placeholder);
-  edit->setMaxLength(maxLength);
-  edit->setMinimumWidth(320);
-  return edit;
-}
-
-}  // namespace
+#include "ui/dialog_parts.h"
 
 TSheetHeaderDialog::TSheetHeaderDialog(const TSheetHeader& header, QWidget* owner)
     : QDialog(owner) {
@@ -27,15 +15,13 @@ TSheetHeaderDialog::TSheetHeaderDialog(const TSheetHeader& header, QWidget* owne
   setWindowTitle(QStringLiteral("计算书"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  project_ =
-      Field(QStringLiteral("ProjectEdit"), header.Project, QString(), kProjectMaxLength, this);
-  element_ = Field(QStringLiteral("ElementEdit"), header.Element, QStringLiteral("例如 J-3"),
-                   kNameMaxLength, this);
-  author_ = Field(QStringLiteral("AuthorEdit"), header.Author, QString(), kNameMaxLength, this);
-  checker_ = Field(QStringLiteral("CheckerEdit"), header.Checker, QString(), kNameMaxLength, this);
-  approver_ =
-      Field(QStringLiteral("ApproverEdit"), header.Approver, QString(), kNameMaxLength, this);
-  note_ = Field(QStringLiteral("NoteEdit"), header.Note, QString(), kNoteMaxLength, this);
+  project_ = HeaderField(QStringLiteral("ProjectEdit"), header.Project, kProjectMaxLength, this);
+  element_ = HeaderField(QStringLiteral("ElementEdit"), header.Element, kNameMaxLength, this,
+                         QStringLiteral("例如 J-3"));
+  author_ = HeaderField(QStringLiteral("AuthorEdit"), header.Author, kNameMaxLength, this);
+  checker_ = HeaderField(QStringLiteral("CheckerEdit"), header.Checker, kNameMaxLength, this);
+  approver_ = HeaderField(QStringLiteral("ApproverEdit"), header.Approver, kNameMaxLength, this);
+  note_ = HeaderField(QStringLiteral("NoteEdit"), header.Note, kNoteMaxLength, this);
 
   // The labels carry accelerators (Alt+letter) and name their fields for screen readers.
   auto* form = new QFormLayout;
@@ -46,14 +32,7 @@ TSheetHeaderDialog::TSheetHeaderDialog(const TSheetHeader& header, QWidget* owne
   form->addRow(QStringLiteral("审核人(&R)："), approver_);
   form->addRow(QStringLiteral("备注(&N)："), note_);
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("OkButton"));
-  ok->setDefault(true);
-  buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)
-      ->setObjectName(QStringLiteral("CancelButton"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = AddOkCancelButtons(this, true).Box;
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(new QLabel(QStringLiteral("计算书表头（均可留空）："), this));

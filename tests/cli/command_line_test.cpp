@@ -71,33 +71,43 @@ INSTANTIATE_TEST_SUITE_P(
 struct TUsageCase {
   const char* Name;
   std::vector<std::string> Arguments;
+  const char* Message;  // what the program says before its usage lines
 };
 
 class CommandLineUsageTest : public testing::TestWithParam<TUsageCase> {};
 
-TEST_P(CommandLineUsageTest, IsAUsageError) {
-  EXPECT_THROW(cli::ParseCommandLine(GetParam().Arguments), cli::TUsageError);
+TEST_P(CommandLineUsageTest, IsAUsageErrorThatSaysWhy) {
+  try {
+    cli::ParseCommandLine(GetParam().Arguments);
+    ADD_FAILURE() << "no usage error";
+  } catch (const cli::TUsageError& error) {
+    EXPECT_STREQ(error.what(), GetParam().Message);
+  }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Errors, CommandLineUsageTest,
-    testing::Values(TUsageCase{"nothing", {}}, TUsageCase{"unknown_option", {"--frobnicate"}},
-                    TUsageCase{"unknown_short_option", {"-x", "球"}},
-                    TUsageCase{"letter_after_minus", {"球", "-e5"}},
-                    TUsageCase{"list_and_csv", {"--list", "--csv"}},
-                    TUsageCase{"list_with_solid", {"--list", "球"}},
-                    TUsageCase{"csv_with_solid", {"--csv", "a.csv", "球"}},
-                    TUsageCase{"output_without_name", {"--csv", "-o"}},
-                    TUsageCase{"separator_of_two_characters", {"--decimal-separator", ",,", "球"}},
-                    TUsageCase{"empty_separator", {"--decimal-separator", "", "球"}},
-                    TUsageCase{"digit_separator", {"--decimal-separator", "5", "球"}},
-                    TUsageCase{"slot_text_not_utf8", {"球", "2\xFF"}},
-                    TUsageCase{"solid_cut_inside_a_character", {"\xE7\x90"}},
-                    TUsageCase{"exponent_letter_separator", {"--decimal-separator", "e", "球"}},
-                    TUsageCase{"value_for_a_flag", {"--json=yes", "球"}},
-                    TUsageCase{"unknown_encoding", {"--encoding", "latin1", "--csv"}},
-                    TUsageCase{"encoding_without_name", {"--csv", "--encoding"}},
-                    TUsageCase{"pipe_separator", {"--separator", "|", "--csv"}}),
+    testing::Values(
+        TUsageCase{"nothing", {}, "没有给出形体"},
+        TUsageCase{"unknown_option", {"--frobnicate"}, "不认识的选项 --frobnicate"},
+        TUsageCase{"unknown_short_option", {"-x", "球"}, "不认识的选项 -x"},
+        TUsageCase{"letter_after_minus", {"球", "-e5"}, "不认识的选项 -e5"},
+        TUsageCase{"list_and_csv", {"--list", "--csv"}, "--list 和 --csv 不能同时使用"},
+        TUsageCase{"list_with_solid", {"--list", "球"}, "--list 后面不能跟形体"},
+        TUsageCase{"csv_with_solid", {"--csv", "a.csv", "球"}, "--csv 后面不能跟形体"},
+        TUsageCase{"output_without_name", {"--csv", "-o"}, "-o 后面要跟文件名"},
+        TUsageCase{"separator_of_two_characters", {"--decimal-separator", ",,", "球"}, "小数点必须是一个字符"},
+        TUsageCase{"empty_separator", {"--decimal-separator", "", "球"}, "小数点必须是一个字符"},
+        TUsageCase{"digit_separator", {"--decimal-separator", "5", "球"}, "小数点不能是数字、正负号、e或空格"},
+        TUsageCase{"slot_text_not_utf8", {"球", "2\xFF"}, "有一个参数不是有效的UTF-8编码"},
+        TUsageCase{"solid_cut_inside_a_character", {"\xE7\x90"}, "有一个参数不是有效的UTF-8编码"},
+        TUsageCase{"exponent_letter_separator", {"--decimal-separator", "e", "球"}, "小数点不能是数字、正负号、e或空格"},
+        TUsageCase{"value_for_a_flag", {"--json=yes", "球"}, "--json 不带值"},
+        TUsageCase{"unknown_encoding", {"--encoding", "latin1", "--csv"}, "不认识的编码 latin1（可用 auto、utf-8、gbk）"},
+        TUsageCase{"encoding_without_name", {"--csv", "--encoding"}, "--encoding 后面要跟编码名"},
+        TUsageCase{"pipe_separator", {"--separator", "|", "--csv"}, "字段分隔符只能是 , ; tab 或 auto"}),
     [](const testing::TestParamInfo<TUsageCase>& info) { return std::string(info.param.Name); });
+// clang-format on
 
 }  // namespace

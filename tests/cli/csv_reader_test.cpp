@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "cli/csv_reader.h"
+#include "tests/support/csv_read_all.h"
 
 namespace {
 
+// Read whole, keeping what the cases compare: records, their lines and the fault's message.
 struct TReadOutcome {
   std::vector<std::vector<std::string>> Records;
   std::vector<long> Lines;
@@ -17,20 +19,8 @@ struct TReadOutcome {
 };
 
 TReadOutcome ReadAll(const std::string& input, std::size_t piece) {
-  cli::TStringSource source(input, piece);
-  cli::TCsvReader reader(source);
-  TReadOutcome outcome;
-  try {
-    while (reader.Next()) {
-      std::vector<std::string> fields;
-      for (std::size_t i = 0; i < reader.FieldCount(); ++i) fields.push_back(reader.Field(i));
-      outcome.Records.push_back(fields);
-      outcome.Lines.push_back(reader.Line());
-    }
-  } catch (const cli::TCsvError& error) {
-    outcome.Error = error.what();
-  }
-  return outcome;
+  testsupport::TCsvReading reading = testsupport::ReadAllCsv(input, piece);
+  return {std::move(reading.Records), std::move(reading.Lines), std::move(reading.Fault)};
 }
 
 using TRecords = std::vector<std::vector<std::string>>;

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "geometry/shown_text.h"
 #include "geometry/solid_catalog.h"
 
 namespace geometry {
@@ -174,8 +175,8 @@ TEST(SolidCatalog, PrivateSymbolsAreSingleCharactersInTheUserDefinedArea) {
   std::string gbk;
   ASSERT_TRUE(ToGb18030(sphereSurface, gbk));
   EXPECT_EQ(gbk, "S=4\xA6\xD0\xAA\xA9=\xA6\xD0\xAA\xAD");  // 12 bytes
-  EXPECT_EQ(ToCompositeText(sphereSurface), "S=4πr²=πd²");
-  EXPECT_EQ(ToCompositeText(SolidCatalog::InfoOf(skSphericalZone).LegendLines[1]),
+  EXPECT_EQ(ShownText(sphereSurface), "S=4πr²=πd²");
+  EXPECT_EQ(ShownText(SolidCatalog::InfoOf(skSphericalZone).LegendLines[1]),
             "r₁、r₂---底面半径");
 }
 

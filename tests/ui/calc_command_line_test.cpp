@@ -36,31 +36,12 @@ TCalcRun RunCalc(const QStringList& arguments, const QByteArray& input = {}) {
 
 }  // namespace
 
-class TestCalcCommandLine : public QObject {
+class TestCalcCommandLine : public TWindowTest {
   Q_OBJECT
 
-  std::unique_ptr<TDiagramDirectory> directory_;
-  std::unique_ptr<TMessageBoxRecorder> boxes_;
-  std::unique_ptr<TForm1> form_;
-
-  toolkit::TLineMemo* memo3() const { return Child<toolkit::TLineMemo>(form_.get(), "Memo3"); }
-  QLineEdit* edit(int slot) const {
-    return Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(slot)));
-  }
-
  private slots:
-  void init() {
-    directory_ = std::make_unique<TDiagramDirectory>();
-    boxes_ = std::make_unique<TMessageBoxRecorder>();
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  }
-  void cleanup() {
-    form_.reset();
-    boxes_.reset();
-    directory_.reset();
-  }
+  void init() { QVERIFY(openMainWindow()); }
+  void cleanup() { destroyWindows(); }
 
   // Every solid once with texts it computes, and failures of each kind on a few solids.
   void sameLinesAsTheWindow_data() {

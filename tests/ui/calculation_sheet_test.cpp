@@ -220,21 +220,13 @@ constexpr double kPointsPerMm = 72 / 25.4;
 
 }  // namespace
 
-class TestCalculationSheet : public QObject {
+class TestCalculationSheet : public TWindowTest {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> output_;
-  std::unique_ptr<TDiagramDirectory> directory_;
-  std::unique_ptr<TMessageBoxRecorder> boxes_;
-  std::unique_ptr<TDesktopRecorder> desktop_;
   std::unique_ptr<TSheetDialogs> dialogs_;
-  std::unique_ptr<TForm1> form_;
 
   QComboBox* comboBox() const { return Child<QComboBox>(form_.get(), "ComboBox1"); }
-  QLineEdit* edit(int slot) const {
-    return Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(slot)));
-  }
-  toolkit::TLineMemo* memo3() const { return Child<toolkit::TLineMemo>(form_.get(), "Memo3"); }
   QAction* action(const char* name) const { return form_->findChild<QAction*>(name); }
   QString outputPath(const QString& name) const { return output_->filePath(name); }
 
@@ -262,21 +254,14 @@ class TestCalculationSheet : public QObject {
  private slots:
   void init() {
     output_ = std::make_unique<QTemporaryDir>();
-    directory_ = std::make_unique<TDiagramDirectory>();
-    boxes_ = std::make_unique<TMessageBoxRecorder>();
     desktop_ = std::make_unique<TDesktopRecorder>();
     desktop_->setNow(QDateTime(QDate(2026, 3, 9), QTime(14, 5, 30)));
     dialogs_ = std::make_unique<TSheetDialogs>();
-    form_ = std::make_unique<TForm1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(openMainWindow());
   }
   void cleanup() {
-    form_.reset();
+    destroyWindows();
     dialogs_.reset();
-    desktop_.reset();
-    boxes_.reset();
-    directory_.reset();
     output_.reset();
   }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "geometry/calc_frame.h"
+#include "geometry/shown_text.h"
 #include "geometry/solid_catalog.h"
 #include "test_registry.h"
 #include "ui/Unit1.h"
@@ -20,7 +21,7 @@
 namespace {
 
 QString Composite(const std::string& text) {
-  return QString::fromStdString(geometry::ToCompositeText(text));
+  return QString::fromStdString(geometry::ShownText(text));
 }
 
 }  // namespace
@@ -29,9 +30,6 @@ class TestForm1Handlers : public TWindowTest {
   Q_OBJECT
 
   QComboBox* comboBox() const { return Child<QComboBox>(form_.get(), "ComboBox1"); }
-  QLineEdit* edit(int slot) const {
-    return Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(slot)));
-  }
   QLabel* slotLabel(int slot) const {
     return Child<QLabel>(form_.get(), qPrintable(QStringLiteral("s%1").arg(slot)));
   }

@@ -47,10 +47,6 @@ Q_DECLARE_METATYPE(QList<TKeyStroke>)
 class TestForm1KeyFilter : public TWindowTest {
   Q_OBJECT
 
-  QLineEdit* edit(int slot) const {
-    return Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(slot)));
-  }
-
   // Shows all eight slots and puts the focus into the first.
   void pickSolidWithEightSlots() {
     PickItem(Child<QComboBox>(form_.get(), "ComboBox1"), QStringLiteral("梯形体"));

@@ -24,6 +24,7 @@
 #include <random>
 
 #include "geometry/calc_frame.h"
+#include "geometry/shown_text.h"
 #include "geometry/solid_catalog.h"
 #include "test_registry.h"
 #include "tests/support/same_picture.h"
@@ -47,7 +48,7 @@ int EnvironmentNumber(const char* name, int fallback) {
 }
 
 QString Composite(const std::string& text) {
-  return QString::fromStdString(geometry::ToCompositeText(text));
+  return QString::fromStdString(geometry::ShownText(text));
 }
 
 // One key a user may press in an input slot, and the character it types (none for keys that

@@ -135,9 +135,6 @@ class TestListWindow : public TWindowTest {
   std::unique_ptr<TListAnswers> answers_;
 
   QComboBox* comboBox() const { return Child<QComboBox>(form_.get(), "ComboBox1"); }
-  QLineEdit* edit(int slot) const {
-    return Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(slot)));
-  }
   QAction* action(const char* name) const { return form_->findChild<QAction*>(name); }
   TListWindow* list() const { return TListWindow::ExistingInstance(); }
   TListTableModel* model() const { return list()->tableModel(); }

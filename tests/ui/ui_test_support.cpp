@@ -131,7 +131,7 @@ TDesktopRecorder::~TDesktopRecorder() {
 void TWindowTest::createWindows(TAboutWindow about) {
   directory_ = std::make_unique<TDiagramDirectory>();
   boxes_ = std::make_unique<TMessageBoxRecorder>();
-  desktop_ = std::make_unique<TDesktopRecorder>();
+  if (!desktop_) desktop_ = std::make_unique<TDesktopRecorder>();
   form_ = std::make_unique<TForm1>();
   Form1 = form_.get();
   if (about == TAboutWindow::With) {
@@ -154,6 +154,14 @@ void TWindowTest::destroyWindows() {
   desktop_.reset();
   boxes_.reset();
   directory_.reset();
+}
+
+QLineEdit* TWindowTest::edit(int slot) const {
+  return Child<QLineEdit>(form_.get(), qPrintable(QStringLiteral("Edit%1").arg(slot)));
+}
+
+toolkit::TLineMemo* TWindowTest::memo3() const {
+  return Child<toolkit::TLineMemo>(form_.get(), "Memo3");
 }
 
 void MovePointer(QWidget* over, QPoint position) {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
@@ -18,6 +19,7 @@
 
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/toolkit/line_memo.h"
 #include "ui/toolkit/platform_seams.h"
 
 // A fresh temporary working directory with one small valid bitmap per solid; each diagram's
@@ -102,7 +104,8 @@ std::vector<TLayoutRow> Form1Layout();
 // services recorded, the main window and, where a test needs it, the About window, with Form1
 // and Form2 pointing at them as at start-up. A test class derives from it, calls
 // createWindows() in init() and destroyWindows() in cleanup(), and shows what it needs shown;
-// most show the main window at once, with QVERIFY(openMainWindow()).
+// most show the main window at once, with QVERIFY(openMainWindow()). A test that wants the
+// clock stopped before the windows exist makes desktop_ itself first.
 class TWindowTest : public QObject {
  protected:
   enum class TAboutWindow { Without, With };
@@ -110,6 +113,10 @@ class TWindowTest : public QObject {
   // createWindows(), then the main window shown; false when it did not become active.
   bool openMainWindow(TAboutWindow about = TAboutWindow::Without);
   void destroyWindows();
+
+  // The main window's slot edit Edit1..Edit8, and its result panel.
+  QLineEdit* edit(int slot) const;
+  toolkit::TLineMemo* memo3() const;
 
   std::unique_ptr<TDiagramDirectory> directory_;
   std::unique_ptr<TMessageBoxRecorder> boxes_;

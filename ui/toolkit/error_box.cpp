@@ -3,14 +3,14 @@
 #include <QApplication>
 #include <exception>
 
+#include "geometry/failure_text.h"
 #include "ui/toolkit/application.h"
-#include "ui/toolkit/error_text.h"
 #include "ui/toolkit/platform_seams.h"
 
 namespace toolkit {
 
 QString ErrorBoxText(std::string_view message) {
-  return QString::fromStdString(ErrorBoxMessage(message));
+  return QString::fromStdString(geometry::ErrorBoxMessage(message));
 }
 
 void ShowErrorBox(std::string_view message) {

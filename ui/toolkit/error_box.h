@@ -8,7 +8,8 @@
 
 namespace toolkit {
 
-// The message as the box shows it, ended by ErrorBoxMessage (error_text.h).
+// The message as the box shows it, ended by the rule the whole program words failures by
+// (geometry/failure_text.h).
 QString ErrorBoxText(std::string_view message);
 
 // The stop-icon box with the application title as caption and one OK button, modal to every
