@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <stdexcept>
 
 #include "ui/pdf_text_repair.h"
@@ -39,6 +40,27 @@ constexpr double kDiagramScreenScale = 3;
 constexpr double kDiagramEmbedDpi = 300;
 constexpr double kDiagramMaxHeight = 62;      // mm
 constexpr int kDiagramMaxEmbedPixels = 1600;  // the enlarged picture's longer side at most
+
+// The diagram enlarged by whole pixels. The last few enlargements are kept: a book of many
+// sheets of the same solids then hands the PDF writer the same picture each time, which it
+// embeds once (it knows a picture by its cache key), instead of once per page.
+QImage Enlarged(const QImage& picture, int enlargement) {
+  struct TKept {
+    qint64 Key;
+    int Enlargement;
+    QImage Picture;
+  };
+  constexpr auto kKeptPictures = static_cast<std::size_t>(geometry::kSolidCount);
+  static std::deque<TKept> kept;
+  for (const TKept& k : kept)
+    if (k.Key == picture.cacheKey() && k.Enlargement == enlargement) return k.Picture;
+  QImage enlarged = picture.convertToFormat(QImage::Format_RGB32)
+                        .scaled(picture.width() * enlargement, picture.height() * enlargement,
+                                Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  kept.push_front({picture.cacheKey(), enlargement, enlarged});
+  if (kept.size() > kKeptPictures) kept.pop_back();
+  return enlarged;
+}
 
 // Converts millimetres and points to the device's units.
 class TScale {
@@ -107,7 +129,8 @@ class TSheetPainter {
     prepareDimensions();
   }
 
-  int paint() {
+  // Lays the sheet out dry to count its pages, then, with `draw`, again to draw them.
+  int paint(bool draw = true) {
     p_.save();
     p_.translate(origin_);
     p_.setRenderHint(QPainter::Antialiasing, true);
@@ -116,8 +139,10 @@ class TSheetPainter {
     dry_ = true;
     layOut();
     pageCount_ = page_;
-    dry_ = false;
-    layOut();
+    if (draw) {
+      dry_ = false;
+      layOut();
+    }
     p_.restore();
     return pageCount_;
   }
@@ -160,6 +185,7 @@ class TSheetPainter {
     page_ = 1;
     y_ = title();
     place([this](double top) { return headerTable(top); });
+    if (content_.ListRow) place([this](double top) { return listRowTable(top); });
     place([this](double top) { return diagramAndDimensions(top); });
     place([this](double top) { return formulaNotes(formulas(top)); });
     place([this](double top) { return steps(top); });
@@ -290,11 +316,18 @@ class TSheetPainter {
 
   // ---- the blocks -----------------------------------------------------------------------------
 
+  // The name the sheet goes by: the solid's, and in a book the list row's number before it.
+  QString sheetName() const {
+    if (!content_.ListRow) return content_.SolidName;
+    return QStringLiteral("清单第 %1 行　%2").arg(content_.ListRow->Number).arg(content_.SolidName);
+  }
+
   double title() {
+    runningHead();
     text(s_.rect(kLeft, kTop, kWidth, 10), Qt::AlignHCenter | Qt::AlignVCenter,
          QStringLiteral("计算书"), font(22, true));
-    text(s_.rect(kLeft, kTop + 10.5, kWidth, 7), Qt::AlignHCenter | Qt::AlignVCenter,
-         content_.SolidName, font(13.5));
+    text(s_.rect(kLeft, kTop + 10.5, kWidth, 7), Qt::AlignHCenter | Qt::AlignVCenter, sheetName(),
+         font(13.5));
     const double bottom = kTop + 18;
     hline(kLeft, bottom, kWidth, 0.7);
     hline(kLeft, bottom + 1, kWidth, 0.2);
@@ -303,8 +336,9 @@ class TSheetPainter {
 
   // The head of a further page: which sheet it continues.
   double continuationTitle() {
+    runningHead();
     text(s_.rect(kLeft, kTop, kWidth, 7), Qt::AlignLeft | Qt::AlignVCenter,
-         QStringLiteral("计算书（续） %1").arg(content_.SolidName), font(12, true));
+         QStringLiteral("计算书（续） %1").arg(sheetName()), font(12, true));
     hline(kLeft, kTop + 8, kWidth, 0.35);
     return kTop + 8;
   }
@@ -358,6 +392,70 @@ class TSheetPainter {
     return y;
   }
 
+  // In a book, above the top margin of every page: the list's project and author on the left,
+  // the book's name on the right, over a thin rule.
+  void runningHead() {
+    if (!content_.ListRow) return;
+    const QFont f = font(8.5);
+    const QColor grey(80, 80, 80);
+    const TSheetHeader& h = content_.Header;
+    QString left = QStringLiteral("工程名称：%1").arg(h.Project);
+    if (!h.Author.isEmpty()) left += QStringLiteral("　计算人：%1").arg(h.Author);
+    text(s_.rect(kLeft, kTop - 9, kWidth * 0.7, 5), Qt::AlignLeft | Qt::AlignVCenter, left, f,
+         grey);
+    text(s_.rect(kLeft + kWidth * 0.7, kTop - 9, kWidth * 0.3, 5),
+         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("工程量清单计算书"), f, grey);
+    hline(kLeft, kTop - 3.5, kWidth, 0.2);
+  }
+
+  // The list row the sheet files: four label and value pairs a line (序号, 数量, 单位, 损耗系数;
+  // 材料, 密度, 体积小计, 面积小计), then 质量 and the row's note, and why a row that does not
+  // compute counts nothing.
+  double listRowTable(double top) {
+    const TSheetListRow& row = *content_.ListRow;
+    constexpr double kRow = 7;
+    constexpr double kLabel = 17;
+    constexpr double kValue = kWidth / 4 - kLabel;
+    constexpr double kPad = 1.5;
+    const QFont labelFont = font(9.5, true);
+    const QFont valueFont = font(10);
+    const auto cell = [&](double left, double rowTop, double width, const QString& name,
+                          const QString& value, const QColor& ink = kInk) {
+      const QRectF box = s_.rect(left, rowTop, kLabel, kRow);
+      fill(box, kLabelFill);
+      text(box, Qt::AlignCenter, name, labelFont);
+      text(s_.rect(left + kLabel + kPad, rowTop, width - kLabel - 2 * kPad, kRow),
+           Qt::AlignLeft | Qt::AlignVCenter, value, valueFont, ink);
+      vline(left + kLabel, rowTop, rowTop + kRow, 0.2);
+      if (left > kLeft) vline(left, rowTop, rowTop + kRow, 0.2);
+    };
+    constexpr double kPair = kLabel + kValue;
+    double y = top;
+    cell(kLeft, y, kPair, QStringLiteral("清单序号"), QString::number(row.Number));
+    cell(kLeft + kPair, y, kPair, QStringLiteral("数量"), row.Count);
+    cell(kLeft + 2 * kPair, y, kPair, QStringLiteral("尺寸单位"), row.Unit);
+    cell(kLeft + 3 * kPair, y, kPair, QStringLiteral("损耗系数"), row.LossFactor);
+    y += kRow;
+    hline(kLeft, y, kWidth, 0.2);
+    cell(kLeft, y, kPair, QStringLiteral("材料"), row.Material);
+    cell(kLeft + kPair, y, kPair, QStringLiteral("密度"), row.Density);
+    cell(kLeft + 2 * kPair, y, kPair, QStringLiteral("体积小计"), row.VolumeTotal);
+    cell(kLeft + 3 * kPair, y, kPair, QStringLiteral("面积小计"), row.AreaTotal);
+    y += kRow;
+    hline(kLeft, y, kWidth, 0.2);
+    cell(kLeft, y, kPair, QStringLiteral("质量"), row.Mass);
+    cell(kLeft + kPair, y, kWidth - kPair, QStringLiteral("备注"), row.Note);
+    y += kRow;
+    if (!row.Failure.isEmpty()) {
+      hline(kLeft, y, kWidth, 0.2);
+      cell(kLeft, y, kWidth, QStringLiteral("说明"),
+           QStringLiteral("本行不能计算，不计入合计：%1").arg(row.Failure), QColor(170, 0, 0));
+      y += kRow;
+    }
+    frame(s_.rect(kLeft, top, kWidth, y - top), 0.45);
+    return y;
+  }
+
   // The diagram on the left; the dimensions as typed and the legend on the right.
   double diagramAndDimensions(double top) {
     const double diagramTop = heading(kLeft, top, kDiagramWidth, QStringLiteral("一、简图"));
@@ -395,10 +493,7 @@ class TSheetPainter {
     const int enlargement = std::clamp(
         static_cast<int>(std::ceil(pixelMm * kDiagramEmbedDpi / 25.4)), 1,
         std::max(1, kDiagramMaxEmbedPixels / std::max(picture.width(), picture.height())));
-    const QImage enlarged =
-        picture.convertToFormat(QImage::Format_RGB32)
-            .scaled(picture.width() * enlargement, picture.height() * enlargement,
-                    Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage enlarged = Enlarged(picture, enlargement);
     const QRectF target(box.center().x() - s_.mm(width) / 2, box.top() + s_.mm(padding),
                         s_.mm(width), s_.mm(height));
     p_.drawImage(target, enlarged);
@@ -624,9 +719,15 @@ class TSheetPainter {
         QStringLiteral("%1 %2").arg(content_.ProgramName, content_.ProgramVersion).trimmed();
     text(s_.rect(kLeft, kFooterRule + 1, kWidth / 2, 5), Qt::AlignLeft | Qt::AlignVCenter,
          QStringLiteral("本计算书由 %1 生成").arg(program), f, QColor(80, 80, 80));
+    int number = page_;
+    int count = pageCount_;
+    if (content_.ListRow && content_.ListRow->BookPages > 0) {
+      number += content_.ListRow->FirstPage - 1;
+      count = content_.ListRow->BookPages;
+    }
     text(s_.rect(kLeft + kWidth / 2, kFooterRule + 1, kWidth / 2, 5),
          Qt::AlignRight | Qt::AlignVCenter,
-         QStringLiteral("第 %1 页，共 %2 页").arg(page_).arg(pageCount_), f, QColor(80, 80, 80));
+         QStringLiteral("第 %1 页，共 %2 页").arg(number).arg(count), f, QColor(80, 80, 80));
   }
 
   QPainter& p_;
@@ -739,6 +840,14 @@ TSheetContent BuildSheetContent(const geometry::TSolidInfo& solid,
 int PaintSheet(QPainter& painter, const QRectF& page, const TSheetContent& content,
                const std::function<void()>& newPage) {
   return TSheetPainter(painter, page, content, newPage).paint();
+}
+
+int CountSheetPages(QPainter& painter, const TSheetContent& content) {
+  return TSheetPainter(painter, QRectF(), content, {}).paint(false);
+}
+
+const QStringList& SheetFontFamilies() {
+  return kSheetFamilies;
 }
 
 namespace {

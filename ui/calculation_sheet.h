@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "geometry/calc_frame.h"
@@ -49,6 +50,24 @@ struct TSheetDimension {
   QString Unit;     // what the number is read as, when that is not a plain length, e.g. "弧度"
 };
 
+// What a sheet in a quantity list's calculation book adds to the main window's sheet: the row it
+// files, its count, unit, material and quantities, and where its pages stand in the book.
+struct TSheetListRow {
+  int Number = 0;        // the row's place in the list, from 1
+  QString Count;         // 数量
+  QString Unit;          // 尺寸单位, "mm", "cm" or "m"
+  QString LossFactor;    // 损耗系数
+  QString Material;      // 材料
+  QString Density;       // 密度 with its unit, or what stands for none
+  QString VolumeTotal;   // 体积小计 with "m³", or why there is none
+  QString AreaTotal;     // 面积小计 with "m²", or "—"
+  QString Mass;          // 质量 with "t", or "不计"
+  QString Note;          // the row's own 备注
+  QString Failure;       // why the row does not compute; empty when it does
+  int FirstPage = 1;     // the book's number of the sheet's first page
+  int BookPages = 0;     // the book's pages in all; 0 while they are being counted
+};
+
 struct TSheetContent {
   QString SolidName;
   TSheetHeader Header;
@@ -62,7 +81,13 @@ struct TSheetContent {
   TSheetSteps Steps;  // each result line worked out, and the dimension checks
   QString ProgramName;
   QString ProgramVersion;
+  // Set for a sheet of a calculation book: a running head on every page, the row's table under
+  // the header and the book's page numbers. Without it the sheet is the main window's.
+  std::optional<TSheetListRow> ListRow;
 };
+
+// The fonts of the sheet, Latin face first, so that every digit stays searchable text.
+const QStringList& SheetFontFamilies();
 
 // A text of the core as the windows show it: the private-use formula symbols in their composite
 // form ("R²"), which every font can draw.
@@ -83,6 +108,9 @@ TSheetContent BuildSheetContent(const geometry::TSolidInfo& solid,
 // so any device gives the same pages.
 int PaintSheet(QPainter& painter, const QRectF& page, const TSheetContent& content,
                const std::function<void()>& newPage);
+
+// The pages PaintSheet would draw on the painter's device, without drawing any.
+int CountSheetPages(QPainter& painter, const TSheetContent& content);
 
 // The sheet as the bytes of an A4 PDF document, its text searchable.
 QByteArray SheetPdfBytes(const TSheetContent& content);
