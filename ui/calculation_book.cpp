@@ -128,13 +128,9 @@ TSheetContent BuildBookSheet(const takeoff::TQuantityList& list, std::size_t ind
   listRow.Unit = ListCellText(row, lcUnit);
   listRow.LossFactor = ListCellText(row, lcLossFactor);
   listRow.Material = ListCellText(row, lcMaterial);
-  listRow.Density = input.Density ? ListCellText(row, lcDensity) + QStringLiteral(" kg/m³")
-                                  : QStringLiteral("未给出");
+  if (input.Density) listRow.Density = ListCellText(row, lcDensity) + QStringLiteral(" kg/m³");
   listRow.Note = CleanHeaderText(FromUtf8(input.Note), kNoteMaxLength);
   if (computes) {
-    listRow.VolumeTotal = ListCellText(row, lcVolume) + QStringLiteral(" m³");
-    listRow.AreaTotal = input.AreaLine ? ListCellText(row, lcArea) + QStringLiteral(" m²")
-                                       : QStringLiteral("未选面积");
     listRow.Mass =
         row.Result.Mass ? ListCellText(row, lcMass) + QStringLiteral(" t") : QStringLiteral("不计");
     // The blocks stand in the order of the outcome's lines by their index.
@@ -150,8 +146,6 @@ TSheetContent BuildBookSheet(const takeoff::TQuantityList& list, std::size_t ind
         block.Steps << QuantitySteps(row, *input.AreaLine, false);
     }
   } else {
-    listRow.VolumeTotal = QStringLiteral("不计入");
-    listRow.AreaTotal = QStringLiteral("不计入");
     listRow.Mass = QStringLiteral("不计入");
     listRow.Failure = FromUtf8(row.Result.FailureText);
   }

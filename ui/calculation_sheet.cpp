@@ -408,14 +408,13 @@ class TSheetPainter {
     hline(kLeft, kTop - 3.5, kWidth, 0.2);
   }
 
-  // The list row the sheet files: four label and value pairs a line (序号, 数量, 单位, 损耗系数;
-  // 材料, 密度, 体积小计, 面积小计), then 质量 and the row's note, and why a row that does not
-  // compute counts nothing.
+  // The list row the sheet files, on one line: 数量, 尺寸单位, 损耗系数, 材料 with its density
+  // and 质量; under it the row's own note and why a row that does not compute counts nothing,
+  // where there are any. The volume and area in m³ and m² stand in 计算过程 beside their lines.
   double listRowTable(double top) {
     const TSheetListRow& row = *content_.ListRow;
     constexpr double kRow = 7;
-    constexpr double kLabel = 17;
-    constexpr double kValue = kWidth / 4 - kLabel;
+    constexpr double kLabel = 14;
     constexpr double kPad = 1.5;
     const QFont labelFont = font(9.5, true);
     const QFont valueFont = font(10);
@@ -428,30 +427,27 @@ class TSheetPainter {
            Qt::AlignLeft | Qt::AlignVCenter, value, valueFont, ink);
       vline(left + kLabel, rowTop, rowTop + kRow, 0.2);
       if (left > kLeft) vline(left, rowTop, rowTop + kRow, 0.2);
+      return left + width;
     };
-    constexpr double kPair = kLabel + kValue;
-    double y = top;
-    cell(kLeft, y, kPair, QStringLiteral("清单序号"), QString::number(row.Number));
-    cell(kLeft + kPair, y, kPair, QStringLiteral("数量"), row.Count);
-    cell(kLeft + 2 * kPair, y, kPair, QStringLiteral("尺寸单位"), row.Unit);
-    cell(kLeft + 3 * kPair, y, kPair, QStringLiteral("损耗系数"), row.LossFactor);
-    y += kRow;
-    hline(kLeft, y, kWidth, 0.2);
-    cell(kLeft, y, kPair, QStringLiteral("材料"), row.Material);
-    cell(kLeft + kPair, y, kPair, QStringLiteral("密度"), row.Density);
-    cell(kLeft + 2 * kPair, y, kPair, QStringLiteral("体积小计"), row.VolumeTotal);
-    cell(kLeft + 3 * kPair, y, kPair, QStringLiteral("面积小计"), row.AreaTotal);
-    y += kRow;
-    hline(kLeft, y, kWidth, 0.2);
-    cell(kLeft, y, kPair, QStringLiteral("质量"), row.Mass);
-    cell(kLeft + kPair, y, kWidth - kPair, QStringLiteral("备注"), row.Note);
-    y += kRow;
-    if (!row.Failure.isEmpty()) {
+    const QString material = row.Density.isEmpty()
+                                 ? row.Material
+                                 : QStringLiteral("%1（%2）").arg(row.Material, row.Density);
+    double x = kLeft;
+    x = cell(x, top, kLabel + 11, QStringLiteral("数量"), row.Count);
+    x = cell(x, top, kLabel + 10, QStringLiteral("尺寸单位"), row.Unit);
+    x = cell(x, top, kLabel + 11, QStringLiteral("损耗系数"), row.LossFactor);
+    x = cell(x, top, kLabel + 40, QStringLiteral("材料"), material);
+    cell(x, top, kLeft + kWidth - x, QStringLiteral("质量"), row.Mass);
+    double y = top + kRow;
+    const auto wideRow = [&](const QString& name, const QString& value, const QColor& ink) {
       hline(kLeft, y, kWidth, 0.2);
-      cell(kLeft, y, kWidth, QStringLiteral("说明"),
-           QStringLiteral("本行不能计算，不计入合计：%1").arg(row.Failure), QColor(170, 0, 0));
+      cell(kLeft, y, kWidth, name, value, ink);
       y += kRow;
-    }
+    };
+    if (!row.Note.isEmpty()) wideRow(QStringLiteral("备注"), row.Note, kInk);
+    if (!row.Failure.isEmpty())
+      wideRow(QStringLiteral("说明"),
+              QStringLiteral("本行不能计算，不计入合计：%1").arg(row.Failure), QColor(170, 0, 0));
     frame(s_.rect(kLeft, top, kWidth, y - top), 0.45);
     return y;
   }

@@ -53,19 +53,17 @@ struct TSheetDimension {
 // What a sheet in a quantity list's calculation book adds to the main window's sheet: the row it
 // files, its count, unit, material and quantities, and where its pages stand in the book.
 struct TSheetListRow {
-  int Number = 0;        // the row's place in the list, from 1
-  QString Count;         // 数量
-  QString Unit;          // 尺寸单位, "mm", "cm" or "m"
-  QString LossFactor;    // 损耗系数
-  QString Material;      // 材料
-  QString Density;       // 密度 with its unit, or what stands for none
-  QString VolumeTotal;   // 体积小计 with "m³", or why there is none
-  QString AreaTotal;     // 面积小计 with "m²", or "—"
-  QString Mass;          // 质量 with "t", or "不计"
-  QString Note;          // the row's own 备注
-  QString Failure;       // why the row does not compute; empty when it does
-  int FirstPage = 1;     // the book's number of the sheet's first page
-  int BookPages = 0;     // the book's pages in all; 0 while they are being counted
+  int Number = 0;       // the row's place in the list, from 1
+  QString Count;        // 数量
+  QString Unit;         // 尺寸单位, "mm", "cm" or "m"
+  QString LossFactor;   // 损耗系数
+  QString Material;     // 材料
+  QString Density;      // 密度 with its unit, or empty
+  QString Mass;         // 质量 with "t", or "不计"
+  QString Note;         // the row's own 备注
+  QString Failure;      // why the row does not compute; empty when it does
+  int FirstPage = 1;    // the book's number of the sheet's first page
+  int BookPages = 0;    // the book's pages in all; 0 while they are being counted
 };
 
 struct TSheetContent {

@@ -133,7 +133,7 @@ class TestCalculationBook : public TWindowTest {
     model()->insertInputs(
         0, {Row("GD-1", geometry::skCylinderAndTube, {"300", "250", "50", "3000"},
                 takeoff::TLengthUnit::Millimetre, 6, "钢材", 7850, 3, 5),
-            Row("CT-1", geometry::skFrustum, {"4000000", "1000000", "800", "1500000", "4"},
+            Row("CT-1", geometry::skPyramidFrustum, {"4000000", "1000000", "800", "1500000", "4"},
                 takeoff::TLengthUnit::Millimetre, 4, "素混凝土", 2400, 0, 1),
             Row("QG-1", geometry::skSphere, {"1.5"}, takeoff::TLengthUnit::Metre, 2, "素混凝土",
                 2400, 0, 1)});
@@ -219,14 +219,26 @@ class TestCalculationBook : public TWindowTest {
     listAction("ExportBookAction")->trigger();
     QVERIFY(boxes_->boxes().empty());
     const QString pdf = savePath_;
-    // One summary page and three one-page sheets.
-    QCOMPARE(PageCount(pdf), 4);
-    for (int page = 1; page <= 4; ++page) {
+    // One summary page, then the three sheets in list order; a sheet whose steps do not fit
+    // its page goes on over the next, titled as its continuation.
+    const int pages = PageCount(pdf);
+    QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
+    QStringList sheetText(4);
+    int sheet = 0;
+    for (int page = 1; page <= pages; ++page) {
       const QString text = PageText(pdf, page);
-      QVERIFY2(text.contains(QStringLiteral("第 %1 页，共 4 页").arg(page)), qPrintable(text));
+      QVERIFY2(text.contains(QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages)),
+               qPrintable(text));
       QVERIFY2(text.contains(QStringLiteral("工程名称：一号楼基础工程")), qPrintable(text));
+      if (page == 1) continue;
+      if (text.contains(QStringLiteral("清单第 %1 行").arg(sheet + 1)) &&
+          !text.contains(QStringLiteral("计算书（续）")))
+        ++sheet;
+      QVERIFY2(sheet >= 1 && text.contains(QStringLiteral("清单第 %1 行").arg(sheet)),
+               qPrintable(text));
+      sheetText[sheet] += text + u' ';
     }
-
+    QCOMPARE(sheet, 3);
     const QString summary = PageText(pdf, 1);
     for (const QString& expected :
          {// the rows: element, count, subtotals, area and mass
@@ -244,31 +256,35 @@ class TestCalculationBook : public TWindowTest {
       QVERIFY2(summary.contains(expected), qPrintable(expected + u'\n' + summary));
 
     const struct {
-      int Page;
+      int Sheet;
       QStringList Expected;
     } sheets[] = {
-        {2,
+        {1,
          {QStringLiteral("清单第 1 行 园柱和空心园柱"), QStringLiteral("构件 GD-1"),
           QStringLiteral("数量 6"), QStringLiteral("尺寸单位 mm"), QStringLiteral("材料 钢材"),
-          QStringLiteral("7850 kg/m³"), QStringLiteral("体积小计 1.555 m³"),
-          QStringLiteral("面积小计 62.204 m²"), QStringLiteral("质量 12.207 t"),
+          QStringLiteral("钢材（7850 kg/m³）"), QStringLiteral("质量 12.207 t"),
           QStringLiteral("259181393.921 mm³ ＝ 0.259181 m³"),
           QStringLiteral("＝ 0.259181 m³ × 数量 6 × 损耗系数 1.00 ＝ 1.555 m³"),
-          QStringLiteral("10.367256 m²")}},
-        {3,
+          QStringLiteral("10367255.757 mm² ＝ 10.367256 m²"),
+          QStringLiteral("＝ 10.367256 m² × 数量 6 × 损耗系数 1.00 ＝ 62.204 m²")}},
+        {2,
          {QStringLiteral("清单第 2 行 棱台"), QStringLiteral("构件 CT-1"), QStringLiteral("数量 4"),
-          QStringLiteral("材料 素混凝土"), QStringLiteral("体积小计 7.467 m³"),
-          QStringLiteral("1866666666.667 mm³ ＝ 1.866667 m³"), QStringLiteral("面积小计 44.000 m²"),
+          QStringLiteral("材料 素混凝土（2400 kg/m³）"),
+          QStringLiteral("1866666666.667 mm³ ＝ 1.866667 m³"),
+          QStringLiteral("＝ 1.866667 m³ × 数量 4 × 损耗系数 1.00 ＝ 7.467 m³"),
+          QStringLiteral("＝ 11.000000 m² × 数量 4 × 损耗系数 1.00 ＝ 44.000 m²"),
           QStringLiteral("质量 17.920 t")}},
-        {4,
+        {3,
          {QStringLiteral("清单第 3 行 球"), QStringLiteral("构件 QG-1"), QStringLiteral("数量 2"),
           QStringLiteral("尺寸单位 m"), QStringLiteral("本构件单件体积 ＝ 14.137167 m³"),
-          QStringLiteral("体积小计 28.274 m³"), QStringLiteral("本构件单件面积 ＝ 28.274334 m²"),
+          QStringLiteral("＝ 14.137167 m³ × 数量 2 × 损耗系数 1.00 ＝ 28.274 m³"),
+          QStringLiteral("本构件单件面积 ＝ 28.274334 m²"),
+          QStringLiteral("＝ 28.274334 m² × 数量 2 × 损耗系数 1.00 ＝ 56.549 m²"),
           QStringLiteral("质量 67.858 t")}},
     };
-    for (const auto& sheet : sheets) {
-      const QString text = PageText(pdf, sheet.Page);
-      for (const QString& expected : sheet.Expected)
+    for (const auto& row : sheets) {
+      const QString& text = sheetText[row.Sheet];
+      for (const QString& expected : row.Expected)
         QVERIFY2(text.contains(expected), qPrintable(expected + u'\n' + text));
     }
     QVERIFY2(list()->statusBar()->currentMessage().contains(QStringLiteral("一号楼计算书.pdf")),
@@ -319,9 +335,12 @@ class TestCalculationBook : public TWindowTest {
     printPath_ = path(QStringLiteral("打印.pdf"));
     listAction("PrintBookAction")->trigger();
     QVERIFY(boxes_->boxes().empty());
-    QCOMPARE(PageCount(printPath_), 4);
+    const int pages = PageCount(printPath_);
+    QVERIFY(pages >= 4);
     QVERIFY(PageText(printPath_, 1).contains(QStringLiteral("总计 3 37.296 97.986")));
-    QVERIFY(PageText(printPath_, 4).contains(QStringLiteral("第 4 页，共 4 页")));
+    const QString last = PageText(printPath_, pages);
+    QVERIFY(last.contains(QStringLiteral("第 %1 页，共 %1 页").arg(pages)));
+    QVERIFY(last.contains(QStringLiteral("清单第 3 行")));
     // A cancelled print dialog prints nothing.
     printPath_.clear();
     QVERIFY(!list()->printBook());
