@@ -6,6 +6,7 @@
 //   qelvaro_book_bench [rows] [output.pdf]
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -18,7 +19,6 @@
 
 #ifdef __linux__
 #include <sys/resource.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Qelvaro"));
 #ifdef QELVARO_DATA_DIR
-  if (chdir(QELVARO_DATA_DIR) != 0) return 1;
+  if (!QDir::setCurrent(QStringLiteral(QELVARO_DATA_DIR))) return 1;
 #endif
   const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
   QTemporaryDir folder;

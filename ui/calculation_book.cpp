@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -156,6 +157,7 @@ TSheetContent BuildBookSheet(const takeoff::TQuantityList& list, std::size_t ind
 int PaintCalculationBook(QPainter& painter, QPagedPaintDevice& device, const QSizeF& paper,
                          const takeoff::TQuantityList& list, const QDateTime& computedAt,
                          const TBookProgress& progress) {
+  const auto forget = qScopeGuard([] { ForgetBookDiagrams(); });
   const QSizeF a4 = QPageSize(QPageSize::A4).sizePixels(painter.device()->logicalDpiY());
   const double scale = std::min({1.0, paper.width() / a4.width(), paper.height() / a4.height()});
   painter.save();
@@ -206,9 +208,40 @@ int PaintCalculationBook(QPainter& painter, QPagedPaintDevice& device, const QSi
 
 namespace {
 
+// A file that remembers whether any write failed and how many bytes it took. A buffered file
+// forgets a failed write at its next call, and the PDF writer does not look, so a full disk
+// would otherwise pass for a complete book.
+class TCheckedFile : public QFile {
+ public:
+  using QFile::QFile;
+  bool failed() const { return failed_; }
+  int failedErrno() const { return failedErrno_; }
+  QFileDevice::FileError failedError() const { return failedError_; }
+  qint64 accepted() const { return accepted_; }
+
+ protected:
+  qint64 writeData(const char* data, qint64 length) override {
+    errno = 0;
+    const qint64 written = QFile::writeData(data, length);
+    if (written != length && !failed_) {
+      failed_ = true;
+      failedErrno_ = errno;
+      failedError_ = error();
+    }
+    if (written > 0) accepted_ += written;
+    return written;
+  }
+
+ private:
+  bool failed_ = false;
+  int failedErrno_ = 0;
+  QFileDevice::FileError failedError_ = QFileDevice::NoError;
+  qint64 accepted_ = 0;
+};
+
 // Why a file could not be written, in Chinese.
-std::string FileReason(const QFileDevice& file, int savedErrno) {
-  switch (file.error()) {
+std::string FileReason(QFileDevice::FileError error, int savedErrno) {
+  switch (error) {
     case QFileDevice::ResourceError:
       return "磁盘空间不足";
     case QFileDevice::PermissionsError:
@@ -261,10 +294,10 @@ takeoff::TExportOutcome WriteCalculationBook(const QString& path,
     return outcome;
   }
   const QString temporary = QString::fromStdU16String(file.TemporaryPath().u16string());
-  QFile out(temporary);
+  TCheckedFile out(temporary);
   errno = 0;
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    outcome.Error = takeoff::CannotWriteMessage(target, FileReason(out, errno));
+    outcome.Error = takeoff::CannotWriteMessage(target, FileReason(out.error(), errno));
     return outcome;
   }
   int pages = 0;
@@ -289,11 +322,18 @@ takeoff::TExportOutcome WriteCalculationBook(const QString& path,
     return outcome;  // the temporary file goes with `file`
   }
   errno = 0;
-  const bool flushed = out.flush() && out.error() == QFileDevice::NoError;
+  const bool flushed = out.flush();
   const int flushErrno = errno;
+  const QFileDevice::FileError flushError = out.error();
   out.close();
-  if (!flushed || out.error() != QFileDevice::NoError) {
-    outcome.Error = takeoff::CannotWriteMessage(target, FileReason(out, flushErrno));
+  // Every byte the writer gave must be in the file.
+  const bool complete = flushed && !out.failed() && out.error() == QFileDevice::NoError &&
+                        QFileInfo(temporary).size() == out.accepted();
+  if (!complete) {
+    const bool atFlush = !out.failed();
+    outcome.Error =
+        takeoff::CannotWriteMessage(target, FileReason(atFlush ? flushError : out.failedError(),
+                                                       atFlush ? flushErrno : out.failedErrno()));
     return outcome;
   }
   QString repairError;

@@ -41,22 +41,32 @@ constexpr double kDiagramEmbedDpi = 300;
 constexpr double kDiagramMaxHeight = 62;      // mm
 constexpr int kDiagramMaxEmbedPixels = 1600;  // the enlarged picture's longer side at most
 
-// The diagram enlarged by whole pixels. The last few enlargements are kept: a book of many
-// sheets of the same solids then hands the PDF writer the same picture each time, which it
-// embeds once (it knows a picture by its cache key), instead of once per page.
+// The diagram enlarged by whole pixels.
 QImage Enlarged(const QImage& picture, int enlargement) {
-  struct TKept {
-    qint64 Key;
-    int Enlargement;
-    QImage Picture;
-  };
+  return picture.convertToFormat(QImage::Format_RGB32)
+      .scaled(picture.width() * enlargement, picture.height() * enlargement, Qt::IgnoreAspectRatio,
+              Qt::FastTransformation);
+}
+
+// A book's enlarged diagrams, one per solid and enlargement, kept while the book is drawn: the
+// PDF writer then gets the same picture for every sheet of a solid and embeds it once (it knows
+// a picture by its cache key), instead of once per page.
+struct TKeptDiagram {
+  qint64 Key;
+  int Enlargement;
+  QImage Picture;
+};
+std::deque<TKeptDiagram>& KeptDiagrams() {
+  static std::deque<TKeptDiagram> kept;
+  return kept;
+}
+
+QImage KeptEnlarged(const QImage& picture, int enlargement) {
   constexpr auto kKeptPictures = static_cast<std::size_t>(geometry::kSolidCount);
-  static std::deque<TKept> kept;
-  for (const TKept& k : kept)
+  std::deque<TKeptDiagram>& kept = KeptDiagrams();
+  for (const TKeptDiagram& k : kept)
     if (k.Key == picture.cacheKey() && k.Enlargement == enlargement) return k.Picture;
-  QImage enlarged = picture.convertToFormat(QImage::Format_RGB32)
-                        .scaled(picture.width() * enlargement, picture.height() * enlargement,
-                                Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  QImage enlarged = Enlarged(picture, enlargement);
   kept.push_front({picture.cacheKey(), enlargement, enlarged});
   if (kept.size() > kKeptPictures) kept.pop_back();
   return enlarged;
@@ -489,7 +499,8 @@ class TSheetPainter {
     const int enlargement = std::clamp(
         static_cast<int>(std::ceil(pixelMm * kDiagramEmbedDpi / 25.4)), 1,
         std::max(1, kDiagramMaxEmbedPixels / std::max(picture.width(), picture.height())));
-    const QImage enlarged = Enlarged(picture, enlargement);
+    const QImage enlarged =
+        content_.ListRow ? KeptEnlarged(picture, enlargement) : Enlarged(picture, enlargement);
     const QRectF target(box.center().x() - s_.mm(width) / 2, box.top() + s_.mm(padding),
                         s_.mm(width), s_.mm(height));
     p_.drawImage(target, enlarged);
@@ -840,6 +851,10 @@ int PaintSheet(QPainter& painter, const QRectF& page, const TSheetContent& conte
 
 int CountSheetPages(QPainter& painter, const TSheetContent& content) {
   return TSheetPainter(painter, QRectF(), content, {}).paint(false);
+}
+
+void ForgetBookDiagrams() {
+  KeptDiagrams().clear();
 }
 
 const QStringList& SheetFontFamilies() {
