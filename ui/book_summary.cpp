@@ -30,17 +30,17 @@ struct TColumn {
 // dimensions, the unit area and the density are on each row's own sheet.
 const std::array<TColumn, 11>& Columns() {
   static const std::array<TColumn, 11> columns = {{
-      {lcNumber, 9, QStringLiteral("序号"), Qt::AlignHCenter},
-      {lcElement, 20, QStringLiteral("构件"), Qt::AlignLeft},
-      {lcSolid, 25, QStringLiteral("形体"), Qt::AlignLeft},
-      {lcUnit, 9, QStringLiteral("单位"), Qt::AlignHCenter},
-      {lcCount, 13, QStringLiteral("数量"), Qt::AlignRight},
+      {lcNumber, 8, QStringLiteral("序号"), Qt::AlignHCenter},
+      {lcElement, 18, QStringLiteral("构件"), Qt::AlignLeft},
+      {lcSolid, 22, QStringLiteral("形体"), Qt::AlignLeft},
+      {lcUnit, 8, QStringLiteral("单位"), Qt::AlignHCenter},
+      {lcCount, 12, QStringLiteral("数量"), Qt::AlignRight},
       {lcUnitVolume, 18, QStringLiteral("单件体积\n(m³)"), Qt::AlignRight},
-      {lcLossFactor, 12, QStringLiteral("损耗\n系数"), Qt::AlignRight},
+      {lcLossFactor, 10, QStringLiteral("损耗\n系数"), Qt::AlignRight},
       {lcVolume, 19, QStringLiteral("体积小计\n(m³)"), Qt::AlignRight},
-      {lcArea, 17, QStringLiteral("面积小计\n(m²)"), Qt::AlignRight},
-      {lcMaterial, 15, QStringLiteral("材料"), Qt::AlignLeft},
-      {lcMass, 13, QStringLiteral("质量\n(t)"), Qt::AlignRight},
+      {lcArea, 18, QStringLiteral("面积小计\n(m²)"), Qt::AlignRight},
+      {lcMaterial, 17, QStringLiteral("材料"), Qt::AlignLeft},
+      {lcMass, 20, QStringLiteral("质量\n(t)"), Qt::AlignRight},
   }};
   return columns;
 }
@@ -114,12 +114,12 @@ class TSummaryPainter {
 
   QFontMetricsF metrics(const QFont& f) const { return QFontMetricsF(f, p_.device()); }
 
-  // One line in a box; a text too wide is set smaller, down to three quarters of the size, and
+  // One line in a box; a text too wide is set smaller, down to three fifths of the size, and
   // only then shortened.
   void text(const QRectF& box, int flags, const QString& value, QFont f,
             const QColor& color = kInk) {
     if (dry_ || value.isEmpty()) return;
-    const int minPixels = f.pixelSize() * 3 / 4;
+    const int minPixels = f.pixelSize() * 3 / 5;
     while (f.pixelSize() > minPixels && metrics(f).horizontalAdvance(value) > box.width())
       f.setPixelSize(f.pixelSize() - 1);
     p_.setFont(f);
