@@ -330,6 +330,37 @@ class TestCalculationBook : public TWindowTest {
     QVERIFY(last.contains(QStringLiteral("第 %1 页，共 %1 页").arg(pages)));
   }
 
+  // A row that does not compute: "不能计算" in the summary, its sheet says why, and it counts
+  // nothing (the totals are the 2 m × 3 m × 4 m cuboid's 24 m³).
+  void rowThatDoesNotComputeSaysWhy() {
+    takeoff::TRowInput good = takeoff::NewRowInput(geometry::skCuboid);
+    good.Element = "A-1";
+    good.Texts[0] = "2";
+    good.Texts[1] = "3";
+    good.Texts[2] = "4";
+    good.Unit = takeoff::TLengthUnit::Metre;
+    takeoff::TRowInput bad = good;
+    bad.Element = "B-2";
+    bad.Texts[1] = "三";
+    model()->insertInputs(0, {good, bad});
+    QVERIFY(!model()->list().Row(1).Result.Computed());
+    // The reason as the error box gives it; its start is enough (a PDF reader may join "fl").
+    const QString reason = QString::fromStdString(model()->list().Row(1).Result.FailureText);
+    const QString pdf = path(QStringLiteral("失败行.pdf"));
+    QVERIFY(list()->exportBook(pdf));
+    const int pages = PageCount(pdf);
+    QCOMPARE(pages, 3);
+    const QString summary = PageText(pdf, 1);
+    QVERIFY2(summary.contains(QStringLiteral("B-2 长方体 m 1 不能计算")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("合计 24.000")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("计入合计 1 行")), qPrintable(summary));
+    const QString sheet = PageText(pdf, 3);
+    QVERIFY2(sheet.contains(QStringLiteral("清单第 2 行")), qPrintable(sheet));
+    QVERIFY2(sheet.contains(QStringLiteral("本行不能计算，不计入合计：") + reason.left(12)),
+             qPrintable(reason + u'\n' + sheet));
+    QVERIFY2(sheet.contains(QStringLiteral("第 3 页，共 3 页")), qPrintable(sheet));
+  }
+
   void printingToAFileGivesTheSameBook() {
     addHandWorkedRows();
     printPath_ = path(QStringLiteral("打印.pdf"));
