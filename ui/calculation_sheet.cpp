@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <stdexcept>
 
 #include "ui/pdf_text_repair.h"
@@ -41,6 +42,37 @@ constexpr double kDiagramScreenScale = 3;
 constexpr double kDiagramEmbedDpi = 300;
 constexpr double kDiagramMaxHeight = 62;      // mm
 constexpr int kDiagramMaxEmbedPixels = 1600;  // the enlarged picture's longer side at most
+
+// The diagram enlarged by whole pixels.
+QImage Enlarged(const QImage& picture, int enlargement) {
+  return picture.convertToFormat(QImage::Format_RGB32)
+      .scaled(picture.width() * enlargement, picture.height() * enlargement, Qt::IgnoreAspectRatio,
+              Qt::FastTransformation);
+}
+
+// A book's enlarged diagrams, one per solid and enlargement, kept while the book is drawn: the
+// PDF writer then gets the same picture for every sheet of a solid and embeds it once (it knows
+// a picture by its cache key), instead of once per page.
+struct TKeptDiagram {
+  qint64 Key;
+  int Enlargement;
+  QImage Picture;
+};
+std::deque<TKeptDiagram>& KeptDiagrams() {
+  static std::deque<TKeptDiagram> kept;
+  return kept;
+}
+
+QImage KeptEnlarged(const QImage& picture, int enlargement) {
+  constexpr auto kKeptPictures = static_cast<std::size_t>(geometry::kSolidCount);
+  std::deque<TKeptDiagram>& kept = KeptDiagrams();
+  for (const TKeptDiagram& k : kept)
+    if (k.Key == picture.cacheKey() && k.Enlargement == enlargement) return k.Picture;
+  QImage enlarged = Enlarged(picture, enlargement);
+  kept.push_front({picture.cacheKey(), enlargement, enlarged});
+  if (kept.size() > kKeptPictures) kept.pop_back();
+  return enlarged;
+}
 
 // Converts millimetres and points to the device's units.
 class TScale {
@@ -109,7 +141,8 @@ class TSheetPainter {
     prepareDimensions();
   }
 
-  int paint() {
+  // Lays the sheet out dry to count its pages, then, with `draw`, again to draw them.
+  int paint(bool draw = true) {
     p_.save();
     p_.translate(origin_);
     p_.setRenderHint(QPainter::Antialiasing, true);
@@ -118,8 +151,10 @@ class TSheetPainter {
     dry_ = true;
     layOut();
     pageCount_ = page_;
-    dry_ = false;
-    layOut();
+    if (draw) {
+      dry_ = false;
+      layOut();
+    }
     p_.restore();
     return pageCount_;
   }
@@ -162,6 +197,7 @@ class TSheetPainter {
     page_ = 1;
     y_ = title();
     place([this](double top) { return headerTable(top); });
+    if (content_.ListRow) place([this](double top) { return listRowTable(top); });
     place([this](double top) { return diagramAndDimensions(top); });
     place([this](double top) { return formulaNotes(formulas(top)); });
     place([this](double top) { return steps(top); });
@@ -292,11 +328,18 @@ class TSheetPainter {
 
   // ---- the blocks -----------------------------------------------------------------------------
 
+  // The name the sheet goes by: the solid's, and in a book the list row's number before it.
+  QString sheetName() const {
+    if (!content_.ListRow) return content_.SolidName;
+    return QStringLiteral("清单第 %1 行　%2").arg(content_.ListRow->Number).arg(content_.SolidName);
+  }
+
   double title() {
+    runningHead();
     text(s_.rect(kLeft, kTop, kWidth, 10), Qt::AlignHCenter | Qt::AlignVCenter,
          QStringLiteral("计算书"), font(22, true));
-    text(s_.rect(kLeft, kTop + 10.5, kWidth, 7), Qt::AlignHCenter | Qt::AlignVCenter,
-         content_.SolidName, font(13.5));
+    text(s_.rect(kLeft, kTop + 10.5, kWidth, 7), Qt::AlignHCenter | Qt::AlignVCenter, sheetName(),
+         font(13.5));
     const double bottom = kTop + 18;
     hline(kLeft, bottom, kWidth, 0.7);
     hline(kLeft, bottom + 1, kWidth, 0.2);
@@ -305,8 +348,9 @@ class TSheetPainter {
 
   // The head of a further page: which sheet it continues.
   double continuationTitle() {
+    runningHead();
     text(s_.rect(kLeft, kTop, kWidth, 7), Qt::AlignLeft | Qt::AlignVCenter,
-         QStringLiteral("计算书（续） %1").arg(content_.SolidName), font(12, true));
+         QStringLiteral("计算书（续） %1").arg(sheetName()), font(12, true));
     hline(kLeft, kTop + 8, kWidth, 0.35);
     return kTop + 8;
   }
@@ -360,6 +404,66 @@ class TSheetPainter {
     return y;
   }
 
+  // In a book, above the top margin of every page: the list's project and author on the left,
+  // the book's name on the right, over a thin rule.
+  void runningHead() {
+    if (!content_.ListRow) return;
+    const QFont f = font(8.5);
+    const QColor grey(80, 80, 80);
+    const TSheetHeader& h = content_.Header;
+    QString left = QStringLiteral("工程名称：%1").arg(h.Project);
+    if (!h.Author.isEmpty()) left += QStringLiteral("　计算人：%1").arg(h.Author);
+    text(s_.rect(kLeft, kTop - 9, kWidth * 0.7, 5), Qt::AlignLeft | Qt::AlignVCenter, left, f,
+         grey);
+    text(s_.rect(kLeft + kWidth * 0.7, kTop - 9, kWidth * 0.3, 5),
+         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("工程量清单计算书"), f, grey);
+    hline(kLeft, kTop - 3.5, kWidth, 0.2);
+  }
+
+  // The list row the sheet files, on one line: 数量, 尺寸单位, 损耗系数, 材料 with its density
+  // and 质量; under it the row's own note and why a row that does not compute counts nothing,
+  // where there are any. The volume and area in m³ and m² stand in 计算过程 beside their lines.
+  double listRowTable(double top) {
+    const TSheetListRow& row = *content_.ListRow;
+    constexpr double kRow = 7;
+    constexpr double kLabel = 14;
+    constexpr double kPad = 1.5;
+    const QFont labelFont = font(9.5, true);
+    const QFont valueFont = font(10);
+    const auto cell = [&](double left, double rowTop, double width, const QString& name,
+                          const QString& value, const QColor& ink = kInk) {
+      const QRectF box = s_.rect(left, rowTop, kLabel, kRow);
+      fill(box, kLabelFill);
+      text(box, Qt::AlignCenter, name, labelFont);
+      text(s_.rect(left + kLabel + kPad, rowTop, width - kLabel - 2 * kPad, kRow),
+           Qt::AlignLeft | Qt::AlignVCenter, value, valueFont, ink);
+      vline(left + kLabel, rowTop, rowTop + kRow, 0.2);
+      if (left > kLeft) vline(left, rowTop, rowTop + kRow, 0.2);
+      return left + width;
+    };
+    const QString material = row.Density.isEmpty()
+                                 ? row.Material
+                                 : QStringLiteral("%1（%2）").arg(row.Material, row.Density);
+    double x = kLeft;
+    x = cell(x, top, kLabel + 11, QStringLiteral("数量"), row.Count);
+    x = cell(x, top, kLabel + 10, QStringLiteral("尺寸单位"), row.Unit);
+    x = cell(x, top, kLabel + 11, QStringLiteral("损耗系数"), row.LossFactor);
+    x = cell(x, top, kLabel + 40, QStringLiteral("材料"), material);
+    cell(x, top, kLeft + kWidth - x, QStringLiteral("质量"), row.Mass);
+    double y = top + kRow;
+    const auto wideRow = [&](const QString& name, const QString& value, const QColor& ink) {
+      hline(kLeft, y, kWidth, 0.2);
+      cell(kLeft, y, kWidth, name, value, ink);
+      y += kRow;
+    };
+    if (!row.Note.isEmpty()) wideRow(QStringLiteral("备注"), row.Note, kInk);
+    if (!row.Failure.isEmpty())
+      wideRow(QStringLiteral("说明"),
+              QStringLiteral("本行不能计算，不计入合计：%1").arg(row.Failure), QColor(170, 0, 0));
+    frame(s_.rect(kLeft, top, kWidth, y - top), 0.45);
+    return y;
+  }
+
   // The diagram on the left; the dimensions as typed and the legend on the right.
   double diagramAndDimensions(double top) {
     const double diagramTop = heading(kLeft, top, kDiagramWidth, QStringLiteral("一、简图"));
@@ -398,9 +502,7 @@ class TSheetPainter {
         static_cast<int>(std::ceil(pixelMm * kDiagramEmbedDpi / 25.4)), 1,
         std::max(1, kDiagramMaxEmbedPixels / std::max(picture.width(), picture.height())));
     const QImage enlarged =
-        picture.convertToFormat(QImage::Format_RGB32)
-            .scaled(picture.width() * enlargement, picture.height() * enlargement,
-                    Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        content_.ListRow ? KeptEnlarged(picture, enlargement) : Enlarged(picture, enlargement);
     const QRectF target(box.center().x() - s_.mm(width) / 2, box.top() + s_.mm(padding),
                         s_.mm(width), s_.mm(height));
     p_.drawImage(target, enlarged);
@@ -626,9 +728,15 @@ class TSheetPainter {
         QStringLiteral("%1 %2").arg(content_.ProgramName, content_.ProgramVersion).trimmed();
     text(s_.rect(kLeft, kFooterRule + 1, kWidth / 2, 5), Qt::AlignLeft | Qt::AlignVCenter,
          QStringLiteral("本计算书由 %1 生成").arg(program), f, QColor(80, 80, 80));
+    int number = page_;
+    int count = pageCount_;
+    if (content_.ListRow && content_.ListRow->BookPages > 0) {
+      number += content_.ListRow->FirstPage - 1;
+      count = content_.ListRow->BookPages;
+    }
     text(s_.rect(kLeft + kWidth / 2, kFooterRule + 1, kWidth / 2, 5),
          Qt::AlignRight | Qt::AlignVCenter,
-         QStringLiteral("第 %1 页，共 %2 页").arg(page_).arg(pageCount_), f, QColor(80, 80, 80));
+         QStringLiteral("第 %1 页，共 %2 页").arg(number).arg(count), f, QColor(80, 80, 80));
   }
 
   QPainter& p_;
@@ -731,6 +839,23 @@ int PaintSheet(QPainter& painter, const QRectF& page, const TSheetContent& conte
   // does not pay for it.
   LoadSheetFonts();
   return TSheetPainter(painter, page, content, newPage).paint();
+}
+
+int CountSheetPages(QPainter& painter, const TSheetContent& content) {
+  // The dry pass measures with the faces the drawing uses.
+  LoadSheetFonts();
+  return TSheetPainter(painter, QRectF(), content, {}).paint(false);
+}
+
+void ForgetBookDiagrams() {
+  KeptDiagrams().clear();
+}
+
+const QStringList& SheetFontFamilies() {
+  // Whoever sets text in the sheet's faces (the book's summary comes before any sheet) gets
+  // them registered first.
+  LoadSheetFonts();
+  return kSheetFamilies;
 }
 
 namespace {

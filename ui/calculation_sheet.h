@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "geometry/calc_frame.h"
@@ -49,6 +50,22 @@ struct TSheetDimension {
   QString Unit;     // what the number is read as, when that is not a plain length, e.g. "弧度"
 };
 
+// What a sheet in a quantity list's calculation book adds to the main window's sheet: the row it
+// files, its count, unit, material and quantities, and where its pages stand in the book.
+struct TSheetListRow {
+  int Number = 0;      // the row's place in the list, from 1
+  QString Count;       // 数量
+  QString Unit;        // 尺寸单位, "mm", "cm" or "m"
+  QString LossFactor;  // 损耗系数
+  QString Material;    // 材料
+  QString Density;     // 密度 with its unit, or empty
+  QString Mass;        // 质量 with "t", or "不计"
+  QString Note;        // the row's own 备注
+  QString Failure;     // why the row does not compute; empty when it does
+  int FirstPage = 1;   // the book's number of the sheet's first page
+  int BookPages = 0;   // the book's pages in all; 0 while they are being counted
+};
+
 struct TSheetContent {
   QString SolidName;
   TSheetHeader Header;
@@ -59,10 +76,16 @@ struct TSheetContent {
   QStringList FormulaLines;  // the solid's non-empty formula lines
   QStringList FormulaNotes;  // the solid's remarks on its formulas, shown under them
   QStringList ResultLines;   // as the result panel shows them, in panel order
-  TSheetSteps Steps;  // each result line worked out, and the dimension checks
+  TSheetSteps Steps;         // each result line worked out, and the dimension checks
   QString ProgramName;
   QString ProgramVersion;
+  // Set for a sheet of a calculation book: a running head on every page, the row's table under
+  // the header and the book's page numbers. Without it the sheet is the main window's.
+  std::optional<TSheetListRow> ListRow;
 };
+
+// The fonts of the sheet, Latin face first, so that every digit stays searchable text.
+const QStringList& SheetFontFamilies();
 
 // Everything one sheet shows. `outcome` is the complete outcome of computing `solid` from
 // `texts`; the program's name and version come from the application object.
@@ -76,6 +99,13 @@ TSheetContent BuildSheetContent(const geometry::TSolidInfo& solid,
 // so any device gives the same pages.
 int PaintSheet(QPainter& painter, const QRectF& page, const TSheetContent& content,
                const std::function<void()>& newPage);
+
+// Sheets of a book keep their enlarged diagrams, one per solid, so that a PDF embeds each once;
+// the book lets them go when it is drawn.
+void ForgetBookDiagrams();
+
+// The pages PaintSheet would draw on the painter's device, without drawing any.
+int CountSheetPages(QPainter& painter, const TSheetContent& content);
 
 // The sheet as the bytes of an A4 PDF document, its text searchable.
 QByteArray SheetPdfBytes(const TSheetContent& content);

@@ -1,13 +1,16 @@
 #include "ui/list_exports.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QWidget>
 #include <fstream>
 
+#include "ui/calculation_book.h"
 #include "ui/list_file_access.h"
 #ifdef QELVARO_HAVE_XLSX
 #include "takeoff/list_workbook.h"
@@ -104,6 +107,50 @@ TListExportResult ExportListWithProgress(QWidget* owner, TListExportFormat forma
   result.Cancelled = outcome.Cancelled;
   result.Error = QString::fromStdString(outcome.Error);
   return result;
+}
+
+namespace {
+
+// The book's progress: the pages counted, then drawn; after the last one the file is finished,
+// which reports nothing.
+TListExportResult BookWithProgress(
+    QWidget* owner, const QString& label, const QString& accessibleName,
+    const std::function<takeoff::TExportOutcome(const TBookProgress&)>& make) {
+  TProgressShown progress(owner, label, accessibleName);
+  bool finishing = false;
+  const takeoff::TExportOutcome outcome = make([&](std::uint64_t done, std::uint64_t total) {
+    if (finishing) return true;
+    if (!progress.report(done, total)) return false;
+    if (done >= total) {
+      finishing = true;
+      progress.busy(QStringLiteral("正在完成文件…"));
+    }
+    return true;
+  });
+  TListExportResult result;
+  result.Cancelled = outcome.Cancelled;
+  result.Error = QString::fromStdString(outcome.Error);
+  return result;
+}
+
+}  // namespace
+
+TListExportResult ExportBookWithProgress(QWidget* owner, const QString& path,
+                                         const takeoff::TQuantityList& list,
+                                         const QDateTime& computedAt) {
+  return BookWithProgress(owner, QStringLiteral("正在生成计算书…"), QStringLiteral("导出进度"),
+                          [&](const TBookProgress& progress) {
+                            return WriteCalculationBook(path, list, computedAt, progress);
+                          });
+}
+
+TListExportResult PrintBookWithProgress(QWidget* owner, QPrinter& printer,
+                                        const takeoff::TQuantityList& list,
+                                        const QDateTime& computedAt) {
+  return BookWithProgress(owner, QStringLiteral("正在打印计算书…"), QStringLiteral("打印进度"),
+                          [&](const TBookProgress& progress) {
+                            return PrintCalculationBook(printer, list, computedAt, progress);
+                          });
 }
 
 TListImportResult ReadListCsvWithProgress(QWidget* owner, const QString& path,

@@ -8,6 +8,8 @@
 #include "takeoff/list_csv.h"
 #include "takeoff/quantity_list.h"
 
+class QDateTime;
+class QPrinter;
 class QWidget;
 
 enum class TListExportFormat { Workbook, Csv };
@@ -25,6 +27,15 @@ struct TListExportResult {
 // existing file at `path` as it was and no new file behind.
 TListExportResult ExportListWithProgress(QWidget* owner, TListExportFormat format,
                                          const QString& path, const takeoff::TQuantityList& list);
+
+// Writes the list's calculation book as a PDF file at `path`, likewise through a temporary file;
+// and prints it on a printer the print dialog has set up. Both dated `computedAt`.
+TListExportResult ExportBookWithProgress(QWidget* owner, const QString& path,
+                                         const takeoff::TQuantityList& list,
+                                         const QDateTime& computedAt);
+TListExportResult PrintBookWithProgress(QWidget* owner, QPrinter& printer,
+                                        const takeoff::TQuantityList& list,
+                                        const QDateTime& computedAt);
 
 struct TListImportResult {
   takeoff::TCsvImport Import;  // the rows taken and the lines refused

@@ -111,6 +111,10 @@ QVariant TListTableModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 QString TListTableModel::displayText(const takeoff::TRow& row, int column) const {
+  return ListCellText(row, column);
+}
+
+QString ListCellText(const takeoff::TRow& row, int column) {
   const takeoff::TRowInput& input = row.Input;
   const takeoff::TRowResult& result = row.Result;
   const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(input.Solid);

@@ -88,5 +88,9 @@ bool SlotTextsFromDimensions(const geometry::TSolidInfo& solid, const QString& t
 // The 尺寸 column's editor text: the captions and the texts as typed, without unit hints.
 QString DimensionsEditText(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts);
 
+// The text a cell of `column` shows for `row` (the 序号 column excepted, which is the row's
+// place): a failing row shows why in its 单件体积 cell and no other result.
+QString ListCellText(const takeoff::TRow& row, int column);
+
 // Three decimals, in the program's decimal separator, as the result panel writes numbers.
 QString ListNumber(long double value);

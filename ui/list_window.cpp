@@ -11,6 +11,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPageSize>
+#include <QPrinter>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -183,6 +185,13 @@ void TListWindow::createActions() {
   exportCsv_ = MakeAction(this, QStringLiteral("导出 CSV(&V)…"), "ExportCsvAction");
   importCsv_ = MakeAction(this, QStringLiteral("导入 CSV(&I)…"), "ImportCsvAction",
                           QKeySequence(Qt::CTRL | Qt::Key_I));
+  exportBook_ = MakeAction(this, QStringLiteral("导出计算书(PDF)…"), "ExportBookAction",
+                           QKeySequence(Qt::CTRL | Qt::Key_E));
+  printBook_ =
+      MakeAction(this, QStringLiteral("打印计算书…"), "PrintBookAction", QKeySequence::Print);
+  exportBook_->setStatusTip(
+      QStringLiteral("把整个清单写成一份 PDF 计算书：汇总表和每行一页计算书"));
+  printBook_->setStatusTip(QStringLiteral("打印整个清单的计算书：汇总表和每行一页计算书"));
   header_ = MakeAction(this, QStringLiteral("工程信息(&J)…"), "ListHeaderAction");
   materials_ = MakeAction(this, QStringLiteral("材料(&L)…"), "MaterialsAction");
   undoAction_ = MakeAction(this, QStringLiteral("撤销(&U)"), "UndoAction",
@@ -217,6 +226,8 @@ void TListWindow::createActions() {
                             [this] { exportWorkbook(); });
   toolkit::ConnectGuarded(exportCsv_, &QAction::triggered, this, [this] { exportCsv(); });
   toolkit::ConnectGuarded(importCsv_, &QAction::triggered, this, [this] { importCsv(); });
+  toolkit::ConnectGuarded(exportBook_, &QAction::triggered, this, [this] { exportBook(); });
+  toolkit::ConnectGuarded(printBook_, &QAction::triggered, this, [this] { printBook(); });
   toolkit::ConnectGuarded(header_, &QAction::triggered, this, [this] { editHeader(); });
   toolkit::ConnectGuarded(materials_, &QAction::triggered, this, [this] { editMaterials(); });
   toolkit::ConnectGuarded(undoAction_, &QAction::triggered, this, [this] { undo_->undo(); });
@@ -240,6 +251,8 @@ void TListWindow::createMenus() {
   file->addSeparator();
   if (exportWorkbook_ != nullptr) file->addAction(exportWorkbook_);
   file->addActions({exportCsv_, importCsv_});
+  file->addSeparator();
+  file->addActions({exportBook_, printBook_});
   file->addSeparator();
   file->addAction(header_);
   file->addSeparator();
@@ -337,6 +350,9 @@ void TListWindow::updateActions() {
   moveDown_->setEnabled(any && rows.back() + 1 < model_->rowCount() &&
                         rows.back() - rows.front() + 1 == rows.size());
   showInMain_->setEnabled(table_->currentIndex().isValid() && bool(showInMainWindow_));
+  // An empty list has no book.
+  exportBook_->setEnabled(model_->rowCount() > 0);
+  printBook_->setEnabled(model_->rowCount() > 0);
 }
 
 // The rows with a selected cell, or the current cell's row, ascending.
@@ -688,6 +704,51 @@ bool TListWindow::exportWorkbook(const QString& path) {
 
 bool TListWindow::exportCsv(const QString& path) {
   return exportList(static_cast<int>(TListExportFormat::Csv), path);
+}
+
+bool TListWindow::exportBook(const QString& chosen) {
+  if (model_->rowCount() == 0) return false;
+  const QString path = !chosen.isEmpty()
+                           ? chosen
+                           : exportTarget(QStringLiteral("导出计算书"), QStringLiteral("pdf"),
+                                          QStringLiteral("PDF 文件 (*.pdf);;所有文件 (*)"));
+  if (path.isEmpty()) return false;
+  const TListExportResult result = ExportBookWithProgress(
+      this, path, model_->list(), toolkit::PlatformSeams().CurrentDateTime());
+  const QString name = QFileInfo(path).fileName();
+  if (result.Cancelled) {
+    statusBar()->showMessage(QStringLiteral("已取消导出计算书“%1”").arg(name), 5000);
+    return false;
+  }
+  if (!result.Succeeded()) {
+    showError(QStringLiteral("导出计算书失败：%1\n没有写入任何文件，原有的同名文件没有改动。")
+                  .arg(result.Error));
+    return false;
+  }
+  statusBar()->showMessage(
+      QStringLiteral("已把 %1 行的计算书导出到“%2”").arg(model_->rowCount()).arg(name), 5000);
+  return true;
+}
+
+bool TListWindow::printBook() {
+  if (model_->rowCount() == 0) return false;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  printer.setDocName(QStringLiteral("工程量清单计算书"));
+  if (!toolkit::PlatformSeams().RunPrintDialog(this, printer)) return false;
+  const TListExportResult result = PrintBookWithProgress(
+      this, printer, model_->list(), toolkit::PlatformSeams().CurrentDateTime());
+  if (result.Cancelled) {
+    statusBar()->showMessage(QStringLiteral("已取消打印计算书"), 5000);
+    return false;
+  }
+  if (!result.Succeeded()) {
+    showError(QStringLiteral("打印计算书失败：%1").arg(result.Error));
+    return false;
+  }
+  statusBar()->showMessage(QStringLiteral("已打印 %1 行的计算书").arg(model_->rowCount()), 5000);
+  return true;
 }
 
 // Appends the rows the file gives as one undoable step and names the lines it could not take.

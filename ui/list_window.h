@@ -54,6 +54,10 @@ class TListWindow : public QMainWindow {
   bool exportWorkbook(const QString& path = {});
   bool exportCsv(const QString& path = {});
   bool importCsv(const QString& path = {});
+  // The calculation book of the whole list: exported as PDF (an empty path asks for one), or
+  // printed through the print dialog. False when it did not happen.
+  bool exportBook(const QString& path = {});
+  bool printBook();
   // The header and material dialogs, each confirmed edit one undoable step.
   bool editHeader();
   bool editMaterials();
@@ -119,6 +123,8 @@ class TListWindow : public QMainWindow {
   QAction* exportWorkbook_ = nullptr;  // only where workbooks can be written
   QAction* exportCsv_;
   QAction* importCsv_;
+  QAction* exportBook_;
+  QAction* printBook_;
   QAction* header_;
   QAction* materials_;
   QAction* undoAction_;

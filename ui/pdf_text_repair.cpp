@@ -1,6 +1,7 @@
 #include "ui/pdf_text_repair.h"
 
 #include <QChar>
+#include <QFile>
 #include <QFont>
 #include <QRawFont>
 #include <algorithm>
@@ -190,4 +191,45 @@ void RepairPdfToUnicode(QByteArray& pdf, const QString& cjkFamily) {
     PatchSections(pdf, begin, end, "beginbfrange", "endbfrange", radicals);
     PatchSections(pdf, begin, end, "beginbfchar", "endbfchar", radicals);
   }
+}
+
+bool RepairPdfFileToUnicode(const QString& path, const QString& cjkFamily, QString& error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) {
+    error = QStringLiteral("无法重新打开刚写入的文件");
+    return false;
+  }
+  // The first character map, found a chunk at a time; chunks overlap by the marker's length so
+  // that a marker across two chunks is found too.
+  static const QByteArray kMarker = "begincmap";
+  constexpr qint64 kChunk = qint64{1} << 20;
+  qint64 at = 0;
+  qint64 found = -1;
+  while (found < 0) {
+    if (!file.seek(at)) break;
+    const QByteArray chunk = file.read(kChunk);
+    if (chunk.isEmpty()) break;
+    const qsizetype index = chunk.indexOf(kMarker);
+    if (index >= 0) {
+      found = at + index;
+    } else {
+      if (chunk.size() < kChunk) break;
+      at += chunk.size() - (kMarker.size() - 1);
+    }
+  }
+  if (file.error() != QFileDevice::NoError) {
+    error = QStringLiteral("读取刚写入的文件时出错");
+    return false;
+  }
+  if (found < 0) return true;  // a document without text has no maps
+  file.seek(found);
+  QByteArray tail = file.readAll();
+  const qsizetype size = tail.size();
+  RepairPdfToUnicode(tail, cjkFamily);
+  if (tail.size() != size || !file.seek(found) || file.write(tail) != size || !file.flush()) {
+    error = file.error() == QFileDevice::ResourceError ? QStringLiteral("磁盘空间不足")
+                                                       : QStringLiteral("磁盘读写出错");
+    return false;
+  }
+  return true;
 }

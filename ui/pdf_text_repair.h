@@ -15,3 +15,8 @@
 // compatibility decomposition). Entries keep their length, so the file's cross-reference offsets
 // stay right.
 void RepairPdfToUnicode(QByteArray& pdf, const QString& cjkFamily);
+
+// The same for a PDF file of any length, mended in place. Qt's writer puts the character maps
+// with the fonts after every page, so only the file's tail from the first map on is read into
+// memory. False, with `error` in Chinese, when the file cannot be read or written.
+bool RepairPdfFileToUnicode(const QString& path, const QString& cjkFamily, QString& error);
