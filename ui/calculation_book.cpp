@@ -18,6 +18,7 @@
 #include "ui/book_summary.h"
 #include "ui/list_table_model.h"
 #include "ui/pdf_text_repair.h"
+#include "ui/shown_text.h"
 #include "ui/toolkit/bitmap_file.h"
 #include "ui/toolkit/fonts.h"
 

@@ -199,9 +199,13 @@ bool RepairPdfFileToUnicode(const QString& path, const QString& cjkFamily, QStri
     error = QStringLiteral("无法重新打开刚写入的文件");
     return false;
   }
-  // The first character map, found a chunk at a time; chunks overlap by the marker's length so
-  // that a marker across two chunks is found too.
-  static const QByteArray kMarker = "begincmap";
+  // The first font that names a character map, or the first map, whichever comes first, found a
+  // chunk at a time; chunks overlap by the longer marker's length so that a marker across two
+  // chunks is found too. The tail read starts a little before it, so that it holds the header
+  // of the map's object ("N 0 obj"), which the repair looks the maps up by.
+  static const QByteArray kMarkers[] = {"/ToUnicode", "begincmap"};
+  constexpr qint64 kOverlap = 16;
+  constexpr qint64 kHeaderRoom = 4096;
   constexpr qint64 kChunk = qint64{1} << 20;
   qint64 at = 0;
   qint64 found = -1;
@@ -209,12 +213,13 @@ bool RepairPdfFileToUnicode(const QString& path, const QString& cjkFamily, QStri
     if (!file.seek(at)) break;
     const QByteArray chunk = file.read(kChunk);
     if (chunk.isEmpty()) break;
-    const qsizetype index = chunk.indexOf(kMarker);
-    if (index >= 0) {
-      found = at + index;
-    } else {
+    for (const QByteArray& marker : kMarkers) {
+      const qsizetype index = chunk.indexOf(marker);
+      if (index >= 0 && (found < 0 || at + index < found)) found = at + index;
+    }
+    if (found < 0) {
       if (chunk.size() < kChunk) break;
-      at += chunk.size() - (kMarker.size() - 1);
+      at += chunk.size() - kOverlap;
     }
   }
   if (file.error() != QFileDevice::NoError) {
@@ -222,6 +227,7 @@ bool RepairPdfFileToUnicode(const QString& path, const QString& cjkFamily, QStri
     return false;
   }
   if (found < 0) return true;  // a document without text has no maps
+  found = std::max<qint64>(0, found - kHeaderRoom);
   file.seek(found);
   QByteArray tail = file.readAll();
   const qsizetype size = tail.size();

@@ -708,9 +708,7 @@ class TestCalculationSheet : public TWindowTest {
     action("ExportSheetAction")->trigger();
     QCOMPARE(boxes_->boxes().size(), 2u);
     QCOMPARE(boxes_->boxes().back().Icon, QMessageBox::Critical);
-    QCOMPARE(boxes_->boxes().back().Text,
-             QStringLiteral("Cannot open file %1.")
-                 .arg(QDir::toNativeSeparators(QDir(directory_->path()).filePath("p9.bmp"))));
+    QCOMPARE(boxes_->boxes().back().Text, QStringLiteral("Cannot open file p9.bmp."));
     QVERIFY(!QFileInfo::exists(dialogs_->savePath));
     QVERIFY(dialogs_->suggestions.empty());
   }
