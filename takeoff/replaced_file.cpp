@@ -73,6 +73,16 @@ TReplacedFile::~TReplacedFile() {
 
 bool TReplacedFile::Create() {
   std::error_code error;
+  // A file its owner made read-only is kept as it is, although the rename could replace it:
+  // the same answer the sheet and the list file give.
+  namespace fs = std::filesystem;
+  const fs::file_status existing = fs::status(target_, error);
+  if (!error && fs::is_regular_file(existing) &&
+      (existing.permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                                 fs::perms::others_write)) == fs::perms::none) {
+    error_ = CannotWriteMessage(target_, "文件是只读的");
+    return false;
+  }
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::filesystem::path candidate = target_;
     candidate += ".~" + RandomSuffix() + ".tmp";

@@ -33,7 +33,8 @@ class TReplacedFile {
   TReplacedFile(const TReplacedFile&) = delete;
   TReplacedFile& operator=(const TReplacedFile&) = delete;
 
-  // Creates the temporary file; false (and Error says why) when the folder takes no new file.
+  // Creates the temporary file; false (and Error says why) when the folder takes no new file or
+  // the target is a read-only file, which is never replaced.
   bool Create();
   const std::filesystem::path& TemporaryPath() const { return temporary_; }
   const std::filesystem::path& Target() const { return target_; }

@@ -356,5 +356,14 @@ TEST_F(CsvExportFile, SaysInChineseWhyItCannotWrite) {
   EXPECT_EQ(Content(), "old");
 }
 
+TEST_F(CsvExportFile, LeavesAReadOnlyFileAsItWas) {
+  fs::permissions(target_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const TExportOutcome outcome = ExportListCsv(list_, target_);
+  EXPECT_EQ(outcome.Error, "无法写入“清单.csv”：文件是只读的");
+  EXPECT_EQ(Content(), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"清单.csv"});
+  fs::permissions(target_, fs::perms::owner_write, fs::perm_options::add);
+}
+
 }  // namespace
 }  // namespace takeoff
