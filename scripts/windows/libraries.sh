@@ -37,7 +37,7 @@ host_qt_debian_version() {
 # The deb-src lines beside the binary ones, so that `apt-get source` finds the same version.
 ensure_deb_src() {
   local package=$1 version=$2
-  if apt-cache showsrc "$package" 2>/dev/null | grep -qx "Version: $version"; then
+  if apt-cache showsrc "$package" 2>/dev/null | grep -x "Version: $version" >/dev/null; then
     return
   fi
   say "Adding deb-src entries for Debian's source packages"
@@ -53,7 +53,7 @@ ensure_deb_src() {
       "${as_root[@]}" tee /etc/apt/sources.list.d/qelvaro-deb-src.list >/dev/null || true
   fi
   "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
-  apt-cache showsrc "$package" 2>/dev/null | grep -qx "Version: $version" ||
+  apt-cache showsrc "$package" 2>/dev/null | grep -x "Version: $version" >/dev/null ||
     fail "Debian's source package $package $version is not available from the configured archives"
 }
 

@@ -37,8 +37,10 @@ test_program_file() {
   exe=$unpacked/$name/qelvaro.exe
   headers=$("$triplet-objdump" -p "$exe")
   grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || fail "qelvaro.exe is not a window program"
-  strings -el "$exe" | grep -qx "$version" || fail "qelvaro.exe has no version $version resource"
-  "$triplet-objdump" -h "$exe" | grep -q '\.rsrc' || fail "qelvaro.exe has no resources"
+  # grep reads to the end (no -q), so the writer is never cut off by a closed pipe, which
+  # pipefail would count as a failure.
+  strings -el "$exe" | grep -x "$version" >/dev/null || fail "qelvaro.exe has no version $version resource"
+  "$triplet-objdump" -h "$exe" | grep '\.rsrc' >/dev/null || fail "qelvaro.exe has no resources"
   # In objdump's listing of the resource tree, the type entry 0xe (icon groups) is followed by
   # the table of its names, which counts them.
   local icons
