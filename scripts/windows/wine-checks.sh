@@ -176,7 +176,18 @@ check_list_opens_program() {
   expected="C:\\Program Files\\Qelvaro\\qelvaro.exe Z:${list//\//\\}"
   pid=$(ps -ww -eo pid=,args= | want=$expected awk 'index($0, ENVIRON["want"]) { print $1; exit }')
   [[ -n "$pid" ]] || { ps -ww -eo args= | grep -i 'qelvaro.exe' >&2; fail "the list file was not passed to the program"; }
+  # The list opens in its own window beside the main window; both are closed, the list first.
+  local list_window=""
+  for _ in $(seq 150); do
+    list_window=$(xwininfo -root -children 2>/dev/null |
+      awk '/"sample list.qlist - / { print $1; exit }') && [[ -n "$list_window" ]] && break
+    sleep 0.2
+  done
+  [[ -n "$list_window" ]] || fail "the list file's window did not open beside the main window"
   sleep 2
+  xdo windowfocus --sync "$list_window" 2>/dev/null || true
+  xdo key alt+F4 || true
+  sleep 1
   xdo windowfocus --sync "$window" 2>/dev/null || true
   xdo key alt+F4 || true
   for _ in $(seq 100); do
@@ -184,7 +195,7 @@ check_list_opens_program() {
     sleep 0.2
   done
   ! kill -0 "$pid" 2>/dev/null || fail "the program opened with a list file did not end when its window was closed"
-  echo "opening \"$list\" started the installed qelvaro.exe with it"
+  echo "opening \"$list\" started the installed qelvaro.exe with it, its list in a window of its own"
 }
 
 # The installer silently installs into Program Files with the Start-menu entry, the uninstaller
