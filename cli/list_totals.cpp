@@ -118,16 +118,7 @@ takeoff::TTotals TTotalsTally::Totals() const {
   totals.SuspiciousRows = suspicious_;
   totals.FailedRows = failed_;
   totals.Area = area_.Value();
-  for (const auto& [name, bucket] : buckets_) {
-    takeoff::TMaterialTotal& total = totals.PerMaterial.emplace_back();
-    total.Material = name;
-    total.Volume = bucket.Volume.Value();
-    total.Mass = bucket.Mass.Value();
-    total.HasMass = bucket.RowsWithMass > 0;
-    total.Rows = bucket.Rows;
-    totals.Volume += total.Volume;
-    totals.Mass += total.Mass;
-  }
+  for (const auto& [name, bucket] : buckets_) takeoff::AddMaterialTotal(totals, name, bucket);
   return totals;
 }
 

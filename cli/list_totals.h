@@ -48,10 +48,7 @@ class TTotalsTally {
   takeoff::TTotals Totals() const;
 
  private:
-  struct TBucket {
-    takeoff::TRunningSum Volume, Mass;
-    std::size_t Rows = 0, RowsWithMass = 0;
-  };
+  using TBucket = takeoff::TMaterialSums;
   TBucket& BucketOf(const std::string& material);
 
   std::map<std::string, std::size_t, std::less<>> index_;  // material → place in buckets_

@@ -170,18 +170,20 @@ TTotals TQuantityList::Snapshot(const TTally& tally) const {
   for (const auto& [name, bucket] : tally.Buckets) {
     if (!FindMaterial(materials_, name)) order.push_back(&name);
   }
-  for (const std::string* name : order) {
-    const TBucket& bucket = tally.Buckets.find(*name)->second;
-    TMaterialTotal& total = totals.PerMaterial.emplace_back();
-    total.Material = *name;
-    total.Volume = bucket.Volume.Value();
-    total.Mass = bucket.Mass.Value();
-    total.HasMass = bucket.RowsWithMass > 0;
-    total.Rows = bucket.Rows;
-    totals.Volume += total.Volume;
-    totals.Mass += total.Mass;
-  }
+  for (const std::string* name : order)
+    AddMaterialTotal(totals, *name, tally.Buckets.find(*name)->second);
   return totals;
+}
+
+void AddMaterialTotal(TTotals& totals, const std::string& material, const TMaterialSums& sums) {
+  TMaterialTotal& total = totals.PerMaterial.emplace_back();
+  total.Material = material;
+  total.Volume = sums.Volume.Value();
+  total.Mass = sums.Mass.Value();
+  total.HasMass = sums.RowsWithMass > 0;
+  total.Rows = sums.Rows;
+  totals.Volume += total.Volume;
+  totals.Mass += total.Mass;
 }
 
 TTotals TQuantityList::Totals() const {

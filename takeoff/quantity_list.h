@@ -32,6 +32,17 @@ struct TMaterialTotal {
   std::size_t Rows = 0;    // computed rows of the material
 };
 
+// The running sums of one material's computed rows.
+struct TMaterialSums {
+  TRunningSum Volume, Mass;
+  std::size_t Rows = 0, RowsWithMass = 0;
+};
+
+struct TTotals;
+
+// Appends the material's total to `totals` and adds it to the grand totals.
+void AddMaterialTotal(TTotals& totals, const std::string& material, const TMaterialSums& sums);
+
 struct TTotals {
   // Materials in the order of the list's material table, then any others by name; only those
   // with computed rows.
@@ -101,10 +112,7 @@ class TQuantityList {
 
  private:
   // The sums the totals come from; rows are counted in with sign +1 and out with -1.
-  struct TBucket {
-    TRunningSum Volume, Mass;
-    std::size_t Rows = 0, RowsWithMass = 0;
-  };
+  using TBucket = TMaterialSums;
   struct TTally {
     std::map<std::string, TBucket, std::less<>> Buckets;  // by material name
     TRunningSum Area;
