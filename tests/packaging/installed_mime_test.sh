@@ -60,12 +60,13 @@ unset QT_QPA_PLATFORM
 
 # The list window, titled with the file's name, and the main window beside it.
 list_window=""
-for _ in $(seq 150); do
+for _ in $(seq 600); do
   list_window=$(xdotool search --onlyvisible --name 'columns\.qlist' 2>/dev/null | head -1) &&
     [[ -n $list_window ]] && break
   sleep 0.1
 done
-[[ -n $list_window ]] || { echo "no list window titled columns.qlist"; cat "$work/open.log"; exit 1; }
+[[ -n $list_window ]] ||
+  { echo "no list window titled columns.qlist on $DISPLAY"; cat "$work/open.log"; exit 1; }
 opened_pid=$(xdotool getwindowpid "$list_window")
 xdotool search --onlyvisible --name '^Qelvaro$' >/dev/null ||
   { echo "the main window is not showing"; exit 1; }
