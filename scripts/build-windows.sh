@@ -50,6 +50,7 @@ packages=(
   nsis zip unzip
   xvfb x11-utils x11-apps xdotool imagemagick
   fonts-noto-cjk fontconfig
+  python3-openpyxl poppler-utils  # the window's workbook, sheet and book read back
 )
 
 install_packages() {

@@ -20,6 +20,7 @@
 #include "ui/pdf_text_repair.h"
 #include "ui/shown_text.h"
 #include "ui/toolkit/bitmap_file.h"
+#include "ui/toolkit/data_folder.h"
 #include "ui/toolkit/fonts.h"
 
 namespace {
@@ -93,7 +94,8 @@ const QImage& TBookDiagrams::Of(const geometry::TSolidInfo& solid) {
   const auto found = loaded_.find(solid.Kind);
   if (found != loaded_.end()) return found->second;
   return loaded_
-      .emplace(solid.Kind, toolkit::LoadBitmapFile(QString::fromStdString(solid.DiagramFile)))
+      .emplace(solid.Kind, toolkit::LoadBitmapFile(QString::fromStdString(solid.DiagramFile),
+                                                   toolkit::DataFolder()))
       .first->second;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/sheet_header_dialog.h"
 #include "ui/shown_text.h"
 #include "ui/toolkit/bitmap_file.h"
+#include "ui/toolkit/data_folder.h"
 #include "ui/toolkit/guarded_connect.h"
 #include "ui/toolkit/platform_seams.h"
 
@@ -128,7 +129,8 @@ std::optional<TSheetContent> TSheetActions::makeSheet() {
   const std::optional<TSheetComputation> computed = compute_();
   if (!computed) return std::nullopt;
   const QImage diagram =
-      toolkit::LoadBitmapFile(QString::fromStdString(computed->Solid->DiagramFile));
+      toolkit::LoadBitmapFile(QString::fromStdString(computed->Solid->DiagramFile),
+                             toolkit::DataFolder());
   TSheetHeader header = RememberedSheetHeader();
   if (!SheetHeaderQuestion()(window_, header)) return std::nullopt;
   header = CleanSheetHeader(header);

@@ -3,6 +3,10 @@
 # after `ctest --preset windows`, on the zip and the installer that cpack made:
 #   the program file    a window program (no console) with its icon and version resources
 #   the window          qelvaro.exe from the unpacked zip under wine computes a solid typed in
+#   its outputs         on a wine without the host's DejaVu: a sheet exported through the window
+#                       embeds the program's own face and keeps every digit; a two-row list
+#                       typed in, saved, reopened from the command line and exported as a
+#                       workbook and a book reads back right on this side
 #   the installer       silent install into Program Files (files, Start-menu entry, the .qlist
 #                       registration), silent uninstall removing exactly those
 #
@@ -10,6 +14,7 @@
 # with DISPLAY (an X server, for example Xvfb) and WINEPREFIX (a 64-bit prefix) set.
 set -euo pipefail
 
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 out=$1
 version=$2
 triplet=x86_64-w64-mingw32
@@ -242,6 +247,195 @@ test_installer() {
 }
 
 
+# ---------------------------------------------------------------------------------------------
+# The window's outputs on a Windows without DejaVu: a prefix of its own whose fontconfig sees
+# Noto's CJK faces alone, so wine never learns of the host's DejaVu and the sheet's Latin face can
+# only be the one built into the program. The program is driven with the keyboard as a user
+# would, and a click activates a window where no window manager does; wine's own file dialogs
+# are given the full Windows path in place of the name they offer (they do not select it).
+
+# The first viewable top-level window whose title matches the extended regex, if there is one.
+window_titled() {
+  local id
+  for id in $(xwininfo -root -children 2>/dev/null | want=$1 awk '
+      { title = $0; sub(/^[^"]*"/, "", title); sub(/".*$/, "", title) }
+      title ~ ENVIRON["want"] { print $1 }'); do
+    if xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# Waits up to a minute for a window titled so; prints its id.
+wait_window() {
+  local title=$1 id _
+  for _ in $(seq 300); do
+    id=$(window_titled "$title") && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}
+
+wait_file() {
+  local _
+  for _ in $(seq 300); do
+    [[ -s "$1" ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# In wine's open or save dialog (titled $1): the full Windows path of $2 typed over the offered
+# name, then Enter.
+answer_file_dialog() {
+  local dialog windows_path
+  dialog=$(wait_window "^$1\$") || return 1
+  windows_path=$(winepath -w "$2" 2>/dev/null) || return 1
+  sleep 1
+  xdo windowfocus "$dialog" 2>/dev/null || true
+  xdo key End shift+Home || return 1
+  xdo type --delay 40 "$windows_path" || return 1
+  xdo key Return
+}
+
+test_window_outputs() {
+  say "The sheet and the quantity list through the window, wine without the host's DejaVu"
+  local folder=$test_dir/desk exe=$unpacked/$name/qelvaro.exe
+  local main_window list_window pid status=0
+  rm -rf "$folder"
+  mkdir -p "$folder/fontconfig"
+  cat >"$folder/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/opentype/noto</dir>
+  <cachedir>$folder/fontconfig</cachedir>
+</fontconfig>
+EOF
+  (
+    export WINEPREFIX=$test_dir/wine-cjk-only FONTCONFIG_FILE=$folder/fonts.conf
+    trap 'timeout 30 wineserver -k 2>/dev/null || true' EXIT
+    if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+      timeout 300 wineboot -i >"$folder/wineboot.log" 2>&1 || fail "wineboot -i for the CJK-only prefix"
+      timeout 120 wineserver -w || true
+    fi
+    # Every run starts as a first start: no remembered folders, header or list.
+    timeout 60 wine reg delete 'HKCU\Software\Qelvaro' /f >/dev/null 2>&1 || true
+    local shots=0
+    snap() { shots=$((shots + 1)); timeout 20 xwd -silent -root | convert xwd:- "$folder/$shots-$1.png" || true; }
+    trouble() { snap failed; fail "$1 (screenshots and log in $folder)"; }
+
+    # Started from another folder: the sheet's diagram must still be found beside the program.
+    (cd "$folder" && exec timeout 600 wine "$exe") >"$folder/program.log" 2>&1 &
+    pid=$!
+    main_window=$(wait_window '^Qelvaro$') || trouble "no main window within a minute"
+    sleep 3
+    xdo windowfocus --sync "$main_window" 2>/dev/null || true
+
+    # 长方体 1200 × 3400 × 5600 mm, computed, then its sheet exported with an empty header.
+    xdo key --delay 300 Tab Down || trouble "xdotool could not send keys"
+    sleep 2
+    xdo type --delay 80 1200 && xdo key Tab && xdo type --delay 80 3400 && xdo key Tab &&
+      xdo type --delay 80 5600 && xdo key Return || trouble "typing the dimensions"
+    sleep 2
+    snap computed
+    xdo key ctrl+s || trouble "Ctrl+S"
+    wait_window '^计算书$' >/dev/null || trouble "Ctrl+S showed no header dialog"
+    sleep 1
+    xdo key Return
+    answer_file_dialog 导出计算书 "$folder/sheet.pdf" || trouble "the sheet's save dialog"
+    wait_file "$folder/sheet.pdf" || trouble "the sheet was not written"
+
+    # The list: this cuboid, 3 of water (1000 kg/m³, one above 无 at the end of the materials)...
+    xdo key ctrl+l || trouble "Ctrl+L"
+    wait_window '^加入工程量清单$' >/dev/null || trouble "Ctrl+L showed no dialog"
+    sleep 1
+    xdo type --delay 80 KZ-1 && xdo key Tab ctrl+a && xdo type 3 && xdo key Tab Tab Up Tab &&
+      snap first-row && xdo key Return || trouble "the first row's dialog"
+    list_window=$(wait_window '^未命名\* - 工程量清单 - Qelvaro$') || trouble "no list window"
+    sleep 1
+    # ...and 2 of 1000 × 2000 × 3000 mm brickwork (1800 kg/m³, the material above water, which
+    # the dialog now offers first), typed over the dimensions in the main window, activated by a
+    # click on its caption.
+    xdo mousemove --window "$main_window" 60 20 click 1 || trouble "clicking the main window"
+    sleep 1
+    xdo key shift+Tab shift+Tab && xdo type --delay 80 1000 && xdo key Tab &&
+      xdo type --delay 80 2000 && xdo key Tab && xdo type --delay 80 3000 && xdo key Return ||
+      trouble "typing the second dimensions"
+    sleep 2
+    xdo key ctrl+l || trouble "Ctrl+L"
+    wait_window '^加入工程量清单$' >/dev/null || trouble "the second Ctrl+L showed no dialog"
+    sleep 1
+    xdo type --delay 80 KZ-2 && xdo key Tab ctrl+a && xdo type 2 && xdo key Tab Tab Up Tab &&
+      snap second-row && xdo key Return || trouble "the second row's dialog"
+    sleep 2
+    xdo mousemove --window "$list_window" 400 10 click 1 2>/dev/null || true
+    sleep 1
+    snap two-rows
+    xdo key ctrl+s || trouble "Ctrl+S in the list"
+    answer_file_dialog 保存工程量清单 "$folder/list.qlist" || trouble "the list's save dialog"
+    wait_file "$folder/list.qlist" || trouble "the list was not saved"
+    wait_window '^list\.qlist - 工程量清单 - Qelvaro$' >/dev/null || trouble "the list window does not name its file"
+    xdo key ctrl+w
+    sleep 1
+    xdo mousemove --window "$main_window" 60 20 click 1 2>/dev/null || true
+    xdo key alt+F4
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+    kill -0 "$pid" 2>/dev/null && { kill "$pid"; trouble "the program did not end when its windows were closed"; }
+    wait "$pid" || status=$?
+    ((status == 0)) || trouble "qelvaro.exe ended with status $status"
+
+    # The list given on the command line opens in its window; from it the workbook and the book.
+    (cd "$folder" && exec timeout 600 wine "$exe" "$(winepath -w "$folder/list.qlist")") \
+      >>"$folder/program.log" 2>&1 &
+    pid=$!
+    main_window=$(wait_window '^Qelvaro$') || trouble "no main window for the list given on the command line"
+    list_window=$(wait_window '^list\.qlist - 工程量清单 - Qelvaro$') || trouble "the list given on the command line did not open"
+    sleep 3
+    xdo mousemove --window "$list_window" 400 10 click 1 2>/dev/null || true
+    sleep 1
+    snap reopened
+    xdo key alt+f && sleep 1 && xdo key x || trouble "the File menu's Excel entry"
+    answer_file_dialog '导出 Excel 工作簿' "$folder/list.xlsx" || trouble "the workbook's save dialog"
+    wait_file "$folder/list.xlsx" || trouble "the workbook was not written"
+    sleep 2
+    xdo key ctrl+e || trouble "Ctrl+E"
+    answer_file_dialog 导出计算书 "$folder/book.pdf" || trouble "the book's save dialog"
+    wait_file "$folder/book.pdf" || trouble "the book was not written"
+    sleep 3
+    snap exported
+    xdo key ctrl+w
+    sleep 1
+    xdo mousemove --window "$main_window" 60 20 click 1 2>/dev/null || true
+    xdo key alt+F4
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+    kill -0 "$pid" 2>/dev/null && { kill "$pid"; trouble "the program with the list did not end when its windows were closed"; }
+    status=0
+    wait "$pid" || status=$?
+    ((status == 0)) || trouble "qelvaro.exe with the list ended with status $status"
+    ! grep -il dejavu "$WINEPREFIX"/*.reg >/dev/null || fail "wine saw the host's DejaVu in $WINEPREFIX"
+  ) || exit 1
+
+  # Read back on this side: the sheet names the built-in face and holds every digit...
+  local fonts lines
+  fonts=$(pdffonts "$folder/sheet.pdf") || fail "pdffonts cannot read the sheet"
+  grep -E '^([A-Z]{6}\+)?DejaVuSerif' <<<"$fonts" >/dev/null ||
+    fail "the sheet does not embed the program's DejaVu Serif: $fonts"
+  lines=$(pdftotext -layout "$folder/sheet.pdf" - | tr -d ' ') || fail "pdftotext cannot read the sheet"
+  local needle
+  for needle in a=1200 b=3400 h=5600 长方体的体积V=22848000000.000 长方体的表面积S=59680000.000 \
+    长方体的侧表面积S1=51520000.000 'V=a×b×h=1200×3400×5600=22848000000.000'; do
+    grep -F -- "$needle" <<<"$lines" >/dev/null || fail "the sheet's text has no $needle"
+  done
+  echo "sheet: $(grep -E 'DejaVuSerif' <<<"$fonts" | awk '{ print $1 }' | paste -sd ' ') embedded, every digit in its text"
+  # ...and the list file, the workbook and the book hold both rows as worked by hand.
+  /usr/bin/python3 "$repo/tests/windows/read_back.py" "$folder/list.qlist" "$folder/list.xlsx" \
+    "$folder/book.pdf" || fail "the list's files read back wrong (screenshots in $folder)"
+}
+
 test_program_file
 test_smoke
+test_window_outputs
 test_installer
