@@ -65,10 +65,15 @@ make_cache() {
 # ---------------------------------------------------------------------------------------------
 # Qt for Windows
 
-# Configure options of the cross-built qtbase: release, shared (separate DLLs keep the LGPL simple),
-# no OpenGL, and only the modules the program uses; the third-party libraries come bundled.
+# Configure options of the cross-built qtbase: release at -O2 everywhere (Qt would build Core and
+# Gui at -O3, which takes longer to compile and gains the program nothing it would notice), no
+# debug information, shared (separate DLLs keep the LGPL simple), no OpenGL, and only the modules
+# the program uses; the third-party libraries come bundled, and moc, rcc and uic are the host's.
 qt_options=(
   -DCMAKE_BUILD_TYPE=Release
+  -DQT_USE_DEFAULT_CMAKE_OPTIMIZATION_FLAGS=ON
+  "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
+  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
   -DBUILD_SHARED_LIBS=ON
   -DQT_BUILD_EXAMPLES=OFF
   -DQT_BUILD_TESTS=OFF
