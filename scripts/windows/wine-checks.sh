@@ -300,6 +300,14 @@ answer_file_dialog() {
   xdo key Return
 }
 
+# Raises a window and clicks at a harmless place in it (a caption, an empty stretch of the menu
+# bar): with no window manager, that is how it becomes the active one.
+activate() {
+  xdo windowraise "$1" || return 1
+  sleep 0.5
+  xdo mousemove --window "$1" "$2" "$3" click 1
+}
+
 test_window_outputs() {
   say "The sheet and the quantity list through the window, wine without the host's DejaVu"
   local folder=$test_dir/desk exe=$unpacked/$name/qelvaro.exe
@@ -321,8 +329,10 @@ EOF
       timeout 300 wineboot -i >"$folder/wineboot.log" 2>&1 || fail "wineboot -i for the CJK-only prefix"
       timeout 120 wineserver -w || true
     fi
-    # Every run starts as a first start: no remembered folders, header or list.
+    # Every run starts as a first start: no remembered folders or header, and no copy of a list
+    # that an interrupted run left behind to be recovered.
     timeout 60 wine reg delete 'HKCU\Software\Qelvaro' /f >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/{Roaming,Local}/Qelvaro
     local shots=0
     snap() { shots=$((shots + 1)); timeout 20 xwd -silent -root | convert xwd:- "$folder/$shots-$1.png" || true; }
     trouble() { snap failed; fail "$1 (screenshots and log in $folder)"; }
@@ -357,9 +367,9 @@ EOF
     list_window=$(wait_window '^未命名\* - 工程量清单 - Qelvaro$') || trouble "no list window"
     sleep 1
     # ...and 2 of 1000 × 2000 × 3000 mm brickwork (1800 kg/m³, the material above water, which
-    # the dialog now offers first), typed over the dimensions in the main window, activated by a
-    # click on its caption.
-    xdo mousemove --window "$main_window" 60 20 click 1 || trouble "clicking the main window"
+    # the dialog now offers first), typed over the dimensions in the main window, raised and
+    # activated by a click on its caption.
+    activate "$main_window" 60 20 || trouble "activating the main window"
     sleep 1
     xdo key shift+Tab shift+Tab && xdo type --delay 80 1000 && xdo key Tab &&
       xdo type --delay 80 2000 && xdo key Tab && xdo type --delay 80 3000 && xdo key Return ||
@@ -371,7 +381,7 @@ EOF
     xdo type --delay 80 KZ-2 && xdo key Tab ctrl+a && xdo type 2 && xdo key Tab Tab Up Tab &&
       snap second-row && xdo key Return || trouble "the second row's dialog"
     sleep 2
-    xdo mousemove --window "$list_window" 400 10 click 1 2>/dev/null || true
+    activate "$list_window" 400 10 2>/dev/null || true
     sleep 1
     snap two-rows
     xdo key ctrl+s || trouble "Ctrl+S in the list"
@@ -380,7 +390,7 @@ EOF
     wait_window '^list\.qlist - 工程量清单 - Qelvaro$' >/dev/null || trouble "the list window does not name its file"
     xdo key ctrl+w
     sleep 1
-    xdo mousemove --window "$main_window" 60 20 click 1 2>/dev/null || true
+    activate "$main_window" 60 20 2>/dev/null || true
     xdo key alt+F4
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
     kill -0 "$pid" 2>/dev/null && { kill "$pid"; trouble "the program did not end when its windows were closed"; }
@@ -394,7 +404,7 @@ EOF
     main_window=$(wait_window '^Qelvaro$') || trouble "no main window for the list given on the command line"
     list_window=$(wait_window '^list\.qlist - 工程量清单 - Qelvaro$') || trouble "the list given on the command line did not open"
     sleep 3
-    xdo mousemove --window "$list_window" 400 10 click 1 2>/dev/null || true
+    activate "$list_window" 400 10 2>/dev/null || true
     sleep 1
     snap reopened
     xdo key alt+f && sleep 1 && xdo key x || trouble "the File menu's Excel entry"
@@ -408,7 +418,7 @@ EOF
     snap exported
     xdo key ctrl+w
     sleep 1
-    xdo mousemove --window "$main_window" 60 20 click 1 2>/dev/null || true
+    activate "$main_window" 60 20 2>/dev/null || true
     xdo key alt+F4
     for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
     kill -0 "$pid" 2>/dev/null && { kill "$pid"; trouble "the program with the list did not end when its windows were closed"; }
