@@ -20,10 +20,6 @@ QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QString SolidName(geometry::TSolidKind kind) {
-  return FromUtf8(geometry::SolidCatalog::InfoOf(kind).DisplayName);
-}
-
 QString WithSeparator(QString number) {
   return number.replace(u'.', QString::fromStdString(geometry::DecimalSeparator()));
 }

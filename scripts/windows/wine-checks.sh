@@ -56,16 +56,23 @@ test_program_file() {
   echo "qelvaro.exe: window program with resources, version $version, two icons"
 }
 
-# The mapped top-level window titled "Qelvaro", if there is one.
-qelvaro_window() {
+# The first viewable top-level window whose title matches the extended regex, if there is one.
+window_titled() {
   local id
-  for id in $(xwininfo -root -children 2>/dev/null | awk '/ "Qelvaro"/ { print $1 }'); do
+  for id in $(xwininfo -root -children 2>/dev/null | want=$1 awk '
+      { title = $0; sub(/^[^"]*"/, "", title); sub(/".*$/, "", title) }
+      title ~ ENVIRON["want"] { print $1 }'); do
     if xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; then
       echo "$id"
       return 0
     fi
   done
   return 1
+}
+
+# The main window, titled "Qelvaro", if it is there.
+qelvaro_window() {
+  window_titled '^Qelvaro$'
 }
 
 # X tools get a time limit each: a wait for a window or the focus must never hang the build.
@@ -253,20 +260,6 @@ test_installer() {
 # only be the one built into the program. The program is driven with the keyboard as a user
 # would, and a click activates a window where no window manager does; wine's own file dialogs
 # are given the full Windows path in place of the name they offer (they do not select it).
-
-# The first viewable top-level window whose title matches the extended regex, if there is one.
-window_titled() {
-  local id
-  for id in $(xwininfo -root -children 2>/dev/null | want=$1 awk '
-      { title = $0; sub(/^[^"]*"/, "", title); sub(/".*$/, "", title) }
-      title ~ ENVIRON["want"] { print $1 }'); do
-    if xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable"; then
-      echo "$id"
-      return 0
-    fi
-  done
-  return 1
-}
 
 # Waits up to a minute for a window titled so; prints its id.
 wait_window() {
