@@ -329,6 +329,20 @@ EOF
     local shots=0
     snap() { shots=$((shots + 1)); timeout 20 xwd -silent -root | convert xwd:- "$folder/$shots-$1.png" || true; }
     trouble() { snap failed; fail "$1 (screenshots and log in $folder)"; }
+    # Ctrl+W closes the list window (saved, so it asks nothing), Alt+F4 the main window; the
+    # program must then end, with status 0.
+    close_program() {
+      local _
+      status=0
+      xdo key ctrl+w
+      sleep 1
+      activate "$main_window" 60 20 2>/dev/null || true
+      xdo key alt+F4
+      for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+      kill -0 "$pid" 2>/dev/null && { kill "$pid"; trouble "the program did not end when its windows were closed"; }
+      wait "$pid" || status=$?
+      ((status == 0)) || trouble "qelvaro.exe ended with status $status"
+    }
 
     # Started from another folder: the sheet's diagram must still be found beside the program.
     (cd "$folder" && exec timeout 600 wine "$exe") >"$folder/program.log" 2>&1 &
@@ -381,14 +395,7 @@ EOF
     answer_file_dialog 保存工程量清单 "$folder/list.qlist" || trouble "the list's save dialog"
     wait_file "$folder/list.qlist" || trouble "the list was not saved"
     wait_window '^list\.qlist - 工程量清单 - Qelvaro$' >/dev/null || trouble "the list window does not name its file"
-    xdo key ctrl+w
-    sleep 1
-    activate "$main_window" 60 20 2>/dev/null || true
-    xdo key alt+F4
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-    kill -0 "$pid" 2>/dev/null && { kill "$pid"; trouble "the program did not end when its windows were closed"; }
-    wait "$pid" || status=$?
-    ((status == 0)) || trouble "qelvaro.exe ended with status $status"
+    close_program
 
     # The list given on the command line opens in its window; from it the workbook and the book.
     (cd "$folder" && exec timeout 600 wine "$exe" "$(winepath -w "$folder/list.qlist")") \
@@ -409,15 +416,7 @@ EOF
     wait_file "$folder/book.pdf" || trouble "the book was not written"
     sleep 3
     snap exported
-    xdo key ctrl+w
-    sleep 1
-    activate "$main_window" 60 20 2>/dev/null || true
-    xdo key alt+F4
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-    kill -0 "$pid" 2>/dev/null && { kill "$pid"; trouble "the program with the list did not end when its windows were closed"; }
-    status=0
-    wait "$pid" || status=$?
-    ((status == 0)) || trouble "qelvaro.exe with the list ended with status $status"
+    close_program
     ! grep -il dejavu "$WINEPREFIX"/*.reg >/dev/null || fail "wine saw the host's DejaVu in $WINEPREFIX"
   ) || exit 1
 
