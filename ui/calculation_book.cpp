@@ -19,7 +19,6 @@
 #include "ui/list_table_model.h"
 #include "ui/pdf_text_repair.h"
 #include "ui/shown_text.h"
-#include "ui/toolkit/bitmap_file.h"
 #include "ui/toolkit/data_folder.h"
 #include "ui/toolkit/fonts.h"
 
@@ -94,8 +93,7 @@ const QImage& TBookDiagrams::Of(const geometry::TSolidInfo& solid) {
   const auto found = loaded_.find(solid.Kind);
   if (found != loaded_.end()) return found->second;
   return loaded_
-      .emplace(solid.Kind, toolkit::LoadBitmapFile(QString::fromStdString(solid.DiagramFile),
-                                                   toolkit::DataFolder()))
+      .emplace(solid.Kind, toolkit::LoadDataBitmap(QString::fromStdString(solid.DiagramFile)))
       .first->second;
 }
 

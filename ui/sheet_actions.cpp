@@ -9,7 +9,6 @@
 
 #include "ui/sheet_header_dialog.h"
 #include "ui/shown_text.h"
-#include "ui/toolkit/bitmap_file.h"
 #include "ui/toolkit/data_folder.h"
 #include "ui/toolkit/guarded_connect.h"
 #include "ui/toolkit/platform_seams.h"
@@ -129,8 +128,7 @@ std::optional<TSheetContent> TSheetActions::makeSheet() {
   const std::optional<TSheetComputation> computed = compute_();
   if (!computed) return std::nullopt;
   const QImage diagram =
-      toolkit::LoadBitmapFile(QString::fromStdString(computed->Solid->DiagramFile),
-                             toolkit::DataFolder());
+      toolkit::LoadDataBitmap(QString::fromStdString(computed->Solid->DiagramFile));
   TSheetHeader header = RememberedSheetHeader();
   if (!SheetHeaderQuestion()(window_, header)) return std::nullopt;
   header = CleanSheetHeader(header);

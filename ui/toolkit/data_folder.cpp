@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+#include "ui/toolkit/bitmap_file.h"
+
 namespace toolkit {
 
 QString DataFolder() {
@@ -11,6 +13,10 @@ QString DataFolder() {
 #else
   return QString();
 #endif
+}
+
+QImage LoadDataBitmap(const QString& fileName) {
+  return LoadBitmapFile(fileName, DataFolder());
 }
 
 }  // namespace toolkit

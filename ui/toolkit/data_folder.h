@@ -1,6 +1,7 @@
 // The folder the program's data files (the diagram bitmaps) are read from.
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 namespace toolkit {
@@ -10,5 +11,9 @@ namespace toolkit {
 // Elsewhere an empty path, meaning the working directory: the Linux launcher changes into the
 // installed data folder before it starts the program.
 QString DataFolder();
+
+// One of the program's own bitmaps (a solid's diagram), read from DataFolder(); throws as
+// LoadBitmapFile does.
+QImage LoadDataBitmap(const QString& fileName);
 
 }  // namespace toolkit

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-#include "ui/toolkit/bitmap_file.h"
 #include "ui/toolkit/data_folder.h"
 
 namespace toolkit {
@@ -10,7 +9,7 @@ namespace toolkit {
 TImageBox::TImageBox(QWidget* parent) : QWidget(parent) {}
 
 void TImageBox::loadFromFile(const QString& fileName) {
-  setPicture(LoadBitmapFile(fileName, DataFolder()));
+  setPicture(LoadDataBitmap(fileName));
 }
 
 void TImageBox::setPicture(const QImage& picture) {
