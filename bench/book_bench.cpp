@@ -15,7 +15,7 @@
 #include <string>
 
 #include "takeoff/quantity_list.h"
-#include "ui/calculation_book.h"
+#include "ui/sheet/calculation_book.h"
 
 #ifdef __linux__
 #include <sys/resource.h>

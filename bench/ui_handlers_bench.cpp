@@ -8,8 +8,8 @@
 #include <QString>
 
 #include "geometry/solid_catalog.h"
-#include "ui/Unit1.h"
-#include "ui/startup.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/startup.h"
 #include "ui/toolkit/application.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "takeoff/list_file.h"
-#include "ui/list_recovery.h"
-#include "ui/list_settings.h"
-#include "ui/list_table_model.h"
-#include "ui/list_window.h"
-#include "ui/startup.h"
+#include "ui/list/list_recovery.h"
+#include "ui/list/list_settings.h"
+#include "ui/list/list_table_model.h"
+#include "ui/list/list_window.h"
+#include "ui/main_window/startup.h"
 #include "ui/toolkit/application.h"
 
 #ifdef __linux__

@@ -1,6 +1,6 @@
 // The words in which a computation's failure reaches the user, the same in the window's boxes,
 // on the sheet, in the quantity list and on the command line. Plain C++ without the rest of the
-// core, so the window toolkit's error box applies the same rule to any failure.
+// core, so the program's start-up hands the same rule to the error box for any failure.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // Start-up: the application object, then the windows and the event loop.
-#include "ui/list_command_line.h"
-#include "ui/startup.h"
+#include "ui/main_window/list_command_line.h"
+#include "ui/main_window/startup.h"
 #include "ui/toolkit/application.h"
 
 int main(int argc, char* argv[]) {

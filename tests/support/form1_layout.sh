@@ -1,7 +1,7 @@
-# Reads tests/ui/form1_layout.txt for the end-to-end scripts; source it, then call
+# Reads tests/ui/main_window/form1_layout.txt for the end-to-end scripts; source it, then call
 #   form1_place NAME   prints "left top width height" as listed (inside the container)
 #   form1_client NAME  prints "left top width height" in the window's client area
-form1_layout_file="$(dirname "${BASH_SOURCE[0]}")/../ui/form1_layout.txt"
+form1_layout_file="$(dirname "${BASH_SOURCE[0]}")/../ui/main_window/form1_layout.txt"
 
 form1_place() {
   awk -v name="$1" '$1 == name { print $3, $4, $5, $6; found = 1 } END { exit !found }' \

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "test_registry.h"
-#include "ui/sheet_actions.h"
-#include "ui/startup.h"
+#include "ui/main_window/startup.h"
+#include "ui/sheet/sheet_actions.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/qt_translations.h"
 

@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/main_window/about_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/toolkit/line_memo.h"
 #include "ui/toolkit/platform_seams.h"
 

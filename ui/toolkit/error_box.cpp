@@ -2,23 +2,38 @@
 
 #include <QApplication>
 #include <exception>
+#include <utility>
 
-#include "geometry/failure_text.h"
 #include "ui/toolkit/application.h"
 #include "ui/toolkit/platform_seams.h"
 
 namespace toolkit {
 
-QString ErrorBoxText(std::string_view message) {
-  return QString::fromStdString(geometry::ErrorBoxMessage(message));
+namespace {
+
+TFailureWording& FailureWording() {
+  static TFailureWording wording;
+  return wording;
 }
 
-void ShowErrorBox(std::string_view message) {
+}  // namespace
+
+void SetFailureWording(TFailureWording wording) {
+  FailureWording() = std::move(wording);
+}
+
+QString ErrorBoxText(std::string_view message) {
+  const TFailureWording& wording = FailureWording();
+  if (wording) return wording(message);
+  return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+}
+
+void ShowErrorBox(const QString& text) {
   PlatformSeams().ShowMessageBox({
       .Owner = QApplication::activeWindow(),
       .Icon = QMessageBox::Critical,
       .Caption = TApplication::Title(),
-      .Text = ErrorBoxText(message),
+      .Text = text,
   });
 }
 
@@ -26,7 +41,7 @@ void RunGuarded(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
+    ShowErrorBox(ErrorBoxText(error.what()));
   }
 }
 

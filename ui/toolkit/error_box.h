@@ -8,15 +8,20 @@
 
 namespace toolkit {
 
-// The message as the box shows it, ended by the rule the whole program words failures by
-// (geometry/failure_text.h).
+// How a failure's message is worded before the box shows it. The application installs its own
+// rule at start-up; until then a message is shown as it is.
+using TFailureWording = std::function<QString(std::string_view message)>;
+void SetFailureWording(TFailureWording wording);
+
+// The message as the box shows it, worded by the installed rule.
 QString ErrorBoxText(std::string_view message);
 
-// The stop-icon box with the application title as caption and one OK button, modal to every
-// window of the program.
-void ShowErrorBox(std::string_view message);
+// The stop-icon box with the application title as caption, `text` as it is and one OK button,
+// modal to every window of the program.
+void ShowErrorBox(const QString& text);
 
-// Runs one event handler; a std::exception escaping it is shown in the error box.
+// Runs one event handler; a std::exception escaping it is shown in the error box, worded by the
+// installed rule.
 void RunGuarded(const std::function<void()>& handler);
 
 }  // namespace toolkit

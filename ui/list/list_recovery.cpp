@@ -1,0 +1,98 @@
+#include "ui/list/list_recovery.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <algorithm>
+
+namespace {
+
+QString LockPathOf(const QString& copyPath) {
+  return copyPath + QStringLiteral(".lock");
+}
+QString ListFilePathOf(const QString& copyPath) {
+  return copyPath + QStringLiteral(".file");
+}
+
+bool WriteWhole(const QString& path, const QByteArray& bytes, QString& error) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    error = file.errorString();
+    file.cancelWriting();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString& TListRecovery::FolderOverride() {
+  static QString folder;
+  return folder;
+}
+
+QString TListRecovery::Folder() {
+  if (!FolderOverride().isEmpty()) {
+    QDir().mkpath(FolderOverride());
+    return FolderOverride();
+  }
+  QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (base.isEmpty()) base = QDir::home().filePath(QStringLiteral(".qelvaro"));
+  const QString folder = QDir(base).filePath(QStringLiteral("recovery"));
+  QDir().mkpath(folder);
+  return folder;
+}
+
+TListRecovery::TListRecovery() {
+  // The process id and the time keep two sessions, and two lists of one session, apart.
+  static int serial = 0;
+  const QString name = QStringLiteral("list-%1-%2-%3.qlist")
+                           .arg(QDateTime::currentMSecsSinceEpoch())
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(++serial);
+  path_ = QDir(Folder()).filePath(name);
+  lock_ = std::make_unique<QLockFile>(LockPathOf(path_));
+  lock_->setStaleLockTime(0);  // a running session's lock never goes stale by age
+  lock_->tryLock(0);
+}
+
+TListRecovery::~TListRecovery() = default;
+
+bool TListRecovery::write(const QByteArray& bytes, const QString& listFile, QString& error) {
+  if (!WriteWhole(ListFilePathOf(path_), listFile.toUtf8(), error)) return false;
+  return WriteWhole(path_, bytes, error);
+}
+
+void TListRecovery::remove() {
+  QFile::remove(path_);
+  QFile::remove(ListFilePathOf(path_));
+}
+
+std::vector<TListRecovery::TOrphan> TListRecovery::Orphans() {
+  QDir folder(Folder());
+  std::vector<TOrphan> orphans;
+  const QFileInfoList copies =
+      folder.entryInfoList({QStringLiteral("list-*.qlist")}, QDir::Files, QDir::Time);
+  for (const QFileInfo& copy : copies) {
+    // A lock that can be taken belongs to nobody: its session is gone.
+    QLockFile lock(LockPathOf(copy.filePath()));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) continue;
+    lock.unlock();
+    QFile listFile(ListFilePathOf(copy.filePath()));
+    QString listFilePath;
+    if (listFile.open(QIODevice::ReadOnly)) listFilePath = QString::fromUtf8(listFile.readAll());
+    orphans.push_back({copy.filePath(), listFilePath});
+  }
+  return orphans;
+}
+
+void TListRecovery::Discard(const QString& copyPath) {
+  QFile::remove(copyPath);
+  QFile::remove(ListFilePathOf(copyPath));
+  QFile::remove(LockPathOf(copyPath));
+}

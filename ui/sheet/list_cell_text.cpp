@@ -1,0 +1,77 @@
+#include "ui/sheet/list_cell_text.h"
+
+#include "geometry/calc_frame.h"
+#include "geometry/solid_catalog.h"
+#include "takeoff/dimension_text.h"
+#include "takeoff/units.h"
+
+namespace {
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+QString WithSeparator(QString number) {
+  return number.replace(u'.', QString::fromStdString(geometry::DecimalSeparator()));
+}
+
+// A loss factor as typed usually: at least two decimals ("1.00", "1.02"), more when it has them.
+QString LossFactorText(double factor) {
+  QString text = QString::number(factor, 'f', 2);
+  if (text.toDouble() != factor) text = QString::number(factor, 'g', 15);
+  return WithSeparator(text);
+}
+
+QString DensityText(const std::optional<double>& density) {
+  return density ? WithSeparator(QString::number(*density, 'g', 15)) : QStringLiteral("无");
+}
+
+}  // namespace
+
+QString ListNumber(long double value) {
+  return FromUtf8(geometry::FormatResult(static_cast<double>(value)));
+}
+
+QString ListCellText(const takeoff::TRow& row, int column) {
+  const takeoff::TRowInput& input = row.Input;
+  const takeoff::TRowResult& result = row.Result;
+  const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(input.Solid);
+  switch (column) {
+    case lcElement:
+      return FromUtf8(input.Element);
+    case lcSolid:
+      return FromUtf8(solid.DisplayName);
+    case lcDimensions:
+      return FromUtf8(takeoff::DimensionText(solid, input.Texts, input.Unit));
+    case lcUnit:
+      return FromUtf8(std::string(takeoff::UnitName(input.Unit)));
+    case lcCount:
+      return QString::number(input.Count);
+    case lcLossFactor:
+      return LossFactorText(input.LossFactor);
+    case lcMaterial:
+      return FromUtf8(input.Material);
+    case lcDensity:
+      return DensityText(input.Density);
+    case lcNote:
+      return FromUtf8(input.Note);
+    default:
+      break;
+  }
+  // The results: a failing row shows why in place of its volume, and nothing else.
+  if (!result.Computed()) return column == lcUnitVolume ? FromUtf8(result.FailureText) : QString();
+  switch (column) {
+    case lcUnitVolume:
+      return ListNumber(result.UnitVolume);
+    case lcVolume:
+      return ListNumber(result.VolumeSubtotal);
+    case lcUnitArea:
+      return result.UnitArea ? ListNumber(*result.UnitArea) : QString();
+    case lcArea:
+      return result.UnitArea ? ListNumber(result.AreaSubtotal) : QString();
+    case lcMass:
+      return result.Mass ? ListNumber(*result.Mass) : QString();
+    default:
+      return {};
+  }
+}

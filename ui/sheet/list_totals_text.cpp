@@ -1,0 +1,28 @@
+#include "ui/sheet/list_totals_text.h"
+
+#include <QStringList>
+
+#include "ui/sheet/list_cell_text.h"
+
+QString ListTotalsText(const takeoff::TTotals& totals) {
+  QStringList lines;
+  for (const takeoff::TMaterialTotal& material : totals.PerMaterial) {
+    QString line = QStringLiteral("%1：体积合计 %2 m³")
+                       .arg(QString::fromStdString(material.Material), ListNumber(material.Volume));
+    line += material.HasMass ? QStringLiteral("，质量合计 %1 t").arg(ListNumber(material.Mass))
+                             : QStringLiteral("，不计质量");
+    lines << line;
+  }
+  lines << QStringLiteral("总计：体积合计 %1 m³，质量合计 %2 t，面积合计 %3 m²")
+               .arg(ListNumber(totals.Volume), ListNumber(totals.Mass), ListNumber(totals.Area));
+  QString rows =
+      QStringLiteral("共 %1 行，计入合计 %2 行").arg(totals.Rows).arg(totals.ComputedRows);
+  if (totals.SuspiciousRows > 0)
+    rows += QStringLiteral("（其中 %1 行体积为零或负数，已标出）").arg(totals.SuspiciousRows);
+  else
+    rows += QStringLiteral("（其中标出的可疑行 0 行）");
+  if (totals.FailedRows > 0)
+    rows += QStringLiteral("，%1 行不能计算，不计入").arg(totals.FailedRows);
+  lines << rows;
+  return lines.join(u'\n');
+}
