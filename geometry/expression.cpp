@@ -82,9 +82,6 @@ char32_t LowerAscii(char32_t c) {
 bool IsDigit(char32_t c) {
   return c >= '0' && c <= '9';
 }
-bool IsLetter(char32_t c) {
-  return LowerAscii(c) >= 'a' && LowerAscii(c) <= 'z';
-}
 bool IsDecimalSign(char32_t c) {
   return c == '.' || c == ',' || c == 0x066B;
 }

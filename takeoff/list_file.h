@@ -20,7 +20,7 @@ namespace takeoff {
 
 inline constexpr std::string_view kListFileExtension = ".qlist";
 inline constexpr std::string_view kListFileMagic = "qelvaro-list";
-inline constexpr int kListFileVersion = 1;
+inline constexpr int kListFileVersion = 2;
 
 // What a reader accepts at most, so that any input keeps memory bounded: ten times the 10⁵
 // rows a long take-off has (a row takes about 650 bytes), and at most the file's own size in
@@ -29,6 +29,9 @@ inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 inline constexpr std::size_t kMaxFileBytes = 256u * 1024 * 1024;
 inline constexpr std::size_t kMaxRows = 1'000'000;
 inline constexpr std::size_t kMaxMaterials = 10'000;
+inline constexpr std::size_t kMaxQuantityUnits = 10'000;
+inline constexpr std::size_t kMaxSections = 100'000;
+inline constexpr std::size_t kMaxBillItems = 100'000;
 
 // Told now and then how far reading or writing has come (bytes when reading, rows when
 // writing); returning false cancels. `total` is 0 when the size is not known.

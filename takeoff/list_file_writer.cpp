@@ -48,7 +48,27 @@ void RowRecord(TRecordWriter& record, const TRowInput& input) {
   for (std::size_t slot = slots; slot < input.Texts.size(); ++slot) {
     if (!input.Texts[slot].empty()) slots = slot + 1;
   }
+  record.Field(input.QuantityUnit);
+  record.Field(input.Deduction ? "1" : "");
+  record.Field(input.Section);
+  record.Field(input.BillCode);
   for (std::size_t slot = 0; slot < slots; ++slot) record.Field(input.Texts[slot]);
+}
+
+void ExpressionRowRecord(TRecordWriter& record, const TRowInput& input) {
+  record.Start(kExpressionRow);
+  record.Field(input.Element);
+  record.Field(input.Expression);
+  record.Field(input.QuantityUnit);
+  record.Field(input.InMillimetres ? "mm" : "");
+  record.Field(std::to_string(input.Count));
+  record.Field(NumberText(input.LossFactor));
+  record.Field(input.Material);
+  record.Field(input.Density ? NumberText(*input.Density) : "");
+  record.Field(input.Deduction ? "1" : "");
+  record.Field(input.Section);
+  record.Field(input.BillCode);
+  record.Field(input.Note);
 }
 
 }  // namespace
@@ -82,13 +102,42 @@ bool WriteListFile(const TQuantityList& list, std::ostream& out, const TProgress
     record.Field(material.Density ? NumberText(*material.Density) : "");
     put();
   }
-  line = "# row 构件 形体 单位 数量 损耗系数 体积行 面积行 材料 密度 备注 尺寸…\n";
+  record.Start(kBillRounding);
+  record.Field(list.BillRounding() ? "1" : "0");
+  put();
+  for (const TQuantityUnit& unit : list.QuantityUnits()) {
+    record.Start(kQuantityUnit);
+    record.Field(unit.Name);
+    record.Field(std::to_string(unit.Decimals));
+    put();
+  }
+  for (const std::string& section : list.Sections()) {
+    record.Start(kSection);
+    record.Field(section);
+    put();
+  }
+  for (const TBillItem& item : list.BillItems()) {
+    record.Start(kBillItem);
+    record.Field(item.Code);
+    record.Field(item.Name);
+    record.Field(item.Features);
+    record.Field(item.Unit);
+    put();
+  }
+  line =
+      "# row 构件 形体 单位 数量 损耗系数 体积行 面积行 材料 密度 备注 计量单位 扣减 分部 项目编码 "
+      "尺寸…\n"
+      "# expr 构件 计算式 计量单位 mm 数量 损耗系数 材料 密度 扣减 分部 项目编码 备注\n";
   out.write(line.data(), static_cast<std::streamsize>(line.size()));
 
   const std::size_t rows = list.size();
   for (std::size_t i = 0; i < rows; ++i) {
     if (progress && i % kRowsPerReport == 0 && !progress(i, rows)) return false;
-    RowRecord(record, list.Row(i).Input);
+    const TRowInput& input = list.Row(i).Input;
+    if (input.Kind == TRowKind::Expression)
+      ExpressionRowRecord(record, input);
+    else
+      RowRecord(record, input);
     put();
     if (!out) return false;
   }

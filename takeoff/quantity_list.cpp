@@ -7,10 +7,16 @@
 
 namespace takeoff {
 
-TQuantityList::TQuantityList() : materials_(DefaultMaterials()) {}
+TQuantityList::TQuantityList() : materials_(DefaultMaterials()), units_(DefaultQuantityUnits()) {}
 
 TQuantityList::TQuantityList(const TQuantityList& other)
-    : header_(other.header_), materials_(other.materials_), tally_(other.tally_) {
+    : header_(other.header_),
+      materials_(other.materials_),
+      units_(other.units_),
+      billRounding_(other.billRounding_),
+      sections_(other.sections_),
+      billItems_(other.billItems_),
+      tally_(other.tally_) {
   rows_.reserve(other.rows_.size());
   for (const std::unique_ptr<TRow>& row : other.rows_)
     rows_.push_back(std::make_unique<TRow>(*row));
@@ -40,6 +46,149 @@ void TQuantityList::SetMaterials(std::vector<TMaterial> materials) {
   materials_ = std::move(materials);
 }
 
+void TQuantityList::SetQuantityUnits(std::vector<TQuantityUnit> units) {
+  if (const std::optional<std::string> problem = QuantityUnitTableProblem(units))
+    throw std::invalid_argument(*problem);
+  units_ = std::move(units);
+  ResetTotals();
+}
+
+void TQuantityList::SetBillRounding(bool on) {
+  billRounding_ = on;
+  ResetTotals();
+}
+
+const TQuantityUnit* TQuantityList::FindQuantityUnit(std::string_view name) const {
+  for (const TQuantityUnit& unit : units_) {
+    if (unit.Name == name) return &unit;
+  }
+  return nullptr;
+}
+
+int TQuantityList::Decimals(std::string_view unit) const {
+  return ShownDecimals(units_, unit, billRounding_);
+}
+
+namespace {
+
+std::optional<std::string> SectionNameProblem(const std::vector<std::string>& sections,
+                                              std::string_view name) {
+  if (name.empty()) return "分部名称不能为空";
+  if (std::find(sections.begin(), sections.end(), name) != sections.end())
+    return "分部“" + std::string(name) + "”已经存在";
+  return std::nullopt;
+}
+
+void ThrowIf(const std::optional<std::string>& problem) {
+  if (problem) throw std::invalid_argument(*problem);
+}
+
+}  // namespace
+
+void TQuantityList::SetSections(std::vector<std::string> sections) {
+  for (std::size_t i = 0; i < sections.size(); ++i)
+    ThrowIf(SectionNameProblem(std::vector<std::string>(sections.begin(), sections.begin() + i),
+                               sections[i]));
+  for (const std::unique_ptr<TRow>& row : rows_) {
+    if (!row->Input.Section.empty() &&
+        std::find(sections.begin(), sections.end(), row->Input.Section) == sections.end())
+      throw std::invalid_argument("分部“" + row->Input.Section + "”仍有行");
+  }
+  sections_ = std::move(sections);
+  ResetTotals();
+}
+
+void TQuantityList::AddSection(std::string name) {
+  ThrowIf(SectionNameProblem(sections_, name));
+  sections_.push_back(std::move(name));
+}
+
+void TQuantityList::RenameSection(std::string_view from, std::string to) {
+  const auto found = std::find(sections_.begin(), sections_.end(), from);
+  if (found == sections_.end()) throw std::invalid_argument("没有分部“" + std::string(from) + "”");
+  if (to == from) return;
+  ThrowIf(SectionNameProblem(sections_, to));
+  for (const std::unique_ptr<TRow>& row : rows_) {
+    if (row->Input.Section == from) row->Input.Section = to;
+  }
+  *found = std::move(to);
+  ResetTotals();
+}
+
+void TQuantityList::MoveSection(std::size_t from, std::size_t to) {
+  if (from >= sections_.size() || to >= sections_.size()) throw std::out_of_range("section index");
+  const auto first = sections_.begin();
+  if (from < to)
+    std::rotate(first + static_cast<std::ptrdiff_t>(from),
+                first + static_cast<std::ptrdiff_t>(from) + 1,
+                first + static_cast<std::ptrdiff_t>(to) + 1);
+  else if (to < from)
+    std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
+                first + static_cast<std::ptrdiff_t>(from) + 1);
+}
+
+void TQuantityList::RemoveSection(std::string_view name) {
+  const auto found = std::find(sections_.begin(), sections_.end(), name);
+  if (found == sections_.end()) throw std::invalid_argument("没有分部“" + std::string(name) + "”");
+  for (const std::unique_ptr<TRow>& row : rows_) {
+    if (row->Input.Section == name) row->Input.Section.clear();
+  }
+  sections_.erase(found);
+  ResetTotals();
+}
+
+void TQuantityList::SetBillItems(std::vector<TBillItem> items) {
+  ThrowIf(BillItemTableProblem(items));
+  for (const std::unique_ptr<TRow>& row : rows_) {
+    if (!row->Input.BillCode.empty() && !FindBillItem(items, row->Input.BillCode))
+      throw std::invalid_argument("清单项 " + row->Input.BillCode + " 仍有行");
+  }
+  billItems_ = std::move(items);
+  ResetTotals();
+}
+
+void TQuantityList::AddBillItem(TBillItem item) {
+  ThrowIf(BillItemProblem(item));
+  if (FindBillItem(billItems_, item.Code))
+    throw std::invalid_argument("项目编码 " + item.Code + " 出现了两次");
+  billItems_.push_back(std::move(item));
+}
+
+void TQuantityList::UpdateBillItem(std::string_view code, TBillItem item) {
+  const auto found = std::find_if(billItems_.begin(), billItems_.end(),
+                                  [&](const TBillItem& entry) { return entry.Code == code; });
+  if (found == billItems_.end()) throw std::invalid_argument("没有清单项 " + std::string(code));
+  ThrowIf(BillItemProblem(item));
+  if (item.Code != code && FindBillItem(billItems_, item.Code))
+    throw std::invalid_argument("项目编码 " + item.Code + " 出现了两次");
+  if (item.Code != code) {
+    for (const std::unique_ptr<TRow>& row : rows_) {
+      if (row->Input.BillCode == code) row->Input.BillCode = item.Code;
+    }
+  }
+  *found = std::move(item);
+  ResetTotals();
+}
+
+void TQuantityList::RemoveBillItem(std::string_view code) {
+  const auto found = std::find_if(billItems_.begin(), billItems_.end(),
+                                  [&](const TBillItem& entry) { return entry.Code == code; });
+  if (found == billItems_.end()) throw std::invalid_argument("没有清单项 " + std::string(code));
+  for (const std::unique_ptr<TRow>& row : rows_) {
+    if (row->Input.BillCode == code) row->Input.BillCode.clear();
+  }
+  billItems_.erase(found);
+  ResetTotals();
+}
+
+void TQuantityList::Register(const TRowInput& input) {
+  if (!input.Section.empty() &&
+      std::find(sections_.begin(), sections_.end(), input.Section) == sections_.end())
+    sections_.push_back(input.Section);
+  if (!input.BillCode.empty() && !FindBillItem(billItems_, input.BillCode))
+    billItems_.push_back(TBillItem{input.BillCode, "", "", input.QuantityUnit});
+}
+
 namespace {
 
 std::unique_ptr<TRow> MakeRow(TRowInput input) {
@@ -54,21 +203,23 @@ std::unique_ptr<TRow> MakeRow(TRowInput input) {
 void TQuantityList::Insert(std::size_t at, TRowInput input) {
   if (at > rows_.size()) throw std::out_of_range("row index");
   std::unique_ptr<TRow> row = MakeRow(std::move(input));
+  Register(row->Input);
   const auto place = rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
-  tally_.Count(**place, +1);
+  tally_.Count(*this, **place, +1);
 }
 
 void TQuantityList::Update(std::size_t at, TRowInput input) {
   if (at >= rows_.size()) throw std::out_of_range("row index");
   std::unique_ptr<TRow> row = MakeRow(std::move(input));
-  tally_.Count(*rows_[at], -1);
+  Register(row->Input);
+  tally_.Count(*this, *rows_[at], -1);
   rows_[at] = std::move(row);
-  tally_.Count(*rows_[at], +1);
+  tally_.Count(*this, *rows_[at], +1);
 }
 
 void TQuantityList::Remove(std::size_t at) {
   if (at >= rows_.size()) throw std::out_of_range("row index");
-  tally_.Count(*rows_[at], -1);
+  tally_.Count(*this, *rows_[at], -1);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
@@ -77,16 +228,17 @@ void TQuantityList::InsertRows(std::size_t at, std::vector<TRowInput> inputs) {
   std::vector<std::unique_ptr<TRow>> rows;
   rows.reserve(inputs.size());
   for (TRowInput& input : inputs) rows.push_back(MakeRow(std::move(input)));
+  for (const std::unique_ptr<TRow>& row : rows) Register(row->Input);
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at),
                std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-  for (std::size_t i = at; i < at + inputs.size(); ++i) tally_.Count(*rows_[i], +1);
+  for (std::size_t i = at; i < at + inputs.size(); ++i) tally_.Count(*this, *rows_[i], +1);
 }
 
 void TQuantityList::RemoveRows(std::size_t first, std::size_t count) {
   if (first > rows_.size() || count > rows_.size() - first) throw std::out_of_range("row index");
   const auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(first);
   for (auto row = begin; row != begin + static_cast<std::ptrdiff_t>(count); ++row)
-    tally_.Count(**row, -1);
+    tally_.Count(*this, **row, -1);
   rows_.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
 }
 
@@ -112,47 +264,99 @@ void TQuantityList::RecomputeAll() {
   ResetTotals();
 }
 
-void TQuantityList::TTally::Count(const TRow& row, int sign) {
+bool TQuantityList::TUnitSums::Count(long double quantity, long double shown, bool deduction,
+                                     int sign) {
+  Rows += sign;  // unsigned arithmetic: -1 wraps back exactly
+  if (deduction) Deductions += sign;
+  if (Rows == 0) return false;
+  Quantity.Add(sign * quantity);
+  Shown += sign * shown;
+  return true;
+}
+
+void TQuantityList::TTally::Count(const TQuantityList& list, const TRow& row, int sign) {
   const TRowResult& result = row.Result;
+  const TRowInput& input = row.Input;
   if (!result.Computed()) {
     Failed += sign;  // unsigned arithmetic: -1 wraps back exactly
     return;
   }
   Computed += sign;
   if (result.Suspicious) Suspicious += sign;
+  if (result.IsDeduction) Deductions += sign;
 
-  auto found = Buckets.find(row.Input.Material);
-  if (found == Buckets.end()) found = Buckets.emplace(row.Input.Material, TBucket{}).first;
-  TBucket& bucket = found->second;
-  bucket.Rows += sign;
-  if (bucket.Rows == 0) {
-    // The last row of the material left: its sums are exactly zero again, whatever rounding the
-    // additions and subtractions left.
-    Buckets.erase(found);
-  } else {
-    bucket.Volume.Add(sign * result.VolumeSubtotal);
-    if (result.Mass) {
-      bucket.RowsWithMass += sign;
-      if (bucket.RowsWithMass == 0)
-        bucket.Mass.Reset();
-      else
-        bucket.Mass.Add(sign * *result.Mass);
+  if (result.HasVolume || result.Mass) {
+    auto found = Buckets.find(input.Material);
+    if (found == Buckets.end()) found = Buckets.emplace(input.Material, TBucket{}).first;
+    TBucket& bucket = found->second;
+    bucket.Rows += sign;
+    if (bucket.Rows == 0) {
+      // The last row of the material left: its sums are exactly zero again, whatever rounding
+      // the additions and subtractions left.
+      Buckets.erase(found);
+    } else {
+      bucket.Volume.Add(sign * result.VolumeSubtotal);
+      bucket.ShownVolume += sign * ShownUnits(result.VolumeSubtotal, list.Decimals(kCubicMetre));
+      if (result.Mass) {
+        bucket.RowsWithMass += sign;
+        if (bucket.RowsWithMass == 0) {
+          bucket.Mass.Reset();
+          bucket.ShownMass = 0;
+        } else {
+          bucket.Mass.Add(sign * *result.Mass);
+          bucket.ShownMass += sign * ShownUnits(*result.Mass, list.Decimals(kTonne));
+        }
+      }
     }
   }
 
   if (result.UnitArea) {
     RowsWithArea += sign;
-    if (RowsWithArea == 0)
+    if (RowsWithArea == 0) {
       Area.Reset();
-    else
+      ShownArea = 0;
+    } else {
       Area.Add(sign * result.AreaSubtotal);
+      ShownArea += sign * ShownUnits(result.AreaSubtotal, list.Decimals(kSquareMetre));
+    }
+  }
+
+  const long double shown = ShownUnits(result.Quantity, list.Decimals(input.QuantityUnit));
+  TUnitMap& units = Sections[input.Section];
+  if (!units[input.QuantityUnit].Count(result.Quantity, shown, result.IsDeduction, sign)) {
+    units.erase(input.QuantityUnit);
+    if (units.empty()) Sections.erase(input.Section);
+  }
+
+  if (input.BillCode.empty()) return;
+  const TBillItem* item = FindBillItem(list.billItems_, input.BillCode);
+  if (item && item->Unit == input.QuantityUnit) {
+    const auto [sums, added] = Bills.try_emplace(input.BillCode);
+    if (!sums->second.Count(result.Quantity, shown, result.IsDeduction, sign)) Bills.erase(sums);
+  } else {
+    std::size_t& rows = BillOtherUnit[input.BillCode];
+    rows += sign;
+    if (rows == 0) BillOtherUnit.erase(input.BillCode);
   }
 }
 
 TQuantityList::TTally TQuantityList::FreshTally() const {
   TTally tally;
-  for (const std::unique_ptr<TRow>& row : rows_) tally.Count(*row, +1);
+  for (const std::unique_ptr<TRow>& row : rows_) tally.Count(*this, *row, +1);
   return tally;
+}
+
+TUnitTotal TQuantityList::UnitTotal(std::string unit, const TUnitSums* sums) const {
+  TUnitTotal total;
+  total.Shown.Decimals = Decimals(unit);
+  total.Unit = std::move(unit);
+  if (sums) {
+    total.Quantity = sums->Quantity.Value();
+    total.Shown.Units = sums->Shown;
+    total.Rows = sums->Rows;
+    total.Deductions = sums->Deductions;
+  }
+  return total;
 }
 
 TTotals TQuantityList::Snapshot(const TTally& tally) const {
@@ -161,7 +365,11 @@ TTotals TQuantityList::Snapshot(const TTally& tally) const {
   totals.ComputedRows = tally.Computed;
   totals.SuspiciousRows = tally.Suspicious;
   totals.FailedRows = tally.Failed;
+  totals.DeductionRows = tally.Deductions;
   totals.Area = tally.Area.Value();
+  totals.ShownArea = {tally.ShownArea, Decimals(kSquareMetre)};
+  totals.ShownVolume.Decimals = Decimals(kCubicMetre);
+  totals.ShownMass.Decimals = Decimals(kTonne);
 
   std::vector<const std::string*> order;
   for (const TMaterial& material : materials_) {
@@ -172,6 +380,36 @@ TTotals TQuantityList::Snapshot(const TTally& tally) const {
   }
   for (const std::string* name : order)
     AddMaterialTotal(totals, *name, tally.Buckets.find(*name)->second);
+
+  std::vector<std::string> sectionOrder = {""};
+  sectionOrder.insert(sectionOrder.end(), sections_.begin(), sections_.end());
+  for (const auto& [name, units] : tally.Sections) {
+    if (!name.empty() && std::find(sections_.begin(), sections_.end(), name) == sections_.end())
+      sectionOrder.push_back(name);
+  }
+  for (const std::string& name : sectionOrder) {
+    const auto found = tally.Sections.find(name);
+    if (found == tally.Sections.end()) continue;
+    TSectionTotal& section = totals.PerSection.emplace_back();
+    section.Section = name;
+    const TUnitMap& units = found->second;
+    for (const TQuantityUnit& unit : units_) {
+      const auto sums = units.find(unit.Name);
+      if (sums != units.end()) section.PerUnit.push_back(UnitTotal(unit.Name, &sums->second));
+    }
+    for (const auto& [unit, sums] : units) {
+      if (!FindQuantityUnit(unit)) section.PerUnit.push_back(UnitTotal(unit, &sums));
+    }
+  }
+
+  for (const TBillItem& item : billItems_) {
+    TBillTotal& bill = totals.PerBill.emplace_back();
+    bill.Item = item;
+    const auto sums = tally.Bills.find(item.Code);
+    bill.Total = UnitTotal(item.Unit, sums == tally.Bills.end() ? nullptr : &sums->second);
+    const auto other = tally.BillOtherUnit.find(item.Code);
+    if (other != tally.BillOtherUnit.end()) bill.OtherUnitRows = other->second;
+  }
   return totals;
 }
 
@@ -182,8 +420,12 @@ void AddMaterialTotal(TTotals& totals, const std::string& material, const TMater
   total.Mass = sums.Mass.Value();
   total.HasMass = sums.RowsWithMass > 0;
   total.Rows = sums.Rows;
+  total.ShownVolume = {sums.ShownVolume, totals.ShownVolume.Decimals};
+  total.ShownMass = {sums.ShownMass, totals.ShownMass.Decimals};
   totals.Volume += total.Volume;
   totals.Mass += total.Mass;
+  totals.ShownVolume.Units += sums.ShownVolume;
+  totals.ShownMass.Units += sums.ShownMass;
 }
 
 TTotals TQuantityList::Totals() const {
@@ -199,8 +441,9 @@ void TQuantityList::ResetTotals() {
 }
 
 bool TQuantityList::operator==(const TQuantityList& other) const {
-  if (header_ != other.header_ || materials_ != other.materials_ ||
-      rows_.size() != other.rows_.size())
+  if (header_ != other.header_ || materials_ != other.materials_ || units_ != other.units_ ||
+      billRounding_ != other.billRounding_ || sections_ != other.sections_ ||
+      billItems_ != other.billItems_ || rows_.size() != other.rows_.size())
     return false;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (!(rows_[i]->Input == other.rows_[i]->Input)) return false;

@@ -226,9 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TRefusedCase>& info) { return std::string(info.param.Name); });
 
 TEST(ListFileRefusedTest, NewerVersionSaysWhichVersion) {
-  const TRun run = RunList("qelvaro-list\t2\n", cli::TListFileFormat::Text);
+  const TRun run = RunList("qelvaro-list\t3\n", cli::TListFileFormat::Text);
   EXPECT_EQ(run.Status, cli::kUsageOrInputError);
-  EXPECT_NE(run.Err.find("版本是 2"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("版本是 3"), std::string::npos) << run.Err;
 }
 
 }  // namespace
