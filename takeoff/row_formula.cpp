@@ -15,14 +15,14 @@ namespace {
 // reads back as the same double, with the program's decimal separator.
 std::optional<std::string> InMetres(const std::string& text, geometry::TSlotKind kind,
                                     TLengthUnit unit) {
-  if (unit == TLengthUnit::Metre || kind == geometry::slCount || kind == geometry::slAngleRadians)
-    return text;
   double value = 0;
   try {
     value = geometry::ParseNumber(text);
   } catch (const geometry::CalcError&) {
     return std::nullopt;
   }
+  if (unit == TLengthUnit::Metre || kind == geometry::slCount || kind == geometry::slAngleRadians)
+    return text;
   const long double perMetre = unit == TLengthUnit::Millimetre ? 1000.0L : 100.0L;
   const long double converted =
       kind == geometry::slArea ? value / (perMetre * perMetre) : value / perMetre;
