@@ -106,12 +106,20 @@ TCalcErrorKind KindOf(TExpressionFault fault) {
 }
 
 // Recursive descent over the characters, run twice: first only checking the syntax, so that a
-// text with a syntax fault reports it wherever it is, then computing.
+// text with a syntax fault reports it wherever it is, then computing, or writing the expression
+// as a spreadsheet formula.
 class TParser {
  public:
-  TParser(const std::vector<TChar>& chars, std::size_t endPosition, char32_t separator,
-          bool compute)
-      : chars_(chars), end_{kEnd, endPosition, {}}, separator_(separator), compute_(compute) {}
+  enum TPass { Check, Compute, Write };
+  TParser(const std::vector<TChar>& chars, std::size_t endPosition, char32_t separator, TPass pass)
+      : chars_(chars),
+        end_{kEnd, endPosition, {}},
+        separator_(separator),
+        compute_(pass == Compute),
+        write_(pass == Write) {}
+
+  // After Whole() in the Write pass.
+  std::string Formula() const { return texts_.empty() ? std::string() : texts_.back(); }
 
   Extended Whole() {
     const Extended value = Sum();
@@ -141,11 +149,34 @@ class TParser {
   const TChar& At(std::size_t i) const { return i < chars_.size() ? chars_[i] : end_; }
   const TChar& Take() { return At(index_++); }
 
+  // The Write pass builds the formula on a stack, operands first, as the values are computed.
+  // Each operation is written so that the spreadsheet reads it exactly as this parser does: a
+  // sign and a power are bracketed, because spreadsheets bind a sign tighter than a power and
+  // group powers from the left.
+  void Push(std::string text) {
+    if (write_) texts_.push_back(std::move(text));
+  }
+  std::string Pop() {
+    std::string text = std::move(texts_.back());
+    texts_.pop_back();
+    return text;
+  }
+  void Wrap(std::string_view before, std::string_view after) {
+    if (write_) Push(std::string(before) + Pop() + std::string(after));
+  }
+  void Combine(std::string_view before, std::string_view between, std::string_view after) {
+    if (!write_) return;
+    std::string right = Pop();
+    std::string left = Pop();
+    Push(std::string(before) + left + std::string(between) + right + std::string(after));
+  }
+
   Extended Sum() {
     Extended value = Product();
     while (Next().Code == '+' || Next().Code == '-') {
       const TChar& op = Take();
       const Extended right = Product();
+      Combine("", op.Code == '+' ? "+" : "-", "");
       value = Computed(op, [&] { return op.Code == '+' ? value + right : value - right; });
     }
     return value;
@@ -158,6 +189,7 @@ class TParser {
       if (next.Code == '*' || next.Code == '/') {
         const TChar& op = Take();
         const Extended right = Signed();
+        Combine("", op.Code == '*' ? "*" : "/", "");
         value = Computed(op, [&] {
           if (op.Code == '*') return value * right;
           if (right.Raw() == 0) Fail(TExpressionFault::DivisionByZero, op);
@@ -165,6 +197,7 @@ class TParser {
         });
       } else if (StartsImplicitFactor()) {
         const Extended right = Signed();
+        Combine("", "*", "");
         value = Computed(next, [&] { return value * right; });
       } else {
         return value;
@@ -187,11 +220,14 @@ class TParser {
     }
     if (next.Code == '-') {
       Take();
-      return -Signed();
+      const Extended value = -Signed();
+      Wrap("(-(", "))");
+      return value;
     }
     if (next.Code == U'√') {
       const TChar& root = Take();
       const Extended radicand = Signed();
+      Wrap("SQRT(", ")");
       return Root(root, radicand);
     }
     return Power();
@@ -203,6 +239,7 @@ class TParser {
     const TLevel level(*this);
     const TChar& op = Take();
     const Extended exponent = Signed();
+    Combine("(", ")^(", ")");
     return Computed(op, [&] { return Raised(op, base, exponent); });
   }
 
@@ -210,6 +247,7 @@ class TParser {
     Extended value = Primary();
     while (Next().Code == U'²' || Next().Code == U'³') {
       const TChar& op = Take();
+      Wrap("(", op.Code == U'²' ? ")^2" : ")^3");
       value = Computed(op, [&] { return op.Code == U'²' ? value * value : value * value * value; });
     }
     return value;
@@ -218,19 +256,18 @@ class TParser {
   Extended Primary() {
     const TChar& next = Next();
     if (IsDigit(next.Code) || next.Code == separator_) return Number();
-    if (next.Code == U'π') {
-      Take();
-      return kPi;
-    }
-    if (WordAt(index_, "pi")) {
-      index_ += 2;
+    if (next.Code == U'π' || WordAt(index_, "pi")) {
+      index_ += next.Code == U'π' ? 1 : 2;
+      Push("PI()");
       return kPi;
     }
     if (WordAt(index_, "sqrt")) {
       const TChar& root = next;
       index_ += 4;
       if (Next().Code != '(') Fail(TExpressionFault::MissingLeftParen, Next());
-      return Root(root, Bracketed());
+      const Extended radicand = Bracketed();
+      Wrap("SQRT", "");
+      return Root(root, radicand);
     }
     if (next.Code == '(') return Bracketed();
     if (next.Code == kEnd || next.Code == ')' || next.Code == '*' || next.Code == '/' ||
@@ -245,6 +282,7 @@ class TParser {
     const Extended value = Sum();
     if (Next().Code == ')') {
       Take();
+      Wrap("(", ")");
       return value;
     }
     if (Next().Code == kEnd) Fail(TExpressionFault::MissingRightParen, Next());
@@ -264,6 +302,13 @@ class TParser {
       while (IsDigit(Next().Code)) text += static_cast<char>(Take().Code), digits = true;
     }
     if (!digits) Fail(TExpressionFault::MissingOperand, first);
+    std::string written = text;  // with the point a spreadsheet formula takes, "0.5" for ".5"
+    const std::size_t separator = written.find(DecimalSeparator());
+    if (separator != std::string::npos) {
+      written.replace(separator, DecimalSeparator().size(), ".");
+      if (separator == 0) written.insert(0, "0");
+      if (written.back() == '.') written += '0';
+    }
     if (LowerAscii(Next().Code) == 'e') {
       std::size_t i = index_ + 1;
       const bool signedExponent = At(i).Code == '+' || At(i).Code == '-';
@@ -273,8 +318,10 @@ class TParser {
         if (signedExponent) text += static_cast<char>(At(index_ + 1).Code);
         index_ = i;
         while (IsDigit(Next().Code)) text += static_cast<char>(Take().Code);
+        written += text.substr(text.rfind('e')).replace(0, 1, "E");
       }
     }
+    Push(written);
     if (!compute_) return 0;
     try {
       return ParseNumber(text);
@@ -379,6 +426,8 @@ class TParser {
   const TChar end_;
   const char32_t separator_;
   const bool compute_;
+  const bool write_;
+  std::vector<std::string> texts_;
   std::size_t index_ = 0;
   std::size_t depth_ = 0;
 };
@@ -409,11 +458,21 @@ long double EvaluateExpression(std::string_view text) {
   if (chars.empty()) throw ExpressionError(TExpressionFault::Empty, 0, "计算式为空");
   // The program's separator is one character; its normalised code point is what a number uses.
   const char32_t separator = Normalised(DecodeUtf8(DecimalSeparator()).first);
-  TParser(chars, endPosition, separator, false).Whole();
-  const long double value = TParser(chars, endPosition, separator, true).Whole().Raw();
+  TParser(chars, endPosition, separator, TParser::Check).Whole();
+  const long double value = TParser(chars, endPosition, separator, TParser::Compute).Whole().Raw();
   if (std::fabs(value) > DBL_MAX)
     throw ExpressionError(TExpressionFault::NumberOutOfRange, 0, "计算结果超出范围");
   return value;
+}
+
+std::string ExpressionAsSpreadsheetFormula(std::string_view text) {
+  const auto [chars, endPosition] = Characters(text);
+  if (chars.empty()) throw ExpressionError(TExpressionFault::Empty, 0, "计算式为空");
+  const char32_t separator = Normalised(DecodeUtf8(DecimalSeparator()).first);
+  TParser(chars, endPosition, separator, TParser::Check).Whole();
+  TParser writer(chars, endPosition, separator, TParser::Write);
+  writer.Whole();
+  return writer.Formula();
 }
 
 bool StartsWithMinus(std::string_view text) {

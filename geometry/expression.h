@@ -62,6 +62,12 @@ inline constexpr std::size_t kMaxExpressionDepth = 200;
 // The value of `text` in extended precision, within the double range. Throws ExpressionError.
 long double EvaluateExpression(std::string_view text);
 
+// The expression as a spreadsheet formula without its "=", which a spreadsheet computes as this
+// parser does: "(3.6+0.24)*2", "PI()*(0.3)^2*3", "(-(2))" for "-2", "SQRT(16)". Throws
+// ExpressionError for a text that is not an expression; arithmetic faults are left to the
+// spreadsheet.
+std::string ExpressionAsSpreadsheetFormula(std::string_view text);
+
 // Whether the text's first character other than a blank is a minus sign ("-", "－" or "−"):
 // the way a take-off marks a deduction.
 bool StartsWithMinus(std::string_view text);

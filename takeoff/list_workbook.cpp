@@ -5,11 +5,16 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "geometry/expression.h"
+#include "geometry/shown_text.h"
 #include "geometry/solid_catalog.h"
 #include "takeoff/list_columns.h"
 #include "takeoff/list_file_syntax.h"
+#include "takeoff/row_formula.h"
 
 namespace takeoff {
 
@@ -20,6 +25,24 @@ constexpr std::size_t kRowsPerReport = 1024;
 constexpr std::size_t kExcelMaxStringBytes = 32767;
 constexpr double kMinColumnWidth = 6;
 constexpr double kMaxColumnWidth = 48;
+
+// The take-off sheet's columns, A to K.
+enum class TTakeOffColumn {
+  Number,      // 序号: the row's number in the list
+  Element,     // 构件
+  Formula,     // 计算式 as the list shows it
+  Piece,       // 单件: the expression as a live formula, or a solid's quantity per piece
+  Count,       // 数量
+  LossFactor,  // 损耗系数
+  Quantity,  // 工程量 = ROUND(单件 × 数量 × 损耗系数, decimals), negative for a deduction
+  QuantityUnit,  // 计量单位
+  BillCode,      // 项目编码
+  Deduction,     // 扣减
+  Note,          // 备注
+};
+constexpr lxw_col_t kTakeOffSheetColumns = 11;
+constexpr lxw_row_t kTakeOffTitleRow = 3;
+constexpr lxw_row_t kTakeOffFirstDataRow = kTakeOffTitleRow + 1;
 
 int ColumnIndex(TListColumn column) {
   return static_cast<int>(column);
@@ -61,6 +84,16 @@ std::string ExactCriterion(std::string_view name) {
   return criterion + "\"";
 }
 
+// A text as a string inside a formula, its quotes doubled.
+std::string FormulaString(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 std::string QuotedSheet(std::string_view name) {
   return "'" + std::string(name) + "'!";
 }
@@ -75,6 +108,9 @@ struct TFormats {
   lxw_format* TotalLabel;
   lxw_format* TotalDecimal;
   lxw_format* TotalWhole;
+  lxw_format* Section;
+  std::array<lxw_format*, kMaxUnitDecimals + 1> Rounded;       // "0", "0.0", "0.00" ...
+  std::array<lxw_format*, kMaxUnitDecimals + 1> TotalRounded;  // the same, bold over a line
 };
 
 TFormats MakeFormats(lxw_workbook* workbook) {
@@ -106,6 +142,18 @@ TFormats MakeFormats(lxw_workbook* workbook) {
   f.TotalWhole = workbook_add_format(workbook);
   format_set_bold(f.TotalWhole);
   format_set_num_format(f.TotalWhole, "0");
+  f.Section = workbook_add_format(workbook);
+  format_set_bold(f.Section);
+  format_set_bg_color(f.Section, 0xF2F2F2);
+  for (int d = 0; d <= kMaxUnitDecimals; ++d) {
+    const std::string pattern = d == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(d), '0');
+    f.Rounded[static_cast<std::size_t>(d)] = workbook_add_format(workbook);
+    format_set_num_format(f.Rounded[static_cast<std::size_t>(d)], pattern.c_str());
+    f.TotalRounded[static_cast<std::size_t>(d)] = workbook_add_format(workbook);
+    format_set_bold(f.TotalRounded[static_cast<std::size_t>(d)]);
+    format_set_num_format(f.TotalRounded[static_cast<std::size_t>(d)], pattern.c_str());
+    format_set_top(f.TotalRounded[static_cast<std::size_t>(d)], LXW_BORDER_THIN);
+  }
   return f;
 }
 
@@ -141,7 +189,10 @@ class TWorkbookWriter {
     lxw_worksheet* sheet = workbook_add_worksheet(workbook_, std::string(kListSheetName).c_str());
     lxw_worksheet* summary =
         workbook_add_worksheet(workbook_, std::string(kSummarySheetName).c_str());
-    if (sheet == nullptr || summary == nullptr) {
+    lxw_worksheet* takeOff =
+        workbook_add_worksheet(workbook_, std::string(kTakeOffSheetName).c_str());
+    lxw_worksheet* bills = workbook_add_worksheet(workbook_, std::string(kBillSheetName).c_str());
+    if (sheet == nullptr || summary == nullptr || takeOff == nullptr || bills == nullptr) {
       check_(LXW_ERROR_CREATING_TMPFILE);
       return false;
     }
@@ -150,6 +201,10 @@ class TWorkbookWriter {
     WriteHeaderFields(sheet);
     if (!WriteTable(sheet)) return false;
     WriteSummary(summary);
+    if (check_.Failed()) return false;
+    const TTakeOffLayout layout = WriteTakeOff(takeOff);
+    if (check_.Failed()) return false;
+    WriteBills(bills, layout);
     return !check_.Failed();
   }
 
@@ -384,6 +439,260 @@ class TWorkbookWriter {
       check_(worksheet_write_string(sheet, row, 0, label, formats_.Label));
       check_(worksheet_write_number(sheet, row, 1, static_cast<double>(count), formats_.Whole));
       ++row;
+    }
+  }
+
+  // ---- 工程量计算表: the rows by section and unit, each group closed by its SUBTOTAL ----
+
+  // Where the take-off sheet's rows lie, for the bill sheet's formulas.
+  struct TTakeOffLayout {
+    lxw_row_t FirstRow = kTakeOffFirstDataRow;
+    lxw_row_t LastRow = kTakeOffFirstDataRow;  // the last row of rows and subtotals
+    bool Empty = true;
+  };
+
+  // "G12" on the take-off sheet.
+  static std::string TakeOffCell(TTakeOffColumn column, lxw_row_t row) {
+    return std::string(1, static_cast<char>('A' + static_cast<int>(column))) +
+           std::to_string(row + 1);
+  }
+  // "'工程量计算表'!$G$5:$G$40".
+  static std::string TakeOffRange(TTakeOffColumn column, const TTakeOffLayout& layout) {
+    const std::string letter(1, static_cast<char>('A' + static_cast<int>(column)));
+    return QuotedSheet(kTakeOffSheetName) + "$" + letter + "$" +
+           std::to_string(layout.FirstRow + 1) + ":$" + letter + "$" +
+           std::to_string(layout.LastRow + 1);
+  }
+
+  void TakeOffText(lxw_worksheet* sheet, lxw_row_t row, TTakeOffColumn column,
+                   std::string_view text, std::size_t listRow, lxw_format* format = nullptr) {
+    if (text.empty()) return;
+    if (text.size() > kExcelMaxStringBytes) {
+      check_(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED, listRow);
+      return;
+    }
+    check_(worksheet_write_string(sheet, row, static_cast<lxw_col_t>(column),
+                                  std::string(text).c_str(), format),
+           listRow);
+  }
+
+  lxw_format* Rounded(int decimals, bool total) const {
+    const std::size_t d = static_cast<std::size_t>(std::clamp(decimals, 0, kMaxUnitDecimals));
+    return total ? formats_.TotalRounded[d] : formats_.Rounded[d];
+  }
+
+  // One row of the take-off: 单件 is the expression as a live formula (its value cached), or a
+  // solid's quantity per piece; 工程量 rounds 单件 × 数量 × 损耗系数 as the list shows it, negative
+  // for a deduction.
+  void WriteTakeOffRow(lxw_worksheet* sheet, lxw_row_t r, std::size_t index) {
+    const TRow& row = list_.Row(index);
+    const TRowInput& input = row.Input;
+    const TRowResult& result = row.Result;
+    const std::size_t listRow = index + 1;
+    check_(worksheet_write_number(sheet, r, static_cast<lxw_col_t>(TTakeOffColumn::Number),
+                                  static_cast<double>(listRow), formats_.Whole));
+    TakeOffText(sheet, r, TTakeOffColumn::Element, input.Element, listRow);
+    TakeOffText(sheet, r, TTakeOffColumn::Formula, geometry::ShownText(RowFormulaText(input)),
+                listRow);
+    check_(worksheet_write_number(sheet, r, static_cast<lxw_col_t>(TTakeOffColumn::Count),
+                                  static_cast<double>(input.Count), formats_.Whole));
+    check_(worksheet_write_number(sheet, r, static_cast<lxw_col_t>(TTakeOffColumn::LossFactor),
+                                  input.LossFactor, nullptr));
+    TakeOffText(sheet, r, TTakeOffColumn::QuantityUnit, input.QuantityUnit, listRow);
+    TakeOffText(sheet, r, TTakeOffColumn::BillCode, input.BillCode, listRow);
+    if (result.IsDeduction || input.Deduction)
+      TakeOffText(sheet, r, TTakeOffColumn::Deduction, "扣减", listRow);
+    TakeOffText(sheet, r, TTakeOffColumn::Note, input.Note, listRow);
+    if (!result.Computed()) {
+      TakeOffText(sheet, r, TTakeOffColumn::Piece, FailureCellText(result), listRow,
+                  formats_.Failure);
+      return;
+    }
+
+    bool negate = input.Deduction;
+    std::string scale;
+    if (input.Kind == TRowKind::Expression) {
+      negate = input.Deduction && !geometry::StartsWithMinus(input.Expression);
+      const std::string formula = "=" + geometry::ExpressionAsSpreadsheetFormula(input.Expression);
+      const long double piece = geometry::EvaluateExpression(input.Expression);
+      check_(worksheet_write_formula_num(sheet, r, static_cast<lxw_col_t>(TTakeOffColumn::Piece),
+                                         formula.c_str(), formats_.Decimal,
+                                         static_cast<double>(piece)),
+             listRow);
+      if (input.InMillimetres) {
+        scale = input.QuantityUnit == kCubicMetre    ? "*1E-9"
+                : input.QuantityUnit == kSquareMetre ? "*1E-6"
+                                                     : "*1E-3";
+      }
+    } else {
+      long double piece = result.UnitVolume;
+      if (input.QuantityUnit == kSquareMetre) piece = result.UnitArea.value_or(0);
+      if (input.QuantityUnit == kTonne)
+        piece = result.UnitVolume * input.Density.value_or(0) / 1000;
+      check_(worksheet_write_number(sheet, r, static_cast<lxw_col_t>(TTakeOffColumn::Piece),
+                                    static_cast<double>(piece), formats_.Decimal));
+    }
+    const int decimals = list_.Decimals(input.QuantityUnit);
+    const std::string quantity =
+        "=ROUND(" + std::string(negate ? "-" : "") + TakeOffCell(TTakeOffColumn::Piece, r) + "*" +
+        TakeOffCell(TTakeOffColumn::Count, r) + "*" + TakeOffCell(TTakeOffColumn::LossFactor, r) +
+        scale + "," + std::to_string(decimals) + ")";
+    check_(worksheet_write_formula_num(
+        sheet, r, static_cast<lxw_col_t>(TTakeOffColumn::Quantity), quantity.c_str(),
+        Rounded(decimals, false),
+        static_cast<double>(ShownUnitsValue(ShownUnits(result.Quantity, decimals), decimals))));
+  }
+
+  TTakeOffLayout WriteTakeOff(lxw_worksheet* sheet) {
+    TTakeOffLayout layout;
+    worksheet_set_landscape(sheet);
+    worksheet_set_paper(sheet, 9);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    const double widths[kTakeOffSheetColumns] = {6, 12, 40, 12, 8, 8, 12, 8, 14, 6, 16};
+    for (lxw_col_t c = 0; c < kTakeOffSheetColumns; ++c)
+      check_(worksheet_set_column(sheet, c, c, widths[c], nullptr));
+    check_(worksheet_write_string(sheet, 0, 0, "工程量计算表", formats_.Title));
+    check_(worksheet_write_string(sheet, 1, 0, "工程名称", formats_.Label));
+    if (!list_.Header().Project.empty())
+      TakeOffText(sheet, 1, TTakeOffColumn::Element, list_.Header().Project, 0);
+    const char* titles[kTakeOffSheetColumns] = {"序号",     "构件",     "计算式", "单件",
+                                                "数量",     "损耗系数", "工程量", "计量单位",
+                                                "项目编码", "扣减",     "备注"};
+    for (lxw_col_t c = 0; c < kTakeOffSheetColumns; ++c)
+      check_(worksheet_write_string(sheet, kTakeOffTitleRow, c, titles[c], formats_.Heading));
+    check_(worksheet_repeat_rows(sheet, kTakeOffTitleRow, kTakeOffTitleRow));
+    worksheet_freeze_panes(sheet, kTakeOffFirstDataRow, 0);
+
+    // Rows by section (those without one first, then the list's order), and within a section by
+    // unit in the order the units first appear; the list's order otherwise.
+    std::vector<std::string> sections = {""};
+    sections.insert(sections.end(), list_.Sections().begin(), list_.Sections().end());
+    std::map<std::string, std::size_t, std::less<>> sectionIndex;
+    for (std::size_t s = 0; s < sections.size(); ++s) sectionIndex.emplace(sections[s], s);
+    std::vector<std::vector<std::pair<std::string, std::vector<std::size_t>>>> groups(
+        sections.size());
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+      const TRowInput& input = list_.Row(i).Input;
+      auto found = sectionIndex.find(input.Section);
+      if (found == sectionIndex.end()) {
+        sections.push_back(input.Section);
+        groups.emplace_back();
+        found = sectionIndex.emplace(input.Section, sections.size() - 1).first;
+      }
+      auto& units = groups[found->second];
+      auto unit = std::find_if(units.begin(), units.end(), [&](const auto& group) {
+        return group.first == input.QuantityUnit;
+      });
+      if (unit == units.end()) {
+        units.push_back({input.QuantityUnit, {}});
+        unit = units.end() - 1;
+      }
+      unit->second.push_back(i);
+    }
+
+    const TTotals totals = list_.Totals();
+    const auto shownOf = [&](const std::string& section, const std::string& unit) {
+      for (const TSectionTotal& total : totals.PerSection) {
+        if (total.Section != section) continue;
+        for (const TUnitTotal& unitTotal : total.PerUnit)
+          if (unitTotal.Unit == unit) return unitTotal.Shown.Value();
+      }
+      return 0.0L;
+    };
+
+    lxw_row_t r = kTakeOffFirstDataRow;
+    std::vector<std::string> unitsInOrder;
+    for (std::size_t s = 0; s < sections.size(); ++s) {
+      if (groups[s].empty()) continue;
+      const std::string heading = sections[s].empty() ? "（未分部）" : sections[s];
+      TakeOffText(sheet, r, TTakeOffColumn::Number, heading, 0, formats_.Section);
+      ++r;
+      for (const auto& [unit, rows] : groups[s]) {
+        if (std::find(unitsInOrder.begin(), unitsInOrder.end(), unit) == unitsInOrder.end())
+          unitsInOrder.push_back(unit);
+        const lxw_row_t first = r;
+        for (const std::size_t index : rows) {
+          WriteTakeOffRow(sheet, r++, index);
+          if (check_.Failed()) return layout;
+        }
+        const int decimals = list_.Decimals(unit);
+        TakeOffText(sheet, r, TTakeOffColumn::Formula, heading + " 小计（" + unit + "）", 0,
+                    formats_.TotalLabel);
+        const std::string subtotal = "=SUBTOTAL(9," + TakeOffCell(TTakeOffColumn::Quantity, first) +
+                                     ":" + TakeOffCell(TTakeOffColumn::Quantity, r - 1) + ")";
+        check_(worksheet_write_formula_num(
+            sheet, r, static_cast<lxw_col_t>(TTakeOffColumn::Quantity), subtotal.c_str(),
+            Rounded(decimals, true), static_cast<double>(shownOf(sections[s], unit))));
+        layout.LastRow = r;
+        layout.Empty = false;
+        ++r;
+      }
+    }
+
+    // The grand total of each unit: the rows of that unit, not the subtotals, whose 计量单位
+    // cell is empty.
+    ++r;
+    for (const std::string& unit : unitsInOrder) {
+      long double shown = 0;
+      for (const TSectionTotal& total : totals.PerSection)
+        for (const TUnitTotal& unitTotal : total.PerUnit)
+          if (unitTotal.Unit == unit) shown += unitTotal.Shown.Value();
+      const int decimals = list_.Decimals(unit);
+      TakeOffText(sheet, r, TTakeOffColumn::Formula, "合计（" + unit + "）", 0,
+                  formats_.TotalLabel);
+      const std::string sum = "=SUMIF(" + TakeOffRange(TTakeOffColumn::QuantityUnit, layout) + "," +
+                              ExactCriterion(unit) + "," +
+                              TakeOffRange(TTakeOffColumn::Quantity, layout) + ")";
+      check_(worksheet_write_formula_num(sheet, r, static_cast<lxw_col_t>(TTakeOffColumn::Quantity),
+                                         sum.c_str(), Rounded(decimals, true),
+                                         static_cast<double>(shown)));
+      ++r;
+    }
+    return layout;
+  }
+
+  // ---- 清单汇总: one line per bill item, as pricing software takes it ----
+
+  void WriteBills(lxw_worksheet* sheet, const TTakeOffLayout& layout) {
+    worksheet_set_paper(sheet, 9);
+    const double widths[] = {6, 16, 24, 40, 10, 14};
+    for (lxw_col_t c = 0; c < 6; ++c) check_(worksheet_set_column(sheet, c, c, widths[c], nullptr));
+    const char* titles[] = {"序号", "项目编码", "项目名称", "项目特征描述", "计量单位", "工程量"};
+    for (lxw_col_t c = 0; c < 6; ++c)
+      check_(worksheet_write_string(sheet, 0, c, titles[c], formats_.Heading));
+    worksheet_freeze_panes(sheet, 1, 0);
+    const TTotals totals = list_.Totals();
+    lxw_row_t r = 1;
+    for (const TBillTotal& bill : totals.PerBill) {
+      const TBillItem& item = bill.Item;
+      for (const std::string* text : {&item.Name, &item.Features, &item.Unit}) {
+        if (text->size() > kExcelMaxStringBytes) {
+          check_(LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED);
+          return;
+        }
+      }
+      check_(worksheet_write_number(sheet, r, 0, static_cast<double>(r), formats_.Whole));
+      check_(worksheet_write_string(sheet, r, 1, item.Code.c_str(), nullptr));  // text: 0 leads
+      if (!item.Name.empty())
+        check_(worksheet_write_string(sheet, r, 2, item.Name.c_str(), nullptr));
+      if (!item.Features.empty())
+        check_(worksheet_write_string(sheet, r, 3, item.Features.c_str(), nullptr));
+      check_(worksheet_write_string(sheet, r, 4, item.Unit.c_str(), nullptr));
+      const int decimals = list_.Decimals(item.Unit);
+      if (layout.Empty) {
+        check_(worksheet_write_number(sheet, r, 5, 0, Rounded(decimals, false)));
+      } else {
+        // The item's rows in its unit (a row in another unit cannot be added to it), compared
+        // as texts: a criterion of SUMIF would read the code 010501002001 as a number.
+        const std::string formula =
+            "=SUMPRODUCT((" + TakeOffRange(TTakeOffColumn::BillCode, layout) + "=" +
+            FormulaString(item.Code) + ")*(" + TakeOffRange(TTakeOffColumn::QuantityUnit, layout) +
+            "=" + FormulaString(item.Unit) + ")*" + TakeOffRange(TTakeOffColumn::Quantity, layout) +
+            ")";
+        check_(worksheet_write_formula_num(sheet, r, 5, formula.c_str(), Rounded(decimals, false),
+                                           static_cast<double>(bill.Total.Shown.Value())));
+      }
+      ++r;
     }
   }
 

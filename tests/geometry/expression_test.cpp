@@ -201,5 +201,30 @@ TEST_F(ExpressionTest, ALeadingMinusMarksADeduction) {
     EXPECT_FALSE(StartsWithMinus(text)) << text;
 }
 
+TEST_F(ExpressionTest, WritesASpreadsheetFormulaThatReadsTheSame) {
+  // Spreadsheets bind a sign tighter than a power and group powers from the left, so both are
+  // bracketed; a bracket or π after a number multiplies explicitly.
+  const std::pair<const char*, const char*> cases[] = {
+      {"(3.6+0.24)*2*4.5*0.24", "(3.6+0.24)*2*4.5*0.24"},
+      {"（３．６＋１）×２÷４", "(3.6+1)*2/4"},
+      {"π×0.3²×3.0", "PI()*(0.3)^2*3.0"},
+      {"-2^2", "(-((2)^(2)))"},
+      {"2^3^2", "(2)^((3)^(2))"},
+      {"2^-1", "(2)^((-(1)))"},
+      {"2(3+4)", "2*(3+4)"},
+      {"2π", "2*PI()"},
+      {"√16+sqrt(2.25)", "SQRT(16)+SQRT(2.25)"},
+      {"√3²", "SQRT((3)^2)"},
+      {".5+5.", "0.5+5.0"},
+      {"1.5e3-1E-2", "1.5E3-1E-2"},
+      {"−1.5×2.1", "(-(1.5))*2.1"},
+  };
+  for (const auto& [text, formula] : cases)
+    EXPECT_EQ(ExpressionAsSpreadsheetFormula(text), formula) << text;
+  SetDecimalSeparator(",");
+  EXPECT_EQ(ExpressionAsSpreadsheetFormula("3,6*2"), "3.6*2");
+  EXPECT_THROW(ExpressionAsSpreadsheetFormula("(1+2"), ExpressionError);
+}
+
 }  // namespace
 }  // namespace geometry
