@@ -44,6 +44,13 @@ constexpr lxw_col_t kTakeOffSheetColumns = 11;
 constexpr lxw_row_t kTakeOffTitleRow = 3;
 constexpr lxw_row_t kTakeOffFirstDataRow = kTakeOffTitleRow + 1;
 
+// Whether a row subtracts a positive piece: marked 扣减, and not an expression that carries its
+// minus sign itself.
+bool NegatesPiece(const TRowInput& input) {
+  return input.Deduction &&
+         !(input.Kind == TRowKind::Expression && geometry::StartsWithMinus(input.Expression));
+}
+
 int ColumnIndex(TListColumn column) {
   return static_cast<int>(column);
 }
@@ -231,7 +238,7 @@ class TWorkbookWriter {
       if (i % kRowsPerReport == 0 && !Report(i)) return false;
       const TRow& row = list_.Row(i);
       widen(TListColumn::Element, row.Input.Element);
-      widen(TListColumn::Solid, geometry::SolidCatalog::InfoOf(row.Input.Solid).DisplayName);
+      widen(TListColumn::Solid, SolidCellText(row.Input));
       widen(TListColumn::Dimensions, DimensionCellText(row.Input));
       widen(TListColumn::Count, std::to_string(row.Input.Count));
       widen(TListColumn::Material, row.Input.Material);
@@ -318,25 +325,28 @@ class TWorkbookWriter {
       const lxw_row_t r = static_cast<lxw_row_t>(at);
       Number(sheet, r, TListColumn::Number, static_cast<double>(i + 1), formats_.Whole);
       Text(sheet, r, TListColumn::Element, input.Element, i + 1);
-      Text(sheet, r, TListColumn::Solid, geometry::SolidCatalog::InfoOf(input.Solid).DisplayName,
-           i + 1);
+      Text(sheet, r, TListColumn::Solid, SolidCellText(input), i + 1);
       Text(sheet, r, TListColumn::Dimensions, DimensionCellText(input), i + 1);
-      Text(sheet, r, TListColumn::Unit, UnitName(input.Unit), i + 1);
+      Text(sheet, r, TListColumn::Unit, LengthUnitCellText(input), i + 1);
       Number(sheet, r, TListColumn::Count, static_cast<double>(input.Count), formats_.Whole);
       Number(sheet, r, TListColumn::LossFactor, input.LossFactor, formats_.Decimal);
+      // A deduction whose piece is positive subtracts its subtotals.
+      const std::string sign = NegatesPiece(input) ? "=-" : "=";
       if (result.Computed()) {
-        Number(sheet, r, TListColumn::UnitVolume, static_cast<double>(result.UnitVolume),
-               formats_.Decimal);
-        Formula(sheet, r, TListColumn::VolumeSubtotal,
-                "=" + Cell(TListColumn::Count, at) + "*" + Cell(TListColumn::UnitVolume, at) + "*" +
-                    Cell(TListColumn::LossFactor, at),
-                result.VolumeSubtotal, formats_.Decimal);
+        if (result.HasVolume) {
+          Number(sheet, r, TListColumn::UnitVolume, static_cast<double>(result.UnitVolume),
+                 formats_.Decimal);
+          Formula(sheet, r, TListColumn::VolumeSubtotal,
+                  sign + Cell(TListColumn::Count, at) + "*" + Cell(TListColumn::UnitVolume, at) +
+                      "*" + Cell(TListColumn::LossFactor, at),
+                  result.VolumeSubtotal, formats_.Decimal);
+        }
         if (result.UnitArea) {
           Number(sheet, r, TListColumn::UnitArea, static_cast<double>(*result.UnitArea),
                  formats_.Decimal);
           Formula(sheet, r, TListColumn::AreaSubtotal,
-                  "=" + Cell(TListColumn::Count, at) + "*" + Cell(TListColumn::UnitArea, at) + "*" +
-                      Cell(TListColumn::LossFactor, at),
+                  sign + Cell(TListColumn::Count, at) + "*" + Cell(TListColumn::UnitArea, at) +
+                      "*" + Cell(TListColumn::LossFactor, at),
                   result.AreaSubtotal, formats_.Decimal);
         }
       } else {
@@ -344,11 +354,14 @@ class TWorkbookWriter {
       }
       Text(sheet, r, TListColumn::Material, input.Material, i + 1);
       if (input.Density) Number(sheet, r, TListColumn::Density, *input.Density, formats_.Decimal);
-      if (result.Computed() && result.Mass)
+      // A mass from the volume follows it; a row measured in t or kg has its mass as it is.
+      if (result.Computed() && result.Mass && result.HasVolume)
         Formula(sheet, r, TListColumn::Mass,
                 "=" + Cell(TListColumn::VolumeSubtotal, at) + "*" + Cell(TListColumn::Density, at) +
                     "/1000",
                 *result.Mass, formats_.Decimal);
+      else if (result.Computed() && result.Mass)
+        Number(sheet, r, TListColumn::Mass, static_cast<double>(*result.Mass), formats_.Decimal);
       Text(sheet, r, TListColumn::Note, input.Note, i + 1);
     }
     if (!Report(2 * list_.size())) return false;
@@ -509,10 +522,9 @@ class TWorkbookWriter {
       return;
     }
 
-    bool negate = input.Deduction;
+    const bool negate = NegatesPiece(input);
     std::string scale;
     if (input.Kind == TRowKind::Expression) {
-      negate = input.Deduction && !geometry::StartsWithMinus(input.Expression);
       const std::string formula = "=" + geometry::ExpressionAsSpreadsheetFormula(input.Expression);
       const long double piece = geometry::EvaluateExpression(input.Expression);
       check_(worksheet_write_formula_num(sheet, r, static_cast<lxw_col_t>(TTakeOffColumn::Piece),
