@@ -149,6 +149,8 @@ class Evaluator:
 
     def term(self):
         m = self.take()
+        if m.group("op") == "-":  # a leading minus: a deduction's subtotal
+            return -self.term()
         if m.group("num"):
             return float(m.group("num"))
         if m.group("ref"):
@@ -349,7 +351,8 @@ TAKE_OFF = "\n".join([
     "bill\t010505001001\t有梁板\tC30\\n板厚 120\tm³",
     "row\tCT-1\t棱台\tmm\t4\t1\t0\t\t钢筋混凝土\t2500\t\tm³\t\t基础\t\t4000000\t1000000\t800\t1415097\t4",
     "expr\tJL-1\t(12+8)*2*1.2*0.5\tm³\t\t1\t1\t钢筋混凝土\t2500\t\t基础\t010501002001\t",
-    "expr\t洞口\t-1.5*0.4*0.5\tm³\t\t1\t1\t钢筋混凝土\t2500\t\t基础\t010501002001\t",
+    # The opening is marked 扣减 rather than written with a minus sign.
+    "expr\t洞口\t1.5*0.4*0.5\tm³\t\t1\t1\t钢筋混凝土\t2500\t1\t基础\t010501002001\t",
     "row\tKZ-1\t园柱和空心园柱\tmm\t12\t1\t3\t\t钢筋混凝土\t2500\t\tm³\t\t一层\t\t300\t200\t100\t3000",
     "expr\tB-1\t6.6×4.2×0.12\tm³\t\t1\t1\t钢筋混凝土\t2500\t\t一层\t010505001001\t",
     "",
@@ -392,12 +395,14 @@ class TakeOffReadBack(unittest.TestCase):
         # Quantities as the list shows them; the opening negative and marked.
         expected = {6: 7.47, 7: 24.00, 8: -0.30, 11: 5.65, 12: 3.33}
         for r, quantity in expected.items():
-            self.assertEqual(s[f"G{r}"].value, f"=ROUND(D{r}*E{r}*F{r},2)", r)
+            sign = "-" if r == 8 else ""  # the marked deduction negates a positive piece
+            self.assertEqual(s[f"G{r}"].value, f"=ROUND({sign}D{r}*E{r}*F{r},2)", r)
             self.assertEqual(s[f"G{r}"].number_format, "0.00", r)
             self.assertAlmostEqual(c[f"G{r}"].value, quantity, places=12, msg=r)
             # The rounding formula over the cached cells gives the cached quantity.
-            self.assertAlmostEqual(round(c[f"D{r}"].value * c[f"E{r}"].value * c[f"F{r}"].value, 2),
-                                   quantity, places=12, msg=r)
+            self.assertAlmostEqual(
+                round((-1 if sign else 1) * c[f"D{r}"].value * c[f"E{r}"].value * c[f"F{r}"].value, 2),
+                quantity, places=12, msg=r)
         self.assertEqual(s["J8"].value, "扣减")
         self.assertEqual(s["I7"].value, "010501002001")
         # Subtotals per section and the unit's total: sums of the rows as shown.
@@ -414,7 +419,7 @@ class TakeOffReadBack(unittest.TestCase):
         s, c = self.formulas["工程量计算表"], self.values["工程量计算表"]
         self.assertEqual(s["C7"].value, "(12+8)*2*1.2*0.5")
         self.assertEqual(s["D7"].value, "=(12+8)*2*1.2*0.5")
-        self.assertEqual(s["D8"].value, "=(-(1.5))*0.4*0.5")
+        self.assertEqual(s["D8"].value, "=1.5*0.4*0.5")
         self.assertEqual(s["D12"].value, "=6.6*4.2*0.12")
         for r in (7, 8, 12):
             self.assertAlmostEqual(spreadsheet_value(s[f"D{r}"].value), c[f"D{r}"].value, places=12)
@@ -422,6 +427,24 @@ class TakeOffReadBack(unittest.TestCase):
         self.assertIn("π", s["C11"].value)
         self.assertAlmostEqual(s["D11"].value, 0.15 * PI, places=12)
         self.assertAlmostEqual(s["D6"].value, 5.6 / 3, places=12)
+
+    def test_list_sheet_formulas_subtract_the_deduction(self):
+        # The first two sheets' formulas over their own cells, by the small evaluator: the
+        # marked opening's volume subtotal and mass are negative, and the totals take them off.
+        evaluator = Evaluator(self.formulas, self.values)
+        for name in ("工程量清单", "汇总"):
+            for row in self.formulas[name].iter_rows():
+                for cell in row:
+                    if cell.data_type != "f":
+                        continue
+                    cached = self.values[name][cell.coordinate].value
+                    value = evaluator.evaluate(name, cell.value)
+                    self.assertTrue(math.isclose(value, cached, rel_tol=1e-9, abs_tol=1e-12),
+                                    f"{name}!{cell.coordinate} {cell.value}: {value} != {cached}")
+        s, c = self.formulas["工程量清单"], self.values["工程量清单"]
+        self.assertEqual(s["I9"].value, "=-F9*G9*H9")
+        self.assertAlmostEqual(c["I9"].value, -0.3, places=12)
+        self.assertAlmostEqual(c["N9"].value, -0.75, places=12)
 
     def test_bill_summary_as_pricing_software_takes_it(self):
         s, c = self.formulas["清单汇总"], self.values["清单汇总"]
