@@ -229,10 +229,9 @@ BENCHMARK(TakeOffEditOneRow)->Unit(benchmark::kMicrosecond);
 // A section renamed: its rows follow and every total is summed afresh.
 void TakeOffRenameSection(benchmark::State& state) {
   takeoff::TQuantityList& list = LoadedTakeOff();
-  bool flip = false;
   for (auto _ : state) {
-    flip = !flip;
-    list.RenameSection(flip ? "基础" : "地基", flip ? "地基" : "基础");
+    const std::string current = list.Sections().front();
+    list.RenameSection(current, current == "基础" ? "地基" : "基础");
   }
 }
 BENCHMARK(TakeOffRenameSection)->Unit(benchmark::kMillisecond);
