@@ -116,6 +116,7 @@ struct TFormats {
   lxw_format* TotalDecimal;
   lxw_format* TotalWhole;
   lxw_format* Section;
+  lxw_format* Wrapped;  // a text of several lines, such as 项目特征
   std::array<lxw_format*, kMaxUnitDecimals + 1> Rounded;       // "0", "0.0", "0.00" ...
   std::array<lxw_format*, kMaxUnitDecimals + 1> TotalRounded;  // the same, bold over a line
 };
@@ -149,6 +150,9 @@ TFormats MakeFormats(lxw_workbook* workbook) {
   f.TotalWhole = workbook_add_format(workbook);
   format_set_bold(f.TotalWhole);
   format_set_num_format(f.TotalWhole, "0");
+  f.Wrapped = workbook_add_format(workbook);
+  format_set_text_wrap(f.Wrapped);
+  format_set_align(f.Wrapped, LXW_ALIGN_VERTICAL_TOP);
   f.Section = workbook_add_format(workbook);
   format_set_bold(f.Section);
   format_set_bg_color(f.Section, 0xF2F2F2);
@@ -666,7 +670,10 @@ class TWorkbookWriter {
   // ---- 清单汇总: one line per bill item, as pricing software takes it ----
 
   void WriteBills(lxw_worksheet* sheet, const TTakeOffLayout& layout) {
+    worksheet_set_landscape(sheet);
     worksheet_set_paper(sheet, 9);
+    worksheet_fit_to_pages(sheet, 1, 0);
+    check_(worksheet_repeat_rows(sheet, 0, 0));
     const double widths[] = {6, 16, 24, 40, 10, 14};
     for (lxw_col_t c = 0; c < 6; ++c) check_(worksheet_set_column(sheet, c, c, widths[c], nullptr));
     const char* titles[] = {"序号", "项目编码", "项目名称", "项目特征描述", "计量单位", "工程量"};
@@ -688,7 +695,7 @@ class TWorkbookWriter {
       if (!item.Name.empty())
         check_(worksheet_write_string(sheet, r, 2, item.Name.c_str(), nullptr));
       if (!item.Features.empty())
-        check_(worksheet_write_string(sheet, r, 3, item.Features.c_str(), nullptr));
+        check_(worksheet_write_string(sheet, r, 3, item.Features.c_str(), formats_.Wrapped));
       check_(worksheet_write_string(sheet, r, 4, item.Unit.c_str(), nullptr));
       const int decimals = list_.Decimals(item.Unit);
       if (layout.Empty) {
