@@ -55,7 +55,7 @@ void AppendTakeOffCell(std::string& line, TTakeOffColumn column, const TQuantity
       break;
     case TTakeOffColumn::BillName:
     case TTakeOffColumn::BillFeatures:
-      if (const TBillItem* item = FindBillItem(list.BillItems(), input.BillCode))
+      if (const TBillItem* item = list.BillItemOf(input.BillCode))
         AppendText(line, column == TTakeOffColumn::BillName ? item->Name : item->Features);
       break;
     case TTakeOffColumn::Deduction:

@@ -29,7 +29,7 @@ inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 inline constexpr std::size_t kMaxFileBytes = 256u * 1024 * 1024;
 inline constexpr std::size_t kMaxRows = 1'000'000;
 inline constexpr std::size_t kMaxMaterials = 10'000;
-inline constexpr std::size_t kMaxQuantityUnits = 10'000;
+inline constexpr std::size_t kMaxQuantityUnits = 1'000;
 inline constexpr std::size_t kMaxSections = 100'000;
 inline constexpr std::size_t kMaxBillItems = 100'000;
 

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <istream>
+#include <set>
 #include <vector>
 
 #include "geometry/calc_frame.h"
@@ -102,6 +103,7 @@ class TListParser {
   unsigned long version_ = 0;
   bool sawSeparator_ = false, sawBillRounding_ = false;
   std::vector<TQuantityUnit> units_;
+  std::set<std::string, std::less<>> unitNames_;
   bool sawProject_ = false, sawAuthor_ = false, sawNote_ = false;
   std::string separator_ = ".";
   std::vector<std::string_view> raw_;
@@ -320,9 +322,10 @@ bool TListParser::ListSetting(std::string_view keyword, std::vector<std::string>
       return RefuseField(number, 2, "小数位数",
                          "“" + Shown(fields[1]) + "”不是 0 到 " + std::to_string(kMaxUnitDecimals) +
                              " 之间的整数");
+    if (fields[0].empty()) return Refuse(number, "计量单位的名称不能为空");
+    if (!unitNames_.insert(fields[0]).second)
+      return Refuse(number, "计量单位“" + Shown(fields[0]) + "”出现了两次");
     units_.push_back({std::move(fields[0]), decimals});
-    if (const std::optional<std::string> problem = QuantityUnitTableProblem(units_))
-      return Refuse(number, *problem);
     return true;
   }
   if (keyword == kSection) {
@@ -330,8 +333,7 @@ bool TListParser::ListSetting(std::string_view keyword, std::vector<std::string>
     if (list_.Sections().size() >= kMaxSections)
       return Refuse(number, "分部超过 " + std::to_string(kMaxSections) + " 个");
     if (fields[0].empty()) return RefuseField(number, 1, "分部", "是空的");
-    const auto& sections = list_.Sections();
-    if (std::find(sections.begin(), sections.end(), fields[0]) != sections.end())
+    if (list_.SectionNameProblem(fields[0]))
       return RefuseField(number, 1, "分部", "“" + Shown(fields[0]) + "”重复出现");
     list_.AddSection(std::move(fields[0]));
     return true;
@@ -344,7 +346,7 @@ bool TListParser::ListSetting(std::string_view keyword, std::vector<std::string>
                  std::move(fields[3])};
   if (const std::optional<std::string> problem = BillItemProblem(item))
     return Refuse(number, *problem);
-  if (FindBillItem(list_.BillItems(), item.Code))
+  if (list_.BillItemOf(item.Code))
     return RefuseField(number, 1, "项目编码", "“" + Shown(item.Code) + "”重复出现");
   list_.AddBillItem(std::move(item));
   return true;

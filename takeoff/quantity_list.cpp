@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
 namespace takeoff {
 
-TQuantityList::TQuantityList() : materials_(DefaultMaterials()), units_(DefaultQuantityUnits()) {}
+TQuantityList::TQuantityList() : materials_(DefaultMaterials()), units_(DefaultQuantityUnits()) {
+  IndexTables();
+}
 
 TQuantityList::TQuantityList(const TQuantityList& other)
     : header_(other.header_),
@@ -17,6 +20,7 @@ TQuantityList::TQuantityList(const TQuantityList& other)
       sections_(other.sections_),
       billItems_(other.billItems_),
       tally_(other.tally_) {
+  IndexTables();
   rows_.reserve(other.rows_.size());
   for (const std::unique_ptr<TRow>& row : other.rows_)
     rows_.push_back(std::make_unique<TRow>(*row));
@@ -50,6 +54,7 @@ void TQuantityList::SetQuantityUnits(std::vector<TQuantityUnit> units) {
   if (const std::optional<std::string> problem = QuantityUnitTableProblem(units))
     throw std::invalid_argument(*problem);
   units_ = std::move(units);
+  IndexTables();
   ResetTotals();
 }
 
@@ -58,26 +63,26 @@ void TQuantityList::SetBillRounding(bool on) {
   ResetTotals();
 }
 
-const TQuantityUnit* TQuantityList::FindQuantityUnit(std::string_view name) const {
-  for (const TQuantityUnit& unit : units_) {
-    if (unit.Name == name) return &unit;
-  }
-  return nullptr;
+void TQuantityList::IndexTables() {
+  unitDecimals_.clear();
+  for (const TQuantityUnit& unit : units_) unitDecimals_.emplace(unit.Name, unit.Decimals);
+  sectionNames_ = std::set<std::string, std::less<>>(sections_.begin(), sections_.end());
+  billIndex_.clear();
+  for (std::size_t i = 0; i < billItems_.size(); ++i) billIndex_.emplace(billItems_[i].Code, i);
 }
 
 int TQuantityList::Decimals(std::string_view unit) const {
-  return ShownDecimals(units_, unit, billRounding_);
+  if (!billRounding_) return kPlainDecimals;
+  const auto found = unitDecimals_.find(unit);
+  return found == unitDecimals_.end() ? 2 : found->second;
+}
+
+const TBillItem* TQuantityList::BillItemOf(std::string_view code) const {
+  const auto found = billIndex_.find(code);
+  return found == billIndex_.end() ? nullptr : &billItems_[found->second];
 }
 
 namespace {
-
-std::optional<std::string> SectionNameProblem(const std::vector<std::string>& sections,
-                                              std::string_view name) {
-  if (name.empty()) return "分部名称不能为空";
-  if (std::find(sections.begin(), sections.end(), name) != sections.end())
-    return "分部“" + std::string(name) + "”已经存在";
-  return std::nullopt;
-}
 
 void ThrowIf(const std::optional<std::string>& problem) {
   if (problem) throw std::invalid_argument(*problem);
@@ -85,21 +90,30 @@ void ThrowIf(const std::optional<std::string>& problem) {
 
 }  // namespace
 
+std::optional<std::string> TQuantityList::SectionNameProblem(std::string_view name) const {
+  if (name.empty()) return "分部名称不能为空";
+  if (sectionNames_.contains(name)) return "分部“" + std::string(name) + "”已经存在";
+  return std::nullopt;
+}
+
 void TQuantityList::SetSections(std::vector<std::string> sections) {
-  for (std::size_t i = 0; i < sections.size(); ++i)
-    ThrowIf(SectionNameProblem(std::vector<std::string>(sections.begin(), sections.begin() + i),
-                               sections[i]));
+  std::set<std::string, std::less<>> names;
+  for (const std::string& name : sections) {
+    if (name.empty()) throw std::invalid_argument("分部名称不能为空");
+    if (!names.insert(name).second) throw std::invalid_argument("分部“" + name + "”已经存在");
+  }
   for (const std::unique_ptr<TRow>& row : rows_) {
-    if (!row->Input.Section.empty() &&
-        std::find(sections.begin(), sections.end(), row->Input.Section) == sections.end())
+    if (!row->Input.Section.empty() && !names.contains(row->Input.Section))
       throw std::invalid_argument("分部“" + row->Input.Section + "”仍有行");
   }
   sections_ = std::move(sections);
+  sectionNames_ = std::move(names);
   ResetTotals();
 }
 
 void TQuantityList::AddSection(std::string name) {
-  ThrowIf(SectionNameProblem(sections_, name));
+  ThrowIf(SectionNameProblem(name));
+  sectionNames_.insert(name);
   sections_.push_back(std::move(name));
 }
 
@@ -107,10 +121,12 @@ void TQuantityList::RenameSection(std::string_view from, std::string to) {
   const auto found = std::find(sections_.begin(), sections_.end(), from);
   if (found == sections_.end()) throw std::invalid_argument("没有分部“" + std::string(from) + "”");
   if (to == from) return;
-  ThrowIf(SectionNameProblem(sections_, to));
+  ThrowIf(SectionNameProblem(to));
   for (const std::unique_ptr<TRow>& row : rows_) {
     if (row->Input.Section == from) row->Input.Section = to;
   }
+  sectionNames_.erase(sectionNames_.find(from));
+  sectionNames_.insert(to);
   *found = std::move(to);
   ResetTotals();
 }
@@ -133,60 +149,70 @@ void TQuantityList::RemoveSection(std::string_view name) {
   for (const std::unique_ptr<TRow>& row : rows_) {
     if (row->Input.Section == name) row->Input.Section.clear();
   }
+  sectionNames_.erase(sectionNames_.find(name));
   sections_.erase(found);
   ResetTotals();
 }
 
 void TQuantityList::SetBillItems(std::vector<TBillItem> items) {
-  ThrowIf(BillItemTableProblem(items));
+  std::map<std::string, std::size_t, std::less<>> index;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    ThrowIf(BillItemProblem(items[i]));
+    if (!index.emplace(items[i].Code, i).second)
+      throw std::invalid_argument("项目编码 " + items[i].Code + " 出现了两次");
+  }
   for (const std::unique_ptr<TRow>& row : rows_) {
-    if (!row->Input.BillCode.empty() && !FindBillItem(items, row->Input.BillCode))
+    if (!row->Input.BillCode.empty() && !index.contains(row->Input.BillCode))
       throw std::invalid_argument("清单项 " + row->Input.BillCode + " 仍有行");
   }
   billItems_ = std::move(items);
+  billIndex_ = std::move(index);
   ResetTotals();
 }
 
 void TQuantityList::AddBillItem(TBillItem item) {
   ThrowIf(BillItemProblem(item));
-  if (FindBillItem(billItems_, item.Code))
-    throw std::invalid_argument("项目编码 " + item.Code + " 出现了两次");
+  if (BillItemOf(item.Code)) throw std::invalid_argument("项目编码 " + item.Code + " 出现了两次");
+  billIndex_.emplace(item.Code, billItems_.size());
   billItems_.push_back(std::move(item));
 }
 
 void TQuantityList::UpdateBillItem(std::string_view code, TBillItem item) {
-  const auto found = std::find_if(billItems_.begin(), billItems_.end(),
-                                  [&](const TBillItem& entry) { return entry.Code == code; });
-  if (found == billItems_.end()) throw std::invalid_argument("没有清单项 " + std::string(code));
+  const auto found = billIndex_.find(code);
+  if (found == billIndex_.end()) throw std::invalid_argument("没有清单项 " + std::string(code));
   ThrowIf(BillItemProblem(item));
-  if (item.Code != code && FindBillItem(billItems_, item.Code))
+  if (item.Code != code && BillItemOf(item.Code))
     throw std::invalid_argument("项目编码 " + item.Code + " 出现了两次");
   if (item.Code != code) {
     for (const std::unique_ptr<TRow>& row : rows_) {
       if (row->Input.BillCode == code) row->Input.BillCode = item.Code;
     }
   }
-  *found = std::move(item);
+  billItems_[found->second] = std::move(item);
+  IndexTables();
   ResetTotals();
 }
 
 void TQuantityList::RemoveBillItem(std::string_view code) {
-  const auto found = std::find_if(billItems_.begin(), billItems_.end(),
-                                  [&](const TBillItem& entry) { return entry.Code == code; });
-  if (found == billItems_.end()) throw std::invalid_argument("没有清单项 " + std::string(code));
+  const auto found = billIndex_.find(code);
+  if (found == billIndex_.end()) throw std::invalid_argument("没有清单项 " + std::string(code));
   for (const std::unique_ptr<TRow>& row : rows_) {
     if (row->Input.BillCode == code) row->Input.BillCode.clear();
   }
-  billItems_.erase(found);
+  billItems_.erase(billItems_.begin() + static_cast<std::ptrdiff_t>(found->second));
+  IndexTables();
   ResetTotals();
 }
 
 void TQuantityList::Register(const TRowInput& input) {
-  if (!input.Section.empty() &&
-      std::find(sections_.begin(), sections_.end(), input.Section) == sections_.end())
+  if (!input.Section.empty() && !sectionNames_.contains(input.Section)) {
+    sectionNames_.insert(input.Section);
     sections_.push_back(input.Section);
-  if (!input.BillCode.empty() && !FindBillItem(billItems_, input.BillCode))
+  }
+  if (!input.BillCode.empty() && !BillItemOf(input.BillCode)) {
+    billIndex_.emplace(input.BillCode, billItems_.size());
     billItems_.push_back(TBillItem{input.BillCode, "", "", input.QuantityUnit});
+  }
 }
 
 namespace {
@@ -329,7 +355,7 @@ void TQuantityList::TTally::Count(const TQuantityList& list, const TRow& row, in
   }
 
   if (input.BillCode.empty()) return;
-  const TBillItem* item = FindBillItem(list.billItems_, input.BillCode);
+  const TBillItem* item = list.BillItemOf(input.BillCode);
   if (item && item->Unit == input.QuantityUnit) {
     const auto [sums, added] = Bills.try_emplace(input.BillCode);
     if (!sums->second.Count(result.Quantity, shown, result.IsDeduction, sign)) Bills.erase(sums);
@@ -384,8 +410,7 @@ TTotals TQuantityList::Snapshot(const TTally& tally) const {
   std::vector<std::string> sectionOrder = {""};
   sectionOrder.insert(sectionOrder.end(), sections_.begin(), sections_.end());
   for (const auto& [name, units] : tally.Sections) {
-    if (!name.empty() && std::find(sections_.begin(), sections_.end(), name) == sections_.end())
-      sectionOrder.push_back(name);
+    if (!name.empty() && !sectionNames_.contains(name)) sectionOrder.push_back(name);
   }
   for (const std::string& name : sectionOrder) {
     const auto found = tally.Sections.find(name);
@@ -398,7 +423,7 @@ TTotals TQuantityList::Snapshot(const TTally& tally) const {
       if (sums != units.end()) section.PerUnit.push_back(UnitTotal(unit.Name, &sums->second));
     }
     for (const auto& [unit, sums] : units) {
-      if (!FindQuantityUnit(unit)) section.PerUnit.push_back(UnitTotal(unit, &sums));
+      if (!unitDecimals_.contains(unit)) section.PerUnit.push_back(UnitTotal(unit, &sums));
     }
   }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,9 @@ class TQuantityList {
   const std::vector<TBillItem>& BillItems() const { return billItems_; }
   void SetBillItems(std::vector<TBillItem> items);  // rows' codes must remain in it
   void AddBillItem(TBillItem item);
+  // The item of `code`, or nullptr; the reason `name` cannot be a new section's, or nothing.
+  const TBillItem* BillItemOf(std::string_view code) const;
+  std::optional<std::string> SectionNameProblem(std::string_view name) const;
   // Replaces the item of `code`; its rows follow a changed code.
   void UpdateBillItem(std::string_view code, TBillItem item);
   // The item's rows are left without a bill item.
@@ -215,7 +219,8 @@ class TQuantityList {
   TTotals Snapshot(const TTally& tally) const;
   TTally FreshTally() const;
   TUnitTotal UnitTotal(std::string unit, const TUnitSums* sums) const;
-  const TQuantityUnit* FindQuantityUnit(std::string_view name) const;
+  // Rebuilds the lookups below from the ordered tables.
+  void IndexTables();
   // Adds the row's section and bill item to the tables when they are new.
   void Register(const TRowInput& input);
 
@@ -225,6 +230,11 @@ class TQuantityList {
   bool billRounding_ = true;
   std::vector<std::string> sections_;
   std::vector<TBillItem> billItems_;
+  // Lookups by name beside the ordered tables, so that counting a row in stays O(log n)
+  // whatever the number of units, sections and bill items.
+  std::map<std::string, int, std::less<>> unitDecimals_;
+  std::set<std::string, std::less<>> sectionNames_;
+  std::map<std::string, std::size_t, std::less<>> billIndex_;
   // Each row on its own, so that inserting, removing or moving one among 10⁵ moves pointers,
   // not rows with a dozen strings each.
   std::vector<std::unique_ptr<TRow>> rows_;
