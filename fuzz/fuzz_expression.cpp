@@ -45,6 +45,17 @@ void CheckAnyText(std::string_view text) {
     const long double value = EvaluateExpression(text);
     if (!std::isfinite(value) || std::fabs(value) > 1.7976931348623157e308L)
       Fail("a value lies within the double range", Quoted(text));
+    // The workbook writes the expression as a live formula: whatever was typed, the formula holds
+    // numbers, arithmetic and the two functions PI() and SQRT() only, never a reference, a name
+    // or a string.
+    const std::string formula = ExpressionAsSpreadsheetFormula(text);
+    std::string rest = formula;
+    for (const std::string_view function : {"PI()", "SQRT("}) {
+      for (std::size_t at; (at = rest.find(function)) != std::string::npos;)
+        rest.replace(at, function.size(), "(");
+    }
+    if (rest.find_first_not_of("0123456789.E+-*/()^") != std::string::npos)
+      Fail("a spreadsheet formula holds arithmetic only", Quoted(text) + " -> " + Quoted(formula));
   } catch (const ExpressionError& error) {
     const std::string message = error.what();
     if (error.Position() > 0) {
