@@ -15,6 +15,7 @@
 #include "takeoff/list_columns.h"
 #include "takeoff/list_file_syntax.h"
 #include "takeoff/row_formula.h"
+#include "takeoff/take_off_lines.h"
 
 namespace takeoff {
 
@@ -579,89 +580,49 @@ class TWorkbookWriter {
     check_(worksheet_repeat_rows(sheet, kTakeOffTitleRow, kTakeOffTitleRow));
     worksheet_freeze_panes(sheet, kTakeOffFirstDataRow, 0);
 
-    // Rows by section (those without one first, then the list's order), and within a section by
-    // unit in the order the units first appear; the list's order otherwise.
-    std::vector<std::string> sections = {""};
-    sections.insert(sections.end(), list_.Sections().begin(), list_.Sections().end());
-    std::map<std::string, std::size_t, std::less<>> sectionIndex;
-    for (std::size_t s = 0; s < sections.size(); ++s) sectionIndex.emplace(sections[s], s);
-    std::vector<std::vector<std::pair<std::string, std::vector<std::size_t>>>> groups(
-        sections.size());
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-      const TRowInput& input = list_.Row(i).Input;
-      auto found = sectionIndex.find(input.Section);
-      if (found == sectionIndex.end()) {
-        sections.push_back(input.Section);
-        groups.emplace_back();
-        found = sectionIndex.emplace(input.Section, sections.size() - 1).first;
-      }
-      auto& units = groups[found->second];
-      auto unit = std::find_if(units.begin(), units.end(), [&](const auto& group) {
-        return group.first == input.QuantityUnit;
-      });
-      if (unit == units.end()) {
-        units.push_back({input.QuantityUnit, {}});
-        unit = units.end() - 1;
-      }
-      unit->second.push_back(i);
-    }
-
-    const TTotals totals = list_.Totals();
-    const auto shownOf = [&](const std::string& section, const std::string& unit) {
-      for (const TSectionTotal& total : totals.PerSection) {
-        if (total.Section != section) continue;
-        for (const TUnitTotal& unitTotal : total.PerUnit)
-          if (unitTotal.Unit == unit) return unitTotal.Shown.Value();
-      }
-      return 0.0L;
-    };
-
+    // The lines of the take-off in their order; a subtotal sums the rows right above it, a
+    // unit's total the rows of that unit (the subtotal lines leave 计量单位 empty).
     lxw_row_t r = kTakeOffFirstDataRow;
-    std::vector<std::string> unitsInOrder;
-    for (std::size_t s = 0; s < sections.size(); ++s) {
-      if (groups[s].empty()) continue;
-      const std::string heading = sections[s].empty() ? "（未分部）" : sections[s];
-      TakeOffText(sheet, r, TTakeOffColumn::Number, heading, 0, formats_.Section);
-      ++r;
-      for (const auto& [unit, rows] : groups[s]) {
-        if (std::find(unitsInOrder.begin(), unitsInOrder.end(), unit) == unitsInOrder.end())
-          unitsInOrder.push_back(unit);
-        const lxw_row_t first = r;
-        for (const std::size_t index : rows) {
-          WriteTakeOffRow(sheet, r++, index);
+    bool totalsStarted = false;
+    for (const TTakeOffLine& line : TakeOffLines(list_)) {
+      const std::string heading = line.Section.empty() ? "（未分部）" : line.Section;
+      const int decimals = list_.Decimals(line.Unit);
+      switch (line.Kind) {
+        case TTakeOffLineKind::Section:
+          TakeOffText(sheet, r, TTakeOffColumn::Number, heading, 0, formats_.Section);
+          break;
+        case TTakeOffLineKind::Row:
+          WriteTakeOffRow(sheet, r, line.Row);
           if (check_.Failed()) return layout;
+          break;
+        case TTakeOffLineKind::Subtotal: {
+          TakeOffText(sheet, r, TTakeOffColumn::Formula, heading + " 小计（" + line.Unit + "）", 0,
+                      formats_.TotalLabel);
+          const lxw_row_t first = r - static_cast<lxw_row_t>(line.Rows);
+          const std::string subtotal = "=SUBTOTAL(9," +
+                                       TakeOffCell(TTakeOffColumn::Quantity, first) + ":" +
+                                       TakeOffCell(TTakeOffColumn::Quantity, r - 1) + ")";
+          check_(worksheet_write_formula_num(
+              sheet, r, static_cast<lxw_col_t>(TTakeOffColumn::Quantity), subtotal.c_str(),
+              Rounded(decimals, true), static_cast<double>(line.Shown.Value())));
+          layout.LastRow = r;
+          layout.Empty = false;
+          break;
         }
-        const int decimals = list_.Decimals(unit);
-        TakeOffText(sheet, r, TTakeOffColumn::Formula, heading + " 小计（" + unit + "）", 0,
-                    formats_.TotalLabel);
-        const std::string subtotal = "=SUBTOTAL(9," + TakeOffCell(TTakeOffColumn::Quantity, first) +
-                                     ":" + TakeOffCell(TTakeOffColumn::Quantity, r - 1) + ")";
-        check_(worksheet_write_formula_num(
-            sheet, r, static_cast<lxw_col_t>(TTakeOffColumn::Quantity), subtotal.c_str(),
-            Rounded(decimals, true), static_cast<double>(shownOf(sections[s], unit))));
-        layout.LastRow = r;
-        layout.Empty = false;
-        ++r;
+        case TTakeOffLineKind::Total: {
+          if (!totalsStarted) ++r;  // a blank line before the totals
+          totalsStarted = true;
+          TakeOffText(sheet, r, TTakeOffColumn::Formula, "合计（" + line.Unit + "）", 0,
+                      formats_.TotalLabel);
+          const std::string sum = "=SUMIF(" + TakeOffRange(TTakeOffColumn::QuantityUnit, layout) +
+                                  "," + ExactCriterion(line.Unit) + "," +
+                                  TakeOffRange(TTakeOffColumn::Quantity, layout) + ")";
+          check_(worksheet_write_formula_num(
+              sheet, r, static_cast<lxw_col_t>(TTakeOffColumn::Quantity), sum.c_str(),
+              Rounded(decimals, true), static_cast<double>(line.Shown.Value())));
+          break;
+        }
       }
-    }
-
-    // The grand total of each unit: the rows of that unit, not the subtotals, whose 计量单位
-    // cell is empty.
-    ++r;
-    for (const std::string& unit : unitsInOrder) {
-      long double shown = 0;
-      for (const TSectionTotal& total : totals.PerSection)
-        for (const TUnitTotal& unitTotal : total.PerUnit)
-          if (unitTotal.Unit == unit) shown += unitTotal.Shown.Value();
-      const int decimals = list_.Decimals(unit);
-      TakeOffText(sheet, r, TTakeOffColumn::Formula, "合计（" + unit + "）", 0,
-                  formats_.TotalLabel);
-      const std::string sum = "=SUMIF(" + TakeOffRange(TTakeOffColumn::QuantityUnit, layout) + "," +
-                              ExactCriterion(unit) + "," +
-                              TakeOffRange(TTakeOffColumn::Quantity, layout) + ")";
-      check_(worksheet_write_formula_num(sheet, r, static_cast<lxw_col_t>(TTakeOffColumn::Quantity),
-                                         sum.c_str(), Rounded(decimals, true),
-                                         static_cast<double>(shown)));
       ++r;
     }
     return layout;

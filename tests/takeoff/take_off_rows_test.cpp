@@ -6,6 +6,7 @@
 #include <string>
 
 #include "takeoff/quantity_list.h"
+#include "takeoff/take_off_lines.h"
 
 namespace takeoff {
 namespace {
@@ -349,6 +350,55 @@ TEST(BillRounding, KeptSumsAgreeWithFreshOnesAfterManyEdits) {
   }
   EXPECT_EQ(kept.PerBill[1].Total.Shown.Text(), fresh.PerBill[1].Total.Shown.Text());
   EXPECT_EQ(kept.PerBill[1].OtherUnitRows, fresh.PerBill[1].OtherUnitRows);
+}
+
+TEST(TakeOffLines, GroupBySectionAndUnitWithSubtotalsAndTotals) {
+  TQuantityList list = SmallTakeOff();
+  list.Append(Expression("0.5", "m³"));  // a row without a section: its lines come first
+  using K = TTakeOffLineKind;
+  struct TExpected {
+    K Kind;
+    const char* Section;
+    const char* Unit;
+    std::size_t Row;
+    const char* Shown;
+  };
+  // 基础: rows 0–2 in m³ (16.00 + 24.00 − 0.30); 一层: rows 3, 5, 6 in m³ (3.33 + 10.18 + 1.25),
+  // then row 4 in m² (2.59); the totals 0.50 + 39.70 + 14.76 m³ and 2.59 m².
+  const TExpected expected[] = {
+      {K::Section, "", "", 0, ""},
+      {K::Row, "", "m³", 7, ""},
+      {K::Subtotal, "", "m³", 0, "0.50"},
+      {K::Section, "基础", "", 0, ""},
+      {K::Row, "基础", "m³", 0, ""},
+      {K::Row, "基础", "m³", 1, ""},
+      {K::Row, "基础", "m³", 2, ""},
+      {K::Subtotal, "基础", "m³", 0, "39.70"},
+      {K::Section, "一层", "", 0, ""},
+      {K::Row, "一层", "m³", 3, ""},
+      {K::Row, "一层", "m³", 5, ""},
+      {K::Row, "一层", "m³", 6, ""},
+      {K::Subtotal, "一层", "m³", 0, "14.76"},
+      {K::Row, "一层", "m²", 4, ""},
+      {K::Subtotal, "一层", "m²", 0, "2.59"},
+      {K::Total, "", "m³", 0, "54.96"},
+      {K::Total, "", "m²", 0, "2.59"},
+  };
+  const std::vector<TTakeOffLine> lines = TakeOffLines(list);
+  ASSERT_EQ(lines.size(), std::size(expected));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(lines[i].Kind, expected[i].Kind);
+    EXPECT_EQ(lines[i].Section, expected[i].Section);
+    EXPECT_EQ(lines[i].Unit, expected[i].Unit);
+    if (lines[i].Kind == K::Row) {
+      EXPECT_EQ(lines[i].Row, expected[i].Row);
+    }
+    if (lines[i].Kind == K::Subtotal || lines[i].Kind == K::Total) {
+      EXPECT_EQ(lines[i].Shown.Text(), expected[i].Shown);
+    }
+  }
+  EXPECT_EQ(lines[7].Rows, 3u);  // 基础's subtotal sums the three rows above it
 }
 
 }  // namespace
