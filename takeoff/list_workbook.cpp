@@ -313,6 +313,17 @@ class TWorkbookWriter {
     check_(worksheet_write_number(sheet, row, ColumnIndex(column), value, format));
   }
 
+  static long double Shown(long double value, int decimals) {
+    return ShownUnitsValue(ShownUnits(value, decimals), decimals);
+  }
+
+  // =ROUND(expression, decimals), caching the value as the list shows it.
+  void RoundedFormula(lxw_worksheet* sheet, lxw_row_t row, TListColumn column,
+                      const std::string& expression, long double value, int decimals) {
+    Formula(sheet, row, column, "=ROUND(" + expression + "," + std::to_string(decimals) + ")",
+            Shown(value, decimals), Rounded(decimals, false));
+  }
+
   void Formula(lxw_worksheet* sheet, lxw_row_t row, TListColumn column, const std::string& formula,
                long double value, lxw_format* format) {
     check_(worksheet_write_formula_num(sheet, row, ColumnIndex(column), formula.c_str(), format,
@@ -335,38 +346,41 @@ class TWorkbookWriter {
       Text(sheet, r, TListColumn::Unit, LengthUnitCellText(input), i + 1);
       Number(sheet, r, TListColumn::Count, static_cast<double>(input.Count), formats_.Whole);
       Number(sheet, r, TListColumn::LossFactor, input.LossFactor, formats_.Decimal);
-      // A deduction whose piece is positive subtracts its subtotals.
-      const std::string sign = NegatesPiece(input) ? "=-" : "=";
+      // Subtotals are rounded as the list shows them, so that the totals' SUM is the sum of
+      // the rows as shown; a deduction whose piece is positive subtracts them.
+      const std::string sign = NegatesPiece(input) ? "-" : "";
+      const std::string times = Cell(TListColumn::Count, at) + "*";
+      const std::string loss = "*" + Cell(TListColumn::LossFactor, at);
       if (result.Computed()) {
         if (result.HasVolume) {
           Number(sheet, r, TListColumn::UnitVolume, static_cast<double>(result.UnitVolume),
                  formats_.Decimal);
-          Formula(sheet, r, TListColumn::VolumeSubtotal,
-                  sign + Cell(TListColumn::Count, at) + "*" + Cell(TListColumn::UnitVolume, at) +
-                      "*" + Cell(TListColumn::LossFactor, at),
-                  result.VolumeSubtotal, formats_.Decimal);
+          RoundedFormula(sheet, r, TListColumn::VolumeSubtotal,
+                         sign + times + Cell(TListColumn::UnitVolume, at) + loss,
+                         result.VolumeSubtotal, volumeDecimals_);
         }
         if (result.UnitArea) {
           Number(sheet, r, TListColumn::UnitArea, static_cast<double>(*result.UnitArea),
                  formats_.Decimal);
-          Formula(sheet, r, TListColumn::AreaSubtotal,
-                  sign + Cell(TListColumn::Count, at) + "*" + Cell(TListColumn::UnitArea, at) +
-                      "*" + Cell(TListColumn::LossFactor, at),
-                  result.AreaSubtotal, formats_.Decimal);
+          RoundedFormula(sheet, r, TListColumn::AreaSubtotal,
+                         sign + times + Cell(TListColumn::UnitArea, at) + loss, result.AreaSubtotal,
+                         areaDecimals_);
         }
       } else {
         Text(sheet, r, TListColumn::UnitVolume, FailureCellText(result), i + 1, formats_.Failure);
       }
       Text(sheet, r, TListColumn::Material, input.Material, i + 1);
       if (input.Density) Number(sheet, r, TListColumn::Density, *input.Density, formats_.Decimal);
-      // A mass from the volume follows it; a row measured in t or kg has its mass as it is.
+      // A mass from the full volume, not the rounded one; a row measured in t or kg has its
+      // mass as it is.
       if (result.Computed() && result.Mass && result.HasVolume)
-        Formula(sheet, r, TListColumn::Mass,
-                "=" + Cell(TListColumn::VolumeSubtotal, at) + "*" + Cell(TListColumn::Density, at) +
-                    "/1000",
-                *result.Mass, formats_.Decimal);
+        RoundedFormula(sheet, r, TListColumn::Mass,
+                       sign + times + Cell(TListColumn::UnitVolume, at) + loss + "*" +
+                           Cell(TListColumn::Density, at) + "/1000",
+                       *result.Mass, massDecimals_);
       else if (result.Computed() && result.Mass)
-        Number(sheet, r, TListColumn::Mass, static_cast<double>(*result.Mass), formats_.Decimal);
+        Number(sheet, r, TListColumn::Mass, static_cast<double>(Shown(*result.Mass, massDecimals_)),
+               Rounded(massDecimals_, false));
       Text(sheet, r, TListColumn::Note, input.Note, i + 1);
     }
     if (!Report(2 * list_.size())) return false;
@@ -375,16 +389,16 @@ class TWorkbookWriter {
     const TTotals sums = list_.Totals();
     check_(worksheet_write_string(sheet, totals, ColumnIndex(TListColumn::Number), "合计",
                                   formats_.TotalLabel));
-    const std::pair<TListColumn, long double> columns[] = {
-        {TListColumn::VolumeSubtotal, sums.Volume},
-        {TListColumn::AreaSubtotal, sums.Area},
-        {TListColumn::Mass, sums.Mass}};
-    for (const auto& [column, value] : columns) {
+    const std::pair<TListColumn, TShownSum> columns[] = {
+        {TListColumn::VolumeSubtotal, sums.ShownVolume},
+        {TListColumn::AreaSubtotal, sums.ShownArea},
+        {TListColumn::Mass, sums.ShownMass}};
+    for (const auto& [column, shown] : columns) {
       if (list_.empty())
-        Number(sheet, totals, column, 0, formats_.TotalDecimal);
+        Number(sheet, totals, column, 0, Rounded(shown.Decimals, true));
       else
-        Formula(sheet, totals, column, "=SUM(" + ColumnRange(column, false) + ")", value,
-                formats_.TotalDecimal);
+        Formula(sheet, totals, column, "=SUM(" + ColumnRange(column, false) + ")", shown.Value(),
+                Rounded(shown.Decimals, true));
     }
     return !check_.Failed();
   }
@@ -421,30 +435,33 @@ class TWorkbookWriter {
       const std::string criterion = ExactCriterion(material.Material);
       const std::string volume = "=SUMIF(" + materials + "," + criterion + "," +
                                  ColumnRange(TListColumn::VolumeSubtotal, true) + ")";
-      check_(worksheet_write_formula_num(sheet, row, 2, volume.c_str(), formats_.Decimal,
-                                         static_cast<double>(material.Volume)));
+      check_(worksheet_write_formula_num(sheet, row, 2, volume.c_str(),
+                                         Rounded(material.ShownVolume.Decimals, false),
+                                         static_cast<double>(material.ShownVolume.Value())));
       if (material.HasMass) {
         const std::string mass = "=SUMIF(" + materials + "," + criterion + "," +
                                  ColumnRange(TListColumn::Mass, true) + ")";
-        check_(worksheet_write_formula_num(sheet, row, 3, mass.c_str(), formats_.Decimal,
-                                           static_cast<double>(material.Mass)));
+        check_(worksheet_write_formula_num(sheet, row, 3, mass.c_str(),
+                                           Rounded(material.ShownMass.Decimals, false),
+                                           static_cast<double>(material.ShownMass.Value())));
       }
       ++row;
     }
 
     ++row;  // a blank row before the grand totals
-    const std::pair<const char*, std::pair<TListColumn, long double>> sums[] = {
-        {"体积合计 (m³)", {TListColumn::VolumeSubtotal, totals.Volume}},
-        {"面积合计 (m²)", {TListColumn::AreaSubtotal, totals.Area}},
-        {"质量合计 (t)", {TListColumn::Mass, totals.Mass}}};
+    const std::pair<const char*, std::pair<TListColumn, TShownSum>> sums[] = {
+        {"体积合计 (m³)", {TListColumn::VolumeSubtotal, totals.ShownVolume}},
+        {"面积合计 (m²)", {TListColumn::AreaSubtotal, totals.ShownArea}},
+        {"质量合计 (t)", {TListColumn::Mass, totals.ShownMass}}};
     for (const auto& [label, sum] : sums) {
       check_(worksheet_write_string(sheet, row, 0, label, formats_.TotalLabel));
       if (list_.empty()) {
-        check_(worksheet_write_number(sheet, row, 1, 0, formats_.TotalDecimal));
+        check_(worksheet_write_number(sheet, row, 1, 0, Rounded(sum.second.Decimals, true)));
       } else {
         const std::string formula = "=SUM(" + ColumnRange(sum.first, true) + ")";
-        check_(worksheet_write_formula_num(sheet, row, 1, formula.c_str(), formats_.TotalDecimal,
-                                           static_cast<double>(sum.second)));
+        check_(worksheet_write_formula_num(sheet, row, 1, formula.c_str(),
+                                           Rounded(sum.second.Decimals, true),
+                                           static_cast<double>(sum.second.Value())));
       }
       ++row;
     }
@@ -677,6 +694,9 @@ class TWorkbookWriter {
   }
 
   const TQuantityList& list_;
+  const int volumeDecimals_ = list_.Decimals(kCubicMetre);
+  const int areaDecimals_ = list_.Decimals(kSquareMetre);
+  const int massDecimals_ = list_.Decimals(kTonne);
   lxw_workbook* workbook_;
   const TProgress& progress_;
   TFormats formats_;

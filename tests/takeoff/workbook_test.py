@@ -65,14 +65,23 @@ ROWS = {  # sheet row: (count, unit volume, loss, volume subtotal, unit area, ar
     11: (2, 1, 1, WALL_VS, None, None, 1800, WALL_M),
     12: (1, 1, 1, ODD_VS, None, None, 1800, ODD_M),
 }
-TOTAL_V = TUBE_VS + CAP_VS + TANK_V + WALL_VS + ODD_VS
-TOTAL_A = TUBE_AS + CAP_AS + TANK_A
-TOTAL_M = TUBE_M + CAP_M + TANK_M + WALL_M + ODD_M
+
+
+def shown(value, decimals=3):
+    """A value as the list shows it: rounded to its decimals, halves away from zero."""
+    scale = 10 ** decimals
+    return math.copysign(math.floor(abs(value) * scale + 0.5), value) / scale
+
+
+# A version 1 list shows three decimals, and its totals are the sums of the rows as shown.
+TOTAL_V = sum(shown(v) for v in (TUBE_VS, CAP_VS, TANK_V, WALL_VS, ODD_VS))
+TOTAL_A = sum(shown(a) for a in (TUBE_AS, CAP_AS, TANK_A))
+TOTAL_M = sum(shown(m) for m in (TUBE_M, CAP_M, TANK_M, WALL_M, ODD_M))
 PER_MATERIAL = {  # volume, mass
-    "钢筋混凝土": (TUBE_VS + CAP_VS, TUBE_M + CAP_M),
-    "水": (TANK_V, TANK_M),
-    "砖砌体": (WALL_VS, WALL_M),
-    "砖砌体*": (ODD_VS, ODD_M),
+    "钢筋混凝土": (shown(TUBE_VS) + shown(CAP_VS), shown(TUBE_M) + shown(CAP_M)),
+    "水": (shown(TANK_V), shown(TANK_M)),
+    "砖砌体": (shown(WALL_VS), shown(WALL_M)),
+    "砖砌体*": (shown(ODD_VS), shown(ODD_M)),
 }
 TITLES = ["序号", "构件", "形体", "尺寸", "单位", "数量", "单件体积 (m³)", "损耗系数",
           "体积小计 (m³)", "单件面积 (m²)", "面积小计 (m²)", "材料", "密度 (kg/m³)", "质量 (t)", "备注"]
@@ -165,6 +174,8 @@ class Evaluator:
             numbers = lambda xs: [x for x in xs if isinstance(x, (int, float))]
             if name == "SUM":
                 return sum(numbers(args[0]))
+            if name == "ROUND":
+                return shown(args[0], int(args[1]))
             if name == "SUMIF":
                 where, criterion, what = args
                 assert criterion.startswith("="), criterion
@@ -248,17 +259,18 @@ class WorkbookReadBack(unittest.TestCase):
             self.assertClose(s[f"G{r}"].value, unit_v, f"G{r}")
             self.assertClose(s[f"H{r}"].value, loss, f"H{r}")
             self.assertClose(s[f"M{r}"].value, density, f"M{r}")
-            self.assertEqual(s[f"I{r}"].value, f"=F{r}*G{r}*H{r}")
-            self.assertClose(c[f"I{r}"].value, vs, f"I{r}")
-            self.assertEqual(s[f"N{r}"].value, f"=I{r}*M{r}/1000")
-            self.assertClose(c[f"N{r}"].value, mass, f"N{r}")
+            # Subtotals and masses rounded as the list shows them; the mass from the full volume.
+            self.assertEqual(s[f"I{r}"].value, f"=ROUND(F{r}*G{r}*H{r},3)")
+            self.assertClose(c[f"I{r}"].value, shown(vs), f"I{r}")
+            self.assertEqual(s[f"N{r}"].value, f"=ROUND(F{r}*G{r}*H{r}*M{r}/1000,3)")
+            self.assertClose(c[f"N{r}"].value, shown(mass), f"N{r}")
             if unit_a is None:
                 self.assertIsNone(s[f"J{r}"].value)
                 self.assertIsNone(s[f"K{r}"].value)
             else:
                 self.assertClose(s[f"J{r}"].value, unit_a, f"J{r}")
-                self.assertEqual(s[f"K{r}"].value, f"=F{r}*J{r}*H{r}")
-                self.assertClose(c[f"K{r}"].value, as_, f"K{r}")
+                self.assertEqual(s[f"K{r}"].value, f"=ROUND(F{r}*J{r}*H{r},3)")
+                self.assertClose(c[f"K{r}"].value, shown(as_), f"K{r}")
 
     def test_failed_row_shows_its_failure_and_no_numbers(self):
         s = self.sheet
@@ -276,6 +288,10 @@ class WorkbookReadBack(unittest.TestCase):
             self.assertEqual(s[f"{column}13"].value, f"=SUM({column}7:{column}12)")
             self.assertEqual(s[f"{column}13"].number_format, "0.000")
             self.assertTrue(math.isclose(c[f"{column}13"].value, total, rel_tol=1e-12), column)
+            # Whoever adds the column as shown gets the total.
+            column_sum = sum(c[f"{column}{r}"].value or 0 for r in range(7, 13)
+                             if isinstance(c[f"{column}{r}"].value, (int, float)))
+            self.assertAlmostEqual(column_sum, total, places=9, msg=column)
         self.assertIsNone(s["A14"].value)
 
     def test_summary_per_material_and_grand_totals(self):
@@ -442,7 +458,7 @@ class TakeOffReadBack(unittest.TestCase):
                     self.assertTrue(math.isclose(value, cached, rel_tol=1e-9, abs_tol=1e-12),
                                     f"{name}!{cell.coordinate} {cell.value}: {value} != {cached}")
         s, c = self.formulas["工程量清单"], self.values["工程量清单"]
-        self.assertEqual(s["I9"].value, "=-F9*G9*H9")
+        self.assertEqual(s["I9"].value, "=ROUND(-F9*G9*H9,2)")
         self.assertAlmostEqual(c["I9"].value, -0.3, places=12)
         self.assertAlmostEqual(c["N9"].value, -0.75, places=12)
 
