@@ -2,9 +2,9 @@
 //
 // Sheet 工程量清单: the header fields on top, then the list window's columns with a frozen
 // title row; numbers are numbers (format 0.000, counts whole), 体积小计, 面积小计 and 质量 are
-// formulas over the row's own cells (=数量×单件体积×损耗系数, =体积小计×密度/1000) that also
-// carry their computed values, a failed row shows its failure text and no numbers, and a totals
-// row sums the columns with SUM. Printed on A4 landscape, one page wide, the title row repeated
+// formulas over the row's own cells (=ROUND(数量×单件体积×损耗系数, d), with the mass from the
+// full volume) that also carry the values the list shows, a failed row shows its failure text
+// and no numbers, and a totals row sums the columns with SUM: the sums of the rows as shown. Printed on A4 landscape, one page wide, the title row repeated
 // on every page. Sheet 汇总: volume and mass per material with SUMIF over the first sheet, and
 // the grand totals. Sheet 工程量计算表: the rows by section and unit, each with its 计算式 (an
 // expression row's as a live formula), 工程量 rounded as the list shows it (negative for a
