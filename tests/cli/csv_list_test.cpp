@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                   kBom + Row({"solid,s1", kAdded}) +
                       Row({"球,1.\0x"s, Failed("'1.\0x' is not a valid floating point value."s)}),
                   1, ""},
-        TListCase{"unknown_solid", "solid,s1\n圆台,2\n",
-                  kBom + Row({"solid,s1", kAdded}) + Row({"圆台,2", Failed("不认识的形体“圆台”")}),
+        TListCase{"unknown_solid", "solid,s1\n圆桶,2\n",
+                  kBom + Row({"solid,s1", kAdded}) + Row({"圆桶,2", Failed("不认识的形体“圆桶”")}),
                   1, ""},
         TListCase{"slot_beyond_the_solids_own", "solid,s1,s2\n球,2,5\n",
                   kBom + Row({"solid,s1,s2", kAdded}) +

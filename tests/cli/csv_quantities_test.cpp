@@ -133,6 +133,31 @@ TEST(CsvQuantitiesTest, TotalsAsJson) {
       << run.Out;
 }
 
+// The tube of the list window's import test, from qelvaro-calc: the same volume, 3.958 m³ for the
+// hollow cylinder (π(400² − 350²)·4200 mm³ ×8), unless 体积取值 names the solid cylinder
+// (π·400²·4200 mm³ ×8 = 16.889 m³); 面积取值 无 leaves the area out.
+TEST(CsvQuantitiesTest, VolumeAndAreaLinesFollowTheSameRuleAsTheListWindow) {
+  const TRun run = RunTakeoff(
+      "形体,s1,s2,s3,s4,单位,数量,材料,体积取值,面积取值\n"
+      "园柱和空心园柱,400,350,50,4200,mm,8,无,,\n"
+      "园柱和空心园柱,400,350,50,4200,mm,8,无,圆柱的体积V=,无\n"
+      "园柱和空心园柱,400,350,50,4200,mm,8,无,空心直圆柱表面积S,\n");
+  EXPECT_EQ(run.Status, cli::kCalculationFailed);
+  const std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 4u) << run.Out;
+  EXPECT_NEAR(std::strtod(LastFields(lines[1], 5)[1].c_str(), nullptr), 3.9584067435231396, 1e-12);
+  EXPECT_NEAR(std::strtod(LastFields(lines[2], 5)[1].c_str(), nullptr), 16.889202105698729, 1e-12);
+  EXPECT_EQ(LastFields(lines[2], 5)[3], "");
+  EXPECT_NE(lines[3].find("体积取值“空心直圆柱表面积S”不是园柱和空心园柱的体积结果行"),
+            std::string::npos)
+      << lines[3];
+  EXPECT_EQ(run.Totals.rfind("合计\n无：体积合计 20.848 m³", 0), 0u) << run.Totals;
+  // Typed with no wall, the way the window takes a solid cylinder, it is the solid cylinder.
+  const TRun solid = RunTakeoff("形体,s1,s2,s3,s4,单位,数量,材料\n园柱和空心园柱,400,0,0,4200,mm,8,无\n");
+  EXPECT_NEAR(std::strtod(LastFields(Lines(solid.Out)[1], 5)[1].c_str(), nullptr),
+              16.889202105698729, 1e-12);
+}
+
 struct TQuantityCase {
   const char* Name;
   std::string Header;  // after "solid,s1,s2,s3,"

@@ -52,10 +52,11 @@ TRowInput WithLoss(TRowInput input, double loss) {
 }
 
 const THandWorkedRow kRows[] = {
-    // π·300²·3000 mm³ = 0.27π m³.
+    // π·300²·3000 mm³ = 0.27π m³, the solid cylinder's line chosen.
     {"cylinder_mm",
-     Input(geometry::skCylinderAndTube, {"300", "0", "0", "3000"}, TLengthUnit::Millimetre, 12,
-           2500),
+     WithLines(Input(geometry::skCylinderAndTube, {"300", "0", "0", "3000"},
+                     TLengthUnit::Millimetre, 12, 2500),
+               0, std::nullopt),
      0.27 * kPi,
      12 * 0.27 * kPi,
      NAN,
@@ -208,8 +209,9 @@ TEST(DimensionText, ShowsCaptionsTextsAsTypedAndUnitHints) {
 }
 
 TEST(ResultLines, OfferTheVolumeAndAreaLinesOfEachSolid) {
-  // 园柱和空心园柱: the cylinder's volume first, the hollow one's on line 3.
-  EXPECT_EQ(DefaultVolumeLine(geometry::skCylinderAndTube), 0);
+  // 园柱和空心园柱: the cylinder's volume first, the hollow one's on line 3, which is the row's
+  // unless another is chosen: the body its four slots describe, as qelvaro-calc's volume column.
+  EXPECT_EQ(DefaultVolumeLine(geometry::skCylinderAndTube), 3);
   EXPECT_TRUE(IsVolumeLine(geometry::skCylinderAndTube, 3));
   for (const int area : {1, 2, 4, 5}) EXPECT_TRUE(IsAreaLine(geometry::skCylinderAndTube, area));
   EXPECT_FALSE(IsAreaLine(geometry::skCylinderAndTube, 3));

@@ -126,7 +126,8 @@ class TestCalcCommandLine : public TWindowTest {
         << QStringList{"--decimal-separator", ",", "球", "2.5"} << 1
         << "'2.5' is not a valid floating point value.";
     QTest::newRow("unknown solid")
-        << QStringList{"圆台", "1", "2", "3", "4"} << 2 << "qelvaro-calc: 不认识的形体“圆台”";
+        << QStringList{"圆桶", "1", "2", "3", "4"} << 2
+        << "qelvaro-calc: 不认识的形体“圆桶”（qelvaro-calc --list 列出全部形体）";
     QTest::newRow("too many slots")
         << QStringList{"球", "1", "2"} << 2 << "qelvaro-calc: 球只有1个输入框，给出了2个文字";
     QTest::newRow("unknown option")
@@ -141,8 +142,10 @@ class TestCalcCommandLine : public TWindowTest {
     QCOMPARE(run.Status, status);
     QCOMPARE(run.Out, QString());
     QCOMPARE(run.Err.section(u'\n', 0, 0), firstErrorLine);
-    // A usage error is followed by the synopsis; a failed calculation prints its text alone.
-    QCOMPARE(run.Err.contains(QStringLiteral("用法：qelvaro-calc")), status == 2);
+    // A usage error is followed by the synopsis; a failed calculation, and a solid's name that
+    // names none, print their text alone.
+    QCOMPARE(run.Err.contains(QStringLiteral("用法：qelvaro-calc")),
+             status == 2 && !firstErrorLine.contains(QStringLiteral("不认识的形体")));
   }
 
   void commaSeparatorInAndOut() {
