@@ -29,6 +29,23 @@ const TMaterialTotal* TotalOf(const TTotals& totals, std::string_view material) 
   return nullptr;
 }
 
+// The main window keeps what was typed into slots the chosen solid hides; a row keeps only its
+// solid's own slots, whichever way it enters the list.
+TEST(ListRows, KeepOnlyTheSolidsOwnSlots) {
+  TQuantityList list;
+  TRowInput cuboid = Cuboid("1", "2", "3", "无", std::nullopt);
+  cuboid.Texts[3] = "4200";
+  list.Append(cuboid);
+  TRowInput cone = NewRowInput(geometry::skRightCone);  // r and h only
+  cone.Texts = {"1.2", "2.0", "2.0 1000 4200", "7", "", "", "", "9"};
+  list.InsertRows(1, {cone});
+  list.Update(0, cuboid);
+  const geometry::TSlotTexts cuboidOwn = {"1", "2", "3"};
+  const geometry::TSlotTexts coneOwn = {"1.2", "2.0"};
+  EXPECT_EQ(list.Row(0).Input.Texts, cuboidOwn);
+  EXPECT_EQ(list.Row(1).Input.Texts, coneOwn);
+}
+
 TEST(Totals, AddUpPerMaterialAndOverAll) {
   TQuantityList list;
   list.Append(Cuboid("1", "2", "3", "钢筋混凝土", 2500, 2));  // 12 m³, 30 t; S 22 m² ×2
