@@ -106,6 +106,7 @@ TRowResult ComputeExpressionRow(const TRowInput& input) {
   }
   // A quantity whose sign contradicts the row's mark: zero, or a deduction that adds.
   result.Suspicious = result.IsDeduction ? !(result.Quantity < 0) : !(result.Quantity > 0);
+  if (result.Suspicious) result.SuspicionReason = "工程量为零，或正负与扣减标记不符";
   return result;
 }
 
@@ -149,7 +150,8 @@ TRowResult ComputeRow(const TRowInput& input) {
     result.AreaSubtotal = *result.UnitArea * times;
   }
   if (input.Density) result.Mass = result.VolumeSubtotal * *input.Density / 1000.0L;
-  result.Suspicious = !(result.UnitVolume > 0);
+  result.SuspicionReason = VolumeSuspicion(result.UnitVolume, input.Unit);
+  result.Suspicious = !result.SuspicionReason.empty();
 
   if (input.Deduction) {
     result.IsDeduction = true;
@@ -164,6 +166,15 @@ TRowResult ComputeRow(const TRowInput& input) {
   else
     result.Quantity = result.VolumeSubtotal;
   return result;
+}
+
+std::string VolumeSuspicion(long double unitVolume, TLengthUnit unit) {
+  static constexpr long double kSmallest = 1e-6L, kLargest = 1e4L;
+  if (!(unitVolume > 0)) return "体积为零或负数";
+  const std::string unitName(UnitName(unit));
+  if (unitVolume < kSmallest) return "单件体积不到 1 cm³，尺寸单位“" + unitName + "”是否选错？";
+  if (unitVolume > kLargest) return "单件体积超过 10000 m³，尺寸单位“" + unitName + "”是否选错？";
+  return {};
 }
 
 }  // namespace takeoff

@@ -112,7 +112,7 @@ TEST(CsvQuantitiesTest, TotalsBlockPerMaterialAndGrand) {
             "钢材：体积合计 15.833 m³，质量合计 124.294 t\n"
             "素混凝土：体积合计 4.608 m³，质量合计 11.059 t\n"
             "总计：体积合计 20.441 m³，质量合计 135.353 t，面积合计 90.214 m²\n"
-            "共 3 行，计入合计 3 行（其中体积为零或负数的 0 行）\n");
+            "共 3 行，计入合计 3 行（其中可疑的 0 行）\n");
 }
 
 TEST(CsvQuantitiesTest, TotalsAsJson) {
@@ -289,7 +289,7 @@ TEST(CsvQuantitiesTest, FailedAndSuspiciousRowsInTheTotals) {
             "钢材：体积合计 2.000 m³，质量合计 15.700 t\n"
             "无：体积合计 -1.000 m³，不计质量\n"
             "总计：体积合计 1.000 m³，质量合计 15.700 t，面积合计 11.000 m²\n"
-            "共 4 行，计入合计 2 行（其中体积为零或负数的 1 行），2 行不能计算，不计入\n");
+            "共 4 行，计入合计 2 行（其中可疑的 1 行），2 行不能计算，不计入\n");
 }
 
 TEST(CsvQuantitiesTest, InvalidQuantityInJsonHasItsFailureName) {
@@ -332,7 +332,7 @@ TEST(CsvQuantitiesTest, DecimalCommaInTheLossFactorAndTheResults) {
             "合计\n"
             "钢筋混凝土：体积合计 4,500 m³，质量合计 11,250 t\n"
             "总计：体积合计 4,500 m³，质量合计 11,250 t，面积合计 31,500 m²\n"
-            "共 1 行，计入合计 1 行（其中体积为零或负数的 0 行）\n");
+            "共 1 行，计入合计 1 行（其中可疑的 0 行）\n");
 }
 
 // Lists that are no take-off come out exactly as they always did: the list columns are passed

@@ -137,7 +137,7 @@ QVariant TListTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
       if (failed) return QStringLiteral("不能计算：%1").arg(FromUtf8(row.Result.FailureText));
-      if (suspicious) return QStringLiteral("可疑：体积为零或负数");
+      if (suspicious) return QStringLiteral("可疑：") + FromUtf8(row.Result.SuspicionReason);
       if (column == lcSolid) return QStringLiteral("双击在主窗口中打开");
       return {};
     default:

@@ -404,7 +404,7 @@ class TestListWindow : public TWindowTest {
     QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("-1.000"));
     QVERIFY(model()->index(0, lcVolume).data(Qt::BackgroundRole).isValid());
     QVERIFY(!model()->index(0, lcNumber).data(Qt::DecorationRole).isNull());
-    QVERIFY(totals().contains(QStringLiteral("其中 1 行体积为零或负数")));
+    QVERIFY(totals().contains(QStringLiteral("其中 1 行可疑")));
   }
 
   void unsavedChangesQuestion_data() {
