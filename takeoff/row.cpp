@@ -4,11 +4,34 @@
 
 #include "geometry/expression.h"
 #include "geometry/failure_text.h"
+#include "geometry/shown_text.h"
 #include "takeoff/bill_items.h"
 #include "takeoff/materials.h"
 #include "takeoff/result_lines.h"
 
 namespace takeoff {
+
+namespace {
+
+// The list has no input boxes: a row that lacks a dimension names the ones it lacks by their
+// captions ("缺少尺寸 b、h"), in the order the solid checks them.
+std::string MissingDimensionsText(const geometry::TSolidInfo& solid,
+                                  const geometry::TSlotTexts& texts) {
+  std::string names;
+  for (const int slot : solid.RequiredSlots) {
+    const std::size_t index = static_cast<std::size_t>(slot - 1);
+    if (index >= texts.size() || !texts[index].empty() || index >= solid.SlotCaptions.size())
+      continue;
+    std::string caption = geometry::ShownText(solid.SlotCaptions[index]);
+    while (!caption.empty() && (caption.back() == '=' || caption.back() == ' ')) caption.pop_back();
+    while (!caption.empty() && caption.front() == ' ') caption.erase(0, 1);
+    if (!names.empty()) names += "、";
+    names += caption;
+  }
+  return names.empty() ? "缺少尺寸" : "缺少尺寸 " + names;
+}
+
+}  // namespace
 
 TRowInput NewRowInput(geometry::TSolidKind solid) {
   TRowInput input;
@@ -120,7 +143,7 @@ TRowResult ComputeRow(const TRowInput& input) {
     const geometry::TCalcOutcome outcome = geometry::ComputeSolid(solid, input.Texts);
     if (outcome.MissingInput) {
       result.Status = TRowStatus::MissingInput;
-      result.FailureText = std::string(geometry::kMissingInputWarning);
+      result.FailureText = MissingDimensionsText(solid, input.Texts);
       return result;
     }
     for (const geometry::TResultLine& line : outcome.ResultLines) {
@@ -130,7 +153,7 @@ TRowResult ComputeRow(const TRowInput& input) {
     }
   } catch (const geometry::CalcError& error) {
     result.Status = TRowStatus::Failed;
-    result.FailureText = geometry::ErrorBoxMessage(error.what());
+    result.FailureText = geometry::ChineseFailureText(error);
     return result;
   }
   if (!result.HasLine(input.VolumeLine) || (input.AreaLine && !result.HasLine(*input.AreaLine))) {

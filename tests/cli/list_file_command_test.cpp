@@ -181,7 +181,7 @@ TEST(ListFileCommandTest, FailingRowIsToldAndCountsNothing) {
       kList + "row\tKZ-9\t长方体\tmm\t1\t1\t0\t\t素混凝土\t2400\t\t300\tx\t3000\n";
   const TRun run = RunList(list, cli::TListFileFormat::Text);
   EXPECT_EQ(run.Status, cli::kCalculationFailed);
-  EXPECT_NE(run.Out.find("第 4 行（KZ-9）不能计算：'x' is not a valid floating point value.\n"),
+  EXPECT_NE(run.Out.find("第 4 行（KZ-9）不能计算：“x”不是有效的数字\n"),
             std::string::npos)
       << run.Out;
   // The totals are those of the three rows that computed.
@@ -193,8 +193,7 @@ TEST(ListFileCommandTest, FailingRowIsToldAndCountsNothing) {
   EXPECT_EQ(RunList(list, cli::TListFileFormat::Csv).Status, cli::kCalculationFailed);
   const TRun json = RunList(list, cli::TListFileFormat::Json);
   EXPECT_EQ(json.Status, cli::kCalculationFailed);
-  EXPECT_NE(json.Out.find("\"failure\":\"failed\",\"error\":\"'x' is not a valid floating point "
-                          "value.\"}\n"),
+  EXPECT_NE(json.Out.find("\"failure\":\"failed\",\"error\":\"“x”不是有效的数字\"}\n"),
             std::string::npos)
       << json.Out;
 }

@@ -103,7 +103,7 @@ TEST(CsvExport, LeavesNegativeNumbersAloneAndGivesFailedRowsTheirTextOnly) {
             std::string(kHeaderLine) +
                 "1,,长方体,a=-1 b=1 h=1,m,1,-1.000,1,-1.000,,,钢材,7850,-7.850,,"
                 "(-1) × 1 × 1,m³,-1.00,,,,,\r\n"
-                "2,,长方体,a=1 b= h=1,m,3,必须在输入框中输入数据,1,,,,钢材,7850,,,,m³,,,,,,\r\n");
+                "2,,长方体,a=1 b= h=1,m,3,缺少尺寸 b,1,,,,钢材,7850,,,,m³,,,,,,\r\n");
 }
 
 TEST(CsvExport, WritesATakeOffsExpressionsSectionsBillItemsAndDeductions) {

@@ -383,7 +383,7 @@ class TestListWindow : public TWindowTest {
     list()->table()->setCurrentIndex(model()->index(0, lcDimensions));
     QVERIFY(model()->setData(model()->index(0, lcDimensions), QStringLiteral("R=300 r=200 t=50"),
                              Qt::EditRole));
-    QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("必须在输入框中输入数据"));
+    QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("缺少尺寸 h"));
     QCOMPARE(cell(0, lcVolume), QString());
     QCOMPARE(model()->index(0, lcElement).data(Qt::ForegroundRole).value<QBrush>().color(),
              QColor(0xC0, 0, 0));
