@@ -10,6 +10,7 @@
 
 #include "geometry/calc_frame.h"
 #include "takeoff/dimension_text.h"
+#include "takeoff/typed_text.h"
 #include "takeoff/materials.h"
 #include "takeoff/units.h"
 #include "ui/list/list_commands.h"
@@ -165,7 +166,13 @@ Qt::ItemFlags TListTableModel::flags(const QModelIndex& index) const {
 bool TListTableModel::inputForEdit(const QModelIndex& index, const QVariant& value,
                                    takeoff::TRowInput& input, QString& refusal) const {
   input = list_.Row(static_cast<std::size_t>(index.row())).Input;
-  const QString text = value.toString();
+  // Numbers typed through a Chinese input method come full-width (２４００，．); the names and
+  // notes keep what was typed.
+  const bool freeText =
+      index.column() == lcElement || index.column() == lcNote || index.column() == lcMaterial;
+  const QString text =
+      freeText ? value.toString()
+               : QString::fromStdString(takeoff::AsciiFromFullWidth(value.toString().toStdString()));
   const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(input.Solid);
   switch (index.column()) {
     case lcElement:
