@@ -151,7 +151,8 @@ TEST(CsvQuantitiesTest, VolumeAndAreaLinesFollowTheSameRuleAsTheListWindow) {
   EXPECT_NE(lines[3].find("体积取值“空心直圆柱表面积S”不是园柱和空心园柱的体积结果行"),
             std::string::npos)
       << lines[3];
-  EXPECT_EQ(run.Totals.rfind("合计\n无：体积合计 20.848 m³", 0), 0u) << run.Totals;
+  // The sum of the two rows as written: 3.958 + 16.889.
+  EXPECT_EQ(run.Totals.rfind("合计\n无：体积合计 20.847 m³", 0), 0u) << run.Totals;
   // Typed with no wall, the way the window takes a solid cylinder, it is the solid cylinder.
   const TRun solid = RunTakeoff("形体,s1,s2,s3,s4,单位,数量,材料\n园柱和空心园柱,400,0,0,4200,mm,8,无\n");
   EXPECT_NEAR(std::strtod(LastFields(Lines(solid.Out)[1], 5)[1].c_str(), nullptr),
