@@ -74,12 +74,12 @@ const TComputationCase kCases[] = {
      0,
      "直圆锥的体积V=",
      {"V = 1/3 × π × r² × h = 1/3 × π × 3² × 4 = 37.699"}},
-    {"zone keeps the typed text",
+    {"zone takes the typed value in its plain form",
      skSphericalZone,
-     {"5", "4.0", "3", "1"},
+     {"5", " 4.0", "3.", "1"},
      0,
      "球带体的体积V=",
-     {"V = π × h/6 × (3 × r₁² + 3 × r₂² + h²) = π × 1/6 × (3 × 4.0² + 3 × 3² + 1²) = 39.794"}},
+     {"V = π × h/6 × (3 × r₁² + 3 × r₂² + h²) = π × 1/6 × (3 × 4² + 3 × 3² + 1²) = 39.794"}},
     {"cut cylinder's cosine",
      skTruncatedCylinder,
      {"1", "3", "1", "0"},
@@ -93,12 +93,34 @@ const TComputationCase kCases[] = {
      0,
      "球的体积V=",
      {"V = 4/3 × π × r³ = 4/3 × π × (-1)³ = -4.189"}},
-    {"exponent form in parentheses under a power",
+    {"exponent form put in as a plain number",
      skSphere,
      {"1e1"},
      0,
      "球的体积V=",
-     {"V = 4/3 × π × r³ = 4/3 × π × (1e1)³ = 4188.790"}},
+     {"V = 4/3 × π × r³ = 4/3 × π × 10³ = 4188.790"}},
+    {"leading zeros and a bare exponent mark dropped",
+     skSphere,
+     {"0001e"},
+     1,
+     "球的表面积S=",
+     {"S = 4 × π × r² = 4 × π × 1² = 12.566"}},
+    // √(500² + 300²) = 100√34 = 583.09518948...; π·300·583.0951895 = 549554.2691 to the printed
+    // thousandth, where three decimals (583.095) would give 549554.091.
+    {"right cone's slant height to the digits its surface needs",
+     skRightCone,
+     {"300", "500"},
+     2,
+     "直圆锥的侧表面积S1=",
+     {"l = √(h² + r²) = √(500² + 300²) = 583.0951895", "S1 = π × r × l = π × 300 × 583.0951895 = 549554.269"}},
+    // (271 + 176.805)/2 = 223.9025 exactly.
+    {"tube's mean radius with its fourth decimal",
+     skCylinderAndTube,
+     {"271", "176.805", "94.195", "1567.8"},
+     3,
+     "空心直圆柱的体积V=",
+     {"p = (R + r)/2 = (271 + 176.805)/2 = 223.9025",
+      "V = 2 × π × p × t × h = 2 × π × 223.9025 × 94.195 × 1567.8 = 207757792.292"}},
     {"crossed cylinders' shared core",
      skCrossedCylinders,
      {"1", "10", "10"},
@@ -201,12 +223,33 @@ const TCheckCase kChecks[] = {
      "l = √((R − r)² + h²)",
      "5",
      TCheckVerdict::Consistent},
-    {"frustum slant within a millionth",
+    {"frustum slant six decimals off by four units",
      skConeFrustum,
      {"4", "1", "4", "5.000004"},
      "l=",
      "l = √((R − r)² + h²)",
      "5",
+     TCheckVerdict::Inconsistent},
+    {"frustum slant to its three typed decimals",
+     skConeFrustum,
+     {"3", "2", "4", "4.123"},
+     "l=",
+     "l = √((R − r)² + h²)",
+     "4.12310563",
+     TCheckVerdict::Consistent},
+    {"frustum slant off in the second decimal",
+     skConeFrustum,
+     {"3", "2", "4", "4.13"},
+     "l=",
+     "l = √((R − r)² + h²)",
+     "4.12310563",
+     TCheckVerdict::Inconsistent},
+    {"cut angle to its four typed decimals",
+     skTruncatedCylinder,
+     {"1", "3", "2", "0.4636"},
+     "a=",
+     "α = arctan((h₂ − h₁)/(2 × r))",
+     "0.463647609",
      TCheckVerdict::Consistent},
     {"frustum slant two millionths off",
      skConeFrustum,
@@ -217,7 +260,7 @@ const TCheckCase kChecks[] = {
      TCheckVerdict::Inconsistent},
     {"sector base diameter off",
      skSphericalSector,
-     {"3", "4", "1"},
+     {"3", "4.0", "1"},
      "D=",
      "D = 2 × √(h × (2 × r − h))",
      "4.47213595",
@@ -346,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedByHand, DimensionCheckTest, ::testing::ValuesIn(k
                          });
 
 TEST(DimensionChecks, SolidsWithoutRedundantDimensionsHaveNone) {
-  for (TSolidKind kind : {skCuboid, skSphere, skTorus, skBarrel, skEllipsoid, skRightCone})
+  for (TSolidKind kind : {skCuboid, skSphere, skBarrel, skEllipsoid, skRightCone})
     EXPECT_TRUE(CheckDimensions(SolidCatalog::InfoOf(kind), Slots({"1", "2", "3", "4"})).empty());
 }
 
@@ -358,6 +401,62 @@ TEST(DimensionChecks, ImpliedValueUsesTheDecimalSeparator) {
   SetDecimalSeparator(".");
   ASSERT_EQ(checks.size(), 1u);
   EXPECT_EQ(checks[0].Implied, "≥ 0,5");
+}
+
+// The torus's diameters against its radii, and its section no wider than its mean radius.
+TEST(DimensionChecks, TorusDiametersAndRadii) {
+  const TSolidInfo& torus = SolidCatalog::InfoOf(skTorus);
+  const std::vector<TDimensionCheck> off = CheckDimensions(torus, Slots({"10", "99", "2", "77"}));
+  ASSERT_EQ(off.size(), 3u);
+  EXPECT_EQ(off[0].Caption, "D=");
+  EXPECT_EQ(off[0].Implied, "20");
+  EXPECT_EQ(off[0].Verdict, TCheckVerdict::Inconsistent);
+  EXPECT_EQ(off[0].Difference, "差 395 %");
+  EXPECT_EQ(off[1].Caption, "d=");
+  EXPECT_EQ(off[1].Implied, "4");
+  EXPECT_EQ(off[1].Verdict, TCheckVerdict::Inconsistent);
+  EXPECT_EQ(off[2].Caption, "r=");
+  EXPECT_EQ(off[2].ImpliedFormula, "r ≤ R");
+  EXPECT_EQ(off[2].Verdict, TCheckVerdict::Consistent);
+
+  const std::vector<TDimensionCheck> fine = CheckDimensions(torus, Slots({"10", "20", "2", "4"}));
+  for (const TDimensionCheck& check : fine) EXPECT_EQ(check.Verdict, TCheckVerdict::Consistent);
+
+  const std::vector<TDimensionCheck> crossing =
+      CheckDimensions(torus, Slots({"2", "4", "3", "6"}));
+  EXPECT_EQ(crossing.at(2).Verdict, TCheckVerdict::Inconsistent);
+}
+
+// The difference shown beside a check, relative to the implied value: 4.123 against
+// √17 = 4.1231056 is 0.0026 % below it; a wall of 2.2 against R − r = 2 is 10 % above, and
+// 2.05 is 2.5 % above.
+TEST(DimensionChecks, DifferenceIsShownInPerCent) {
+  EXPECT_EQ(CheckDimensions(SolidCatalog::InfoOf(skConeFrustum), Slots({"3", "2", "4", "4.123"}))
+                .at(0)
+                .Difference,
+            "差 -0.0026 %");
+  EXPECT_EQ(CheckDimensions(SolidCatalog::InfoOf(skCylinderAndTube), Slots({"5", "3", "2.2", "1"}))
+                .at(0)
+                .Difference,
+            "差 10 %");
+  EXPECT_EQ(CheckDimensions(SolidCatalog::InfoOf(skCylinderAndTube), Slots({"5", "3", "2.05", "1"}))
+                .at(0)
+                .Difference,
+            "差 2.5 %");
+}
+
+// Half a unit of the last typed digit, the precision a typed dimension claims.
+TEST(DimensionChecks, TypedPrecision) {
+  const struct {
+    const char* Typed;
+    long double Half;
+  } cases[] = {{"4.123", 0.0005L}, {"12", 0.5L},   {"5.", 0.5L},      {" 7 ", 0.5L},
+               {"1.5e3", 50},      {"2E-2", 0.005L}, {"-0.25", 0.005L}, {"1e", 0.5L}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    EXPECT_NEAR(static_cast<double>(HalfUnitOfLastDigit(c.Typed)), static_cast<double>(c.Half),
+                1e-12 * static_cast<double>(c.Half));
+  }
 }
 
 TEST(DimensionChecks, VerdictTexts) {
