@@ -16,6 +16,17 @@
 namespace geometry {
 namespace {
 
+// A typed value as the steps write it (the double's shortest decimal form), read back in the
+// extended format: the number a checker puts into the formula, not the double nearest to it.
+long double WrittenSlotValue(const std::string& text) {
+  const double value = ParseNumber(text);
+  char buffer[400];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  long double written = value;
+  std::from_chars(buffer, end, written);
+  return written;
+}
+
 // Evaluates a description in the checked extended arithmetic. Used for what the calculators do
 // not hand out: the intermediates a sheet shows and the values the checks compare with.
 class TEvaluator {
@@ -33,7 +44,7 @@ class TEvaluator {
       case TFormulaNodeKind::Constant:
         return n.Value;
       case TFormulaNodeKind::Slot:
-        return ParseNumber(texts_.at(n.Index - 1));
+        return WrittenSlotValue(texts_.at(n.Index - 1));
       case TFormulaNodeKind::Intermediate:
         if (written_.at(n.Index)) return *written_[n.Index];
         return Value(formulas_.Intermediates.at(n.Index).Expr);
@@ -162,11 +173,13 @@ std::string IntermediateText(long double value, int digits, long double& written
 }
 
 // How far a value may lie from a printed result and still give it: half a unit of its last
-// digit, but never less than the double the result is held in can tell apart.
+// digit, plus what the double the result is held in cannot tell (4e-15 of it: the typed values
+// were doubles too, terms larger than the result may cancel, and the result was rounded once
+// more to a double).
 long double PrintedTolerance(const std::string& printed, long double value) {
-  const long double doubleFloor = 4.5e-16L * std::fabs(value);
-  if (printed.find('E') != std::string::npos) return doubleFloor;
-  return std::max(0.0005L, doubleFloor);
+  const long double doublePrecision = 4e-15L * std::fabs(value);
+  if (printed.find('E') != std::string::npos) return doublePrecision;
+  return 0.0005L + doublePrecision;
 }
 
 // A check's value compared with a typed one, with nine significant digits.
@@ -276,7 +289,7 @@ int DigitsForIntermediates(const TSolidFormulas& formulas, const TSlotTexts& tex
         if (line.Needed.empty()) continue;
         const long double printed = ParseNumber(line.Result);
         const long double given = evaluator.Value(*line.Expr).Raw();
-        if (std::fabs(given - printed) > PrintedTolerance(line.Result, printed) * (1 - 1e-6L))
+        if (std::fabs(given - printed) > PrintedTolerance(line.Result, printed) * 0.999L)
           allGiven = false;
       }
     } catch (const CalcError&) {
