@@ -72,7 +72,52 @@ void WriteJsonComputation(TByteSink& out, const std::vector<geometry::TLineCompu
       out.Write(']');
     }
     if (line.Approximate) out.Write(",\"approximate\":true");
+    if (!line.Case.empty()) {
+      out.Write(",\"case\":");
+      WriteJsonString(out, line.Case);
+    }
   }
+}
+
+// ,"checks":[{"slot":"D=","typed":"99","derived":"20","formula":"D = 2 × R","verdict":"不一致",
+// "difference":"差 395 %","note":"…"}]: the solid's redundant dimensions against the others.
+void WriteJsonChecks(TByteSink& out, const geometry::TSolidInfo& solid,
+                     const geometry::TSlotTexts& texts) {
+  out.Write(",\"checks\":[");
+  bool first = true;
+  for (const geometry::TDimensionCheck& check : geometry::CheckDimensions(solid, texts)) {
+    if (!first) out.Write(',');
+    first = false;
+    out.Write("{\"slot\":");
+    WriteJsonString(out, check.Caption);
+    out.Write(",\"typed\":");
+    WriteJsonString(out, check.Typed);
+    out.Write(",\"derived\":");
+    WriteJsonString(out, check.Implied);
+    out.Write(",\"formula\":");
+    WriteJsonString(out, check.ImpliedFormula);
+    out.Write(",\"verdict\":");
+    WriteJsonString(out, geometry::VerdictText(check.Verdict));
+    if (!check.Difference.empty()) {
+      out.Write(",\"difference\":");
+      WriteJsonString(out, check.Difference);
+    }
+    out.Write(",\"note\":");
+    WriteJsonString(out, check.Note);
+    out.Write('}');
+  }
+  out.Write(']');
+}
+
+// The 尺寸校核 cell of a computed row: "一致" when every check agrees, the disagreeing ones
+// joined by "；" otherwise, and nothing for a solid without redundant dimensions.
+std::string CheckCell(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts) {
+  if (solid.Formulas.Checks.empty()) return {};
+  const std::vector<std::string> disagreeing = geometry::DisagreeingChecks(solid, texts);
+  if (disagreeing.empty()) return "一致";
+  std::string cell;
+  for (const std::string& summary : disagreeing) cell += (cell.empty() ? "" : "；") + summary;
+  return cell;
 }
 
 // The result line with the panel index `index`, or nullptr where there is none.
@@ -133,6 +178,7 @@ void WriteJsonCalculation(TByteSink& out, const geometry::TSolidInfo* solid,
   WriteJsonNumberOrNull(out, LineAt(result, main.Volume));
   out.Write(",\"area\":");
   WriteJsonNumberOrNull(out, LineAt(result, main.Area));
+  WriteJsonChecks(out, *solid, texts);
 }
 
 // A column named by a slot caption: for each row it gives the slot of that caption in the row's
@@ -331,6 +377,8 @@ void WriteCsvHeader(TByteSink& out, const TColumns& columns, char separator) {
   out.Write(separator);
   out.Write("area");
   if (columns.Quantities.Present()) WriteQuantityTitles(out, separator);
+  out.Write(separator);
+  out.Write("尺寸校核");
   out.Write("\r\n");
 }
 
@@ -379,6 +427,8 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
   writeNumber(main.Area >= 0 ? numbers[main.Area] : std::string_view());
   if (columns.Quantities.Present())
     WriteQuantityCells(out, row.HasQuantities ? &row.Quantities : nullptr, separator);
+  out.Write(separator);
+  if (computed) WriteCsvTextCell(out, CheckCell(*solid, row.Texts), separator);
   out.Write("\r\n");
 }
 
@@ -458,6 +508,12 @@ int RunSingle(const TCommand& command, TByteSink& out, TByteSink& err) {
     for (const TPanelLine& line : result.Lines()) {
       out.Write(line.Prefix);
       out.Write(line.Value);
+      out.Write('\n');
+    }
+    // The results stand as computed; a dimension that disagrees with the others is said after.
+    for (const std::string& summary : geometry::DisagreeingChecks(*solid, texts)) {
+      out.Write("尺寸校核：");
+      out.Write(summary);
       out.Write('\n');
     }
   }

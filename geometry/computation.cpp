@@ -191,19 +191,19 @@ std::string CheckValueText(long double value) {
   return WithSeparator(std::string(buffer, end));
 }
 
-// A difference as a reader takes it in: whole numbers from 10 on, one decimal from 1 on, two
+// A difference as a reader takes it in: one decimal from 1 on (none when it is 0), two
 // significant digits below, the exponent form only below 0.000001.
 std::string DifferenceNumber(long double x) {
   char buffer[64];
   const long double magnitude = std::fabs(x);
   std::to_chars_result written;
   if (x == 0) return "0";
-  if (magnitude >= 10) {
-    written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(x),
-                            std::chars_format::fixed, 0);
-  } else if (magnitude >= 1) {
+  if (magnitude >= 1) {
     written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(x),
                             std::chars_format::fixed, 1);
+    std::string text(buffer, written.ptr);
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
+    return WithSeparator(text);
   } else if (magnitude >= 1e-6L) {
     const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
     written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(x),
@@ -456,6 +456,23 @@ std::string_view VerdictText(TCheckVerdict verdict) {
       break;
   }
   return "无法校核";
+}
+
+std::string CheckSummary(const TDimensionCheck& check) {
+  std::string summary = check.Caption + TrimmedLeft(check.Typed);
+  while (!summary.empty() && summary.back() == ' ') summary.pop_back();
+  summary += " ";
+  summary += VerdictText(check.Verdict);
+  summary += "（" + check.ImpliedFormula + "：" + check.Implied;
+  if (!check.Difference.empty()) summary += "，" + check.Difference;
+  return summary + "）";
+}
+
+std::vector<std::string> DisagreeingChecks(const TSolidInfo& solid, const TSlotTexts& texts) {
+  std::vector<std::string> summaries;
+  for (const TDimensionCheck& check : CheckDimensions(solid, texts))
+    if (check.Verdict == TCheckVerdict::Inconsistent) summaries.push_back(CheckSummary(check));
+  return summaries;
 }
 
 }  // namespace geometry

@@ -75,6 +75,13 @@ std::vector<TDimensionCheck> CheckDimensions(const TSolidInfo& solid, const TSlo
 // "一致", "不一致" or "无法校核".
 std::string_view VerdictText(TCheckVerdict verdict);
 
+// The check on one line, for a list or a terminal: "D=99 不一致（D = 2 × R：20，差 395 %）".
+std::string CheckSummary(const TDimensionCheck& check);
+
+// The summaries of the checks that do not agree, in the solid's order; empty when all agree or
+// the solid has none.
+std::vector<std::string> DisagreeingChecks(const TSolidInfo& solid, const TSlotTexts& texts);
+
 // A typed value agrees with the implied one when they differ by at most half a unit of the typed
 // value's last digit ("4.123" agrees with 4.1231), and never by less than this relative amount,
 // the precision the implied value is computed with.

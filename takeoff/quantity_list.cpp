@@ -120,6 +120,7 @@ void TQuantityList::TTally::Count(const TRow& row, int sign) {
   }
   Computed += sign;
   if (result.Suspicious) Suspicious += sign;
+  if (!result.DimensionProblems.empty()) DimensionProblems += sign;
 
   auto found = Buckets.find(row.Input.Material);
   if (found == Buckets.end()) found = Buckets.emplace(row.Input.Material, TBucket{}).first;
@@ -160,6 +161,7 @@ TTotals TQuantityList::Snapshot(const TTally& tally) const {
   totals.Rows = rows_.size();
   totals.ComputedRows = tally.Computed;
   totals.SuspiciousRows = tally.Suspicious;
+  totals.DimensionProblemRows = tally.DimensionProblems;
   totals.FailedRows = tally.Failed;
   totals.Area = tally.Area.Value();
 

@@ -53,6 +53,7 @@ struct TTotals {
   std::size_t Rows = 0;            // all rows
   std::size_t ComputedRows = 0;    // rows that count in the totals
   std::size_t SuspiciousRows = 0;  // of those, rows whose volume is zero or less
+  std::size_t DimensionProblemRows = 0;  // of those, rows whose typed dimensions disagree
   std::size_t FailedRows = 0;      // rows that do not compute and count nothing
 };
 
@@ -116,7 +117,7 @@ class TQuantityList {
   struct TTally {
     std::map<std::string, TBucket, std::less<>> Buckets;  // by material name
     TRunningSum Area;
-    std::size_t RowsWithArea = 0, Computed = 0, Suspicious = 0, Failed = 0;
+    std::size_t RowsWithArea = 0, Computed = 0, Suspicious = 0, Failed = 0, DimensionProblems = 0;
     void Count(const TRow& row, int sign);
   };
   TTotals Snapshot(const TTally& tally) const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/computation.h"
 #include "geometry/failure_text.h"
 #include "takeoff/materials.h"
 #include "takeoff/result_lines.h"
@@ -69,6 +70,7 @@ TRowResult ComputeRow(const TRowInput& input) {
   }
   if (input.Density) result.Mass = result.VolumeSubtotal * *input.Density / 1000.0L;
   result.Suspicious = !(result.UnitVolume > 0);
+  result.DimensionProblems = geometry::DisagreeingChecks(solid, input.Texts);
   return result;
 }
 

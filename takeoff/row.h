@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
@@ -55,6 +56,9 @@ struct TRowResult {
   long double AreaSubtotal = 0;         // Count × UnitArea × LossFactor (0 without an area)
   std::optional<long double> Mass;  // t: VolumeSubtotal × Density / 1000, when a density is set
   bool Suspicious = false;          // computed with a volume of zero or less
+  // Computed with typed dimensions the others contradict (a tube's wall that is not R − r, a
+  // torus's D that is not 2R), one summary each: "D=99 不一致（D = 2 × R：20，差 395 %）".
+  std::vector<std::string> DimensionProblems;
 
   bool Computed() const { return Status == TRowStatus::Computed; }
 };
