@@ -127,6 +127,25 @@ const TComputationCase kCases[] = {
      3,
      "交叉圆柱体的体积V=",
      {"V = π × r² × (l + l₁) − 16 × r³/3 = π × 1² × (10 + 10) − 16 × 1³/3 = 57.499"}},
+    // A flat ellipsoid is the disc's two faces, 2π·3·2 = 12π.
+    {"ellipsoid flattened to a disc",
+     skEllipsoid,
+     {"3", "2", "0"},
+     1,
+     "椭球体的表面积S=",
+     {"S = 2 × π × |a| × |b| = 2 × π × |3| × |2| = 37.699"}},
+    // r = 1, l = 1, l₁ = 3: the short cylinder does not pass through; z = √(1 − 1/4) = √3/2,
+    // shared 16/3 − (√3/2)·15/3 + 2·arccos(1/2) = 16/3 − 5√3/2 + 2π/3 = 3.0976, V = 4π − that
+    // = 9.469; with z written 0.866 the bracket is 3.0977 and V still 9.469.
+    {"crossed cylinders, the short one not through",
+     skCrossedCylinders,
+     {"1", "1", "3"},
+     3,
+     "交叉圆柱体的体积V=",
+     {"z = √(r² − (l/2)²) = √(1² − (1/2)²) = 0.866",
+      "V = π × r² × (l + l₁) − (16 × r³/3 − z × (16 × r² − l²)/3 + 2 × l × r² × arccos(l/(2 × r)))"
+      " = π × 1² × (1 + 3) − (16 × 1³/3 − 0.866 × (16 × 1² − 1²)/3 + 2 × 1 × 1² × arccos(1/(2 × 1)))"
+      " = 9.469"}},
     {"trapezoidal body",
      skTrapezoidalBody,
      {"2", "3", "1", "1", "6"},
@@ -161,6 +180,44 @@ INSTANTIATE_TEST_SUITE_P(WorkedByHand, ComputationTextTest, ::testing::ValuesIn(
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;
                          });
+
+// The case a formula with several takes is named beside it.
+TEST(ComputationText, CaseOfTheFormulaIsNamed) {
+  const TSolidInfo& crossing = SolidCatalog::InfoOf(skCrossedCylinders);
+  const struct {
+    TSlotTexts Texts;
+    std::string Case;
+  } cases[] = {{Slots({"1", "2", "2"}), "l ≥ 2r，l₁ ≥ 2r：两圆柱互相穿过"},
+               {Slots({"1", "5", "1"}), "l ≥ 2r > l₁：短圆柱未穿过"},
+               {Slots({"1", "1", "5"}), "l₁ ≥ 2r > l：短圆柱未穿过"},
+               {Slots({"1", "1", "1.5"}), "l ≤ l₁ < 2r：两圆柱均未穿过"},
+               {Slots({"1", "1.5", "1"}), "l₁ < l < 2r：两圆柱均未穿过"}};
+  for (const auto& c : cases) {
+    const std::vector<TLineComputation> lines =
+        DescribeComputation(crossing, c.Texts, ComputeSolid(crossing, c.Texts));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].Case, c.Case);
+  }
+  const TSolidInfo& ellipsoid = SolidCatalog::InfoOf(skEllipsoid);
+  const TSlotTexts flat = Slots({"0", "2", "3"});
+  EXPECT_EQ(DescribeComputation(ellipsoid, flat, ComputeSolid(ellipsoid, flat)).at(1).Case,
+            "a = 0：压成椭圆薄片，S 为其两面面积");
+}
+
+// With a decimal comma, function arguments are parted by "；" so that "0,25" stays one number.
+TEST(ComputationText, DecimalCommaPartsFunctionArguments) {
+  SetDecimalSeparator(",");
+  const TSolidInfo& ellipsoid = SolidCatalog::InfoOf(skEllipsoid);
+  const TSlotTexts texts = Slots({"4", "2", "1"});
+  const std::vector<TLineComputation> lines =
+      DescribeComputation(ellipsoid, texts, ComputeSolid(ellipsoid, texts));
+  SetDecimalSeparator(".");
+  ASSERT_EQ(lines.size(), 2u);
+  // x = 1/16, y = 1/4.
+  EXPECT_NE(lines[1].Formula.Substituted.find("R_F(0,0625；0,250；1)"), std::string::npos)
+      << lines[1].Formula.Substituted;
+  EXPECT_EQ(lines[1].Formula.Symbolic.find(", "), std::string::npos);
+}
 
 TEST(ComputationText, LinesComeInPanelOrderAndTheKeplerLineIsMarked) {
   const TSolidInfo& barrel = SolidCatalog::InfoOf(skBarrel);
