@@ -510,11 +510,12 @@ int RunSingle(const TCommand& command, TByteSink& out, TByteSink& err) {
       out.Write(line.Value);
       out.Write('\n');
     }
-    // The results stand as computed; a dimension that disagrees with the others is said after.
+    // The results stand as computed and standard output keeps exactly the window's lines; a
+    // dimension that disagrees with the others is said on standard error.
     for (const std::string& summary : geometry::DisagreeingChecks(*solid, texts)) {
-      out.Write("尺寸校核：");
-      out.Write(summary);
-      out.Write('\n');
+      err.Write("尺寸校核：");
+      err.Write(summary);
+      err.Write('\n');
     }
   }
   return result.Failed() ? kCalculationFailed : kSucceeded;

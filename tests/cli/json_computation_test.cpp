@@ -69,7 +69,8 @@ TEST(JsonComputation, CrossedCylindersNameTheirCase) {
   EXPECT_NE(json.find("\"case\":\"l ≥ 2r > l₁：短圆柱未穿过\""), std::string::npos) << json;
 }
 
-// The text output: the results as the panel writes them, then one line per disagreement.
+// The text output: the results exactly as the panel writes them, and one line per disagreement
+// on standard error.
 TEST(TextOutput, TorusDisagreementsFollowTheResults) {
   cli::TCommand command;
   command.Solid = "圆环体";
@@ -78,7 +79,8 @@ TEST(TextOutput, TorusDisagreementsFollowTheResults) {
   EXPECT_EQ(cli::RunSingle(command, out, err), 0);
   EXPECT_EQ(out.Text(),
             "   圆环体的体积V=789.568\n"
-            "   圆环体的表面积S=789.568\n"
+            "   圆环体的表面积S=789.568\n");
+  EXPECT_EQ(err.Text(),
             "尺寸校核：D=99 不一致（D = 2 × R：20，差 395 %）\n"
             "尺寸校核：d=77 不一致（d = 2 × r：4，差 1825 %）\n");
 }
