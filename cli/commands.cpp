@@ -12,6 +12,7 @@
 #include "cli/list_totals.h"
 #include "cli/main_lines.h"
 #include "cli/quantity_columns.h"
+#include "takeoff/limits.h"
 #include "cli/solid_names.h"
 #include "cli/text_output.h"
 #include "geometry/computation.h"
@@ -300,9 +301,12 @@ const geometry::TSolidInfo* CalculateRow(const TCsvReader& reader, const TColumn
     const TMainLines main = MainLinesOf(solid->Kind);
     const TPanelLine* volume = LineAt(result, main.Volume);
     const TPanelLine* area = LineAt(result, main.Area);
-    ComputeQuantities(volume != nullptr ? volume->Number : 0,
-                      area != nullptr ? std::optional<double>(area->Number) : std::nullopt,
-                      row.Quantities);
+    if (!ComputeQuantities(volume != nullptr ? volume->Number : 0,
+                           area != nullptr ? std::optional<double>(area->Number) : std::nullopt,
+                           row.Quantities)) {
+      result.Fail(TFailure::InvalidQuantity, takeoff::kQuantityOutOfRange);
+      return solid;
+    }
     row.HasQuantities = true;
   }
   return solid;

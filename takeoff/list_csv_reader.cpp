@@ -3,6 +3,7 @@
 #include <cmath>
 #include <istream>
 #include <optional>
+#include <stdexcept>
 
 #include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
@@ -10,6 +11,7 @@
 #include "takeoff/list_csv.h"
 #include "takeoff/list_file_syntax.h"
 #include "takeoff/result_lines.h"
+#include "takeoff/text_encoding.h"
 
 namespace takeoff {
 
@@ -19,6 +21,44 @@ using geometry::EqualsIgnoringAsciiCase;
 using geometry::kSlotCount;
 
 constexpr std::size_t kRecordsPerReport = 4096;
+
+// The import's stream as a byte source for the decoder, counting what it read for progress.
+class TStreamSource : public TByteSource {
+ public:
+  explicit TStreamSource(std::istream& in) : in_(in) {}
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    if (!in_) return 0;
+    in_.read(buffer, static_cast<std::streamsize>(capacity));
+    const auto count = static_cast<std::size_t>(in_.gcount());
+    if (count == 0 && in_.bad()) throw std::runtime_error("读取文件时出错");
+    bytes_ += count;
+    return count;
+  }
+  std::uint64_t BytesRead() const { return bytes_; }
+
+ private:
+  std::istream& in_;
+  std::uint64_t bytes_ = 0;
+};
+
+// The decoded text as a stream for the CSV records.
+class TDecodedBuffer : public std::streambuf {
+ public:
+  explicit TDecodedBuffer(TByteSource& source) : source_(source) {}
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    const std::size_t got = source_.Read(buffer_.data(), buffer_.size());
+    if (got == 0) return traits_type::eof();
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  TByteSource& source_;
+  std::array<char, 1 << 16> buffer_{};
+};
 
 enum TRole {
   rSolid,
@@ -196,16 +236,36 @@ class TImporter {
 
 }  // namespace
 
-TCsvImport ReadListCsv(std::istream& in, const TCsvImportOptions& options, std::uint64_t totalBytes,
-                       const TProgress& progress) {
+TCsvImport ReadListCsv(std::istream& raw, const TCsvImportOptions& options,
+                       std::uint64_t totalBytes, const TProgress& progress) {
+  // UTF-8, GBK/GB18030 and UTF-16 with its mark, told apart as qelvaro-calc tells them.
+  TStreamSource source(raw);
+  TDecodingSource decoded(source, TEncoding::Auto);
+  TDecodedBuffer buffer(decoded);
+  std::istream in(&buffer);
+  in.exceptions(std::ios::badbit);  // a decoding fault reaches the loop below
   TCsvImport outcome;
   TImporter importer(options, outcome);
   TCsvRecords records(in, kMaxCsvRecordBytes);
   bool headerRead = false;
   std::size_t count = 0;
-  while (records.Next()) {
+  const auto next = [&] {
+    try {
+      return records.Next();
+    } catch (const TDecodeError& error) {
+      const std::size_t line = records.Line() + 1;
+      if (!headerRead) {
+        outcome.Error = LinePrefix(line) + error.what();
+        outcome.ErrorLine = line;
+      } else {
+        importer.Report(line, std::string(error.what()) + "，从这一行起没有导入");
+      }
+      return false;
+    }
+  };
+  while (next()) {
     if (progress && ++count % kRecordsPerReport == 0 &&
-        !progress(records.BytesRead(), totalBytes)) {
+        !progress(source.BytesRead(), totalBytes)) {
       outcome = TCsvImport{};
       outcome.Cancelled = true;
       return outcome;
@@ -227,11 +287,12 @@ TCsvImport ReadListCsv(std::istream& in, const TCsvImportOptions& options, std::
     }
     importer.Record(records);
   }
+  if (!outcome.Error.empty()) return outcome;
   if (!headerRead) {
     outcome.Error = "这个 CSV 文件是空的";
     return outcome;
   }
-  if (progress && !progress(records.BytesRead(), totalBytes)) {
+  if (progress && !progress(source.BytesRead(), totalBytes)) {
     outcome = TCsvImport{};
     outcome.Cancelled = true;
   }

@@ -16,6 +16,9 @@ inline constexpr std::string_view kAuthor = "author";
 inline constexpr std::string_view kNote = "note";
 inline constexpr std::string_view kMaterial = "material";
 inline constexpr std::string_view kRow = "row";
+// The closing record: the number of records before it (the first line, comments and empty lines
+// not counted). A file cut off anywhere lacks it or has a count that does not match.
+inline constexpr std::string_view kEndRecord = "end";
 
 // A row record's fields after its keyword; the slot texts follow them, at most eight.
 enum TRowField : std::size_t {

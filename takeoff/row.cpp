@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "geometry/failure_text.h"
+#include "takeoff/limits.h"
+#include "takeoff/list_file.h"
+#include "takeoff/list_file_syntax.h"
 #include "takeoff/materials.h"
 #include "takeoff/result_lines.h"
 
@@ -16,6 +19,11 @@ TRowInput NewRowInput(geometry::TSolidKind solid) {
   return input;
 }
 
+std::string RowTooLongMessage() {
+  return "这一行的文字太长：写入清单文件后超过 " + std::to_string(kMaxLineBytes) +
+         " 字节，请缩短备注或其他文字";
+}
+
 std::optional<std::string> RowInputProblem(const TRowInput& input) {
   if (input.Solid < 0 || input.Solid >= geometry::kSolidCount) return "形体不是十七种形体之一";
   if (input.Unit != TLengthUnit::Millimetre && input.Unit != TLengthUnit::Centimetre &&
@@ -23,11 +31,20 @@ std::optional<std::string> RowInputProblem(const TRowInput& input) {
     return "单位必须是 mm、cm 或 m";
   if (input.Count < 1 || input.Count > kMaxCount) return "数量必须是 1 到 1000000000 之间的整数";
   if (!std::isfinite(input.LossFactor) || input.LossFactor <= 0) return "损耗系数必须是大于 0 的数";
+  if (input.LossFactor > kMaxLossFactor) return "损耗系数不能大于 " + LimitText(kMaxLossFactor);
   if (input.Density && (!std::isfinite(*input.Density) || *input.Density < 0))
     return "密度必须是不小于 0 的数";
+  if (input.Density && *input.Density > kMaxDensity) 
+    return "密度不能大于 " + LimitText(kMaxDensity) + " kg/m³";
   if (!IsVolumeLine(input.Solid, input.VolumeLine)) return "所选的体积行不是该形体的体积结果";
   if (input.AreaLine && !IsAreaLine(input.Solid, *input.AreaLine))
     return "所选的面积行不是该形体的面积结果";
+  // Checked last, as the record needs a valid solid. Escaping at most quadruples a text (a byte
+  // becomes \xHH) and the fixed fields take well under 256 bytes, so most rows need no count.
+  std::size_t texts = input.Element.size() + input.Material.size() + input.Note.size();
+  for (const std::string& text : input.Texts) texts += text.size();
+  if (4 * texts + 256 > kMaxLineBytes && RowRecordBytes(input) > kMaxLineBytes)
+    return RowTooLongMessage();
   return std::nullopt;
 }
 
@@ -48,7 +65,7 @@ TRowResult ComputeRow(const TRowInput& input) {
     }
   } catch (const geometry::CalcError& error) {
     result.Status = TRowStatus::Failed;
-    result.FailureText = geometry::ErrorBoxMessage(error.what());
+    result.FailureText = geometry::ErrorBoxMessage(error.Message());  // whole, NUL bytes and all
     return result;
   }
   if (!result.HasLine(input.VolumeLine) || (input.AreaLine && !result.HasLine(*input.AreaLine))) {
@@ -68,6 +85,19 @@ TRowResult ComputeRow(const TRowInput& input) {
     result.AreaSubtotal = *result.UnitArea * times;
   }
   if (input.Density) result.Mass = result.VolumeSubtotal * *input.Density / 1000.0L;
+  // A quantity the totals could not hold fails the row, as the core fails an overflow, rather
+  // than reaching the totals and the exports as an infinity.
+  const auto outOfRange = [](long double value) { return !(std::fabs(value) <= kMaxQuantity); };
+  if (outOfRange(result.UnitVolume) || outOfRange(result.VolumeSubtotal) ||
+      (result.UnitArea && (outOfRange(*result.UnitArea) || outOfRange(result.AreaSubtotal))) ||
+      (result.Mass && outOfRange(*result.Mass))) {
+    TRowResult failed;
+    failed.Status = TRowStatus::Failed;
+    failed.FailureText = kQuantityOutOfRange;
+    failed.LineValues = result.LineValues;
+    failed.LineMask = result.LineMask;
+    return failed;
+  }
   result.Suspicious = !(result.UnitVolume > 0);
   return result;
 }
