@@ -27,14 +27,18 @@ bool Close(long double a, long double b) {
   return std::fabs(a - b) <= 1e-9L * std::max(std::fabs(b), 1.0L);
 }
 
-// A text of any bytes: short ones as given, or one byte repeated to a length near the file's
-// line limit, where escaping decides whether it fits.
+// A text of any bytes: short ones as given, or now and then (they are slow) one byte repeated to
+// a length near the file's line limit, where escaping decides whether it fits: a byte that is
+// written as one, two or four.
 std::string AnyText(FuzzedDataProvider& data) {
-  if (data.ConsumeIntegralInRange<int>(0, 15) == 0) {
+  if (data.ConsumeIntegral<std::uint8_t>() == 0xA5) {
     const char byte = data.ConsumeIntegral<char>();
-    return std::string(data.ConsumeIntegralInRange<std::size_t>(takeoff::kMaxLineBytes / 5,
-                                                                takeoff::kMaxLineBytes + 8),
-                       byte);
+    const auto value = static_cast<unsigned char>(byte);
+    const std::size_t width = byte == '\\' || byte == '\t' || byte == '\n' || byte == '\r' ? 2
+                              : value < 0x20 || value >= 0x7F                              ? 4
+                                                                                            : 1;
+    const std::size_t around = takeoff::kMaxLineBytes / width;
+    return std::string(data.ConsumeIntegralInRange<std::size_t>(around - 256, around + 8), byte);
   }
   return data.ConsumeRandomLengthString(64);
 }
