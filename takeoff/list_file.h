@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "takeoff/limits.h"
 #include "takeoff/quantity_list.h"
+#include "takeoff/replaced_file.h"
 
 namespace takeoff {
 
@@ -63,6 +65,11 @@ TReadOutcome ReadListFile(std::istream& in, std::uint64_t totalBytes = 0,
 bool WriteListFile(const TQuantityList& list, std::ostream& out, const TProgress& progress = {},
                    std::string* error = nullptr);
 std::string ListFileText(const TQuantityList& list);
+
+// Saves the list as `target` through a temporary file beside it that takes the target's name
+// only when complete (TReplacedFile): a failure leaves the old file, or no file, as it was.
+// Error says why in Chinese, as the exports do ("无法写入“清单.qlist”：磁盘空间不足").
+TExportOutcome SaveListFileAs(const TQuantityList& list, const std::filesystem::path& target);
 
 // The bytes one row's record takes in the file, its line end included: what kMaxLineBytes bounds.
 std::size_t RowRecordBytes(const TRowInput& input);

@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -165,6 +167,34 @@ std::string ListFileText(const TQuantityList& list) {
   std::ostringstream out;
   WriteListFile(list, out);
   return std::move(out).str();
+}
+
+TExportOutcome SaveListFileAs(const TQuantityList& list, const std::filesystem::path& target) {
+  TExportOutcome outcome;
+  TReplacedFile file(target);
+  if (!file.Create()) {
+    outcome.Error = file.Error();
+    return outcome;
+  }
+  errno = 0;
+  std::ofstream out(file.TemporaryPath(), std::ios::binary | std::ios::trunc);
+  std::string refusal;
+  bool written = out.is_open() && WriteListFile(list, out, {}, &refusal);
+  if (!refusal.empty()) {
+    outcome.Error = CannotWriteMessage(target, refusal);
+    return outcome;  // the temporary file goes with `file`
+  }
+  if (written) {
+    out.close();
+    written = !out.fail();
+  }
+  if (!written) {
+    const int code = errno != 0 ? errno : EIO;
+    outcome.Error = CannotWriteMessage(target, FileErrorReason({code, std::generic_category()}));
+    return outcome;
+  }
+  if (!file.Commit()) outcome.Error = file.Error();
+  return outcome;
 }
 
 }  // namespace takeoff
