@@ -26,11 +26,11 @@ constexpr std::size_t kRecordsPerReport = 4096;
 class TStreamSource : public TByteSource {
  public:
   explicit TStreamSource(std::istream& in) : in_(in) {}
+  // A read failure ends the input; the caller asks the stream afterwards.
   std::size_t Read(char* buffer, std::size_t capacity) override {
     if (!in_) return 0;
     in_.read(buffer, static_cast<std::streamsize>(capacity));
     const auto count = static_cast<std::size_t>(in_.gcount());
-    if (count == 0 && in_.bad()) throw std::runtime_error("读取文件时出错");
     bytes_ += count;
     return count;
   }
@@ -41,15 +41,24 @@ class TStreamSource : public TByteSource {
   std::uint64_t bytes_ = 0;
 };
 
-// The decoded text as a stream for the CSV records.
+// The decoded text as a stream for the CSV records. Text the decoder cannot convert ends the
+// stream where it starts (every whole line before it has been handed out) and is kept as
+// Fault(), so the records before it are read as usual and the fault named after them.
 class TDecodedBuffer : public std::streambuf {
  public:
   explicit TDecodedBuffer(TByteSource& source) : source_(source) {}
+  const std::string& Fault() const { return fault_; }
 
  protected:
   int_type underflow() override {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    const std::size_t got = source_.Read(buffer_.data(), buffer_.size());
+    if (!fault_.empty()) return traits_type::eof();
+    std::size_t got = 0;
+    try {
+      got = source_.Read(buffer_.data(), buffer_.size());
+    } catch (const TDecodeError& error) {
+      fault_ = error.what();
+    }
     if (got == 0) return traits_type::eof();
     setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
     return traits_type::to_int_type(*gptr());
@@ -58,6 +67,7 @@ class TDecodedBuffer : public std::streambuf {
  private:
   TByteSource& source_;
   std::array<char, 1 << 16> buffer_{};
+  std::string fault_;
 };
 
 enum TRole {
@@ -243,27 +253,13 @@ TCsvImport ReadListCsv(std::istream& raw, const TCsvImportOptions& options,
   TDecodingSource decoded(source, TEncoding::Auto);
   TDecodedBuffer buffer(decoded);
   std::istream in(&buffer);
-  in.exceptions(std::ios::badbit);  // a decoding fault reaches the loop below
   TCsvImport outcome;
   TImporter importer(options, outcome);
   TCsvRecords records(in, kMaxCsvRecordBytes);
   bool headerRead = false;
+  bool stopped = false;  // by a limit, before the end of the input
   std::size_t count = 0;
-  const auto next = [&] {
-    try {
-      return records.Next();
-    } catch (const TDecodeError& error) {
-      const std::size_t line = records.Line() + 1;
-      if (!headerRead) {
-        outcome.Error = LinePrefix(line) + error.what();
-        outcome.ErrorLine = line;
-      } else {
-        importer.Report(line, std::string(error.what()) + "，从这一行起没有导入");
-      }
-      return false;
-    }
-  };
-  while (next()) {
+  while (records.Next()) {
     if (progress && ++count % kRecordsPerReport == 0 &&
         !progress(source.BytesRead(), totalBytes)) {
       outcome = TCsvImport{};
@@ -278,16 +274,33 @@ TCsvImport ReadListCsv(std::istream& raw, const TCsvImportOptions& options,
     }
     if (records.BytesRead() > kMaxFileBytes) {
       importer.Report(records.Line(), "文件超过 256 MiB，从这一行起没有导入");
+      stopped = true;
       break;
     }
     if (options.RowsPresent + outcome.Rows.size() >= kMaxRows) {
       importer.Report(records.Line(),
                       "清单最多 " + std::to_string(kMaxRows) + " 行，从这一行起没有导入");
+      stopped = true;
       break;
     }
     importer.Record(records);
   }
   if (!outcome.Error.empty()) return outcome;
+  if (raw.bad()) {
+    outcome = TCsvImport{};
+    outcome.Error = "读取文件时出错";
+    return outcome;
+  }
+  if (!stopped && !buffer.Fault().empty()) {
+    // Every whole line before the fault was read, so the next record would begin on it.
+    const std::size_t line = records.Line();
+    if (!headerRead) {
+      outcome.Error = LinePrefix(line) + buffer.Fault();
+      outcome.ErrorLine = line;
+      return outcome;
+    }
+    importer.Report(line, buffer.Fault() + "，从这一行起没有导入");
+  }
   if (!headerRead) {
     outcome.Error = "这个 CSV 文件是空的";
     return outcome;

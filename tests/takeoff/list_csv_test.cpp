@@ -226,6 +226,23 @@ INSTANTIATE_TEST_SUITE_P(
         TEncodedCase{"utf16_big_endian", Utf16(u"形体,s1,构件\r\n球,2,球罐\r\n", false)}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST(CsvImport, NamesTheLineWhereTheEncodingBreaks) {
+  // 14 000 GBK rows (球,1: 5 bytes each), more than the 64 KiB that decide the encoding, then a
+  // byte no GBK character starts with: the rows before it are taken.
+  std::string gbk = "solid,s1\n";
+  for (int i = 0; i < 14'000; ++i) gbk += "\xC7\xF2,1\n";
+  TCsvImport read = Read(gbk + "\xFF\xC7\xF2,3\n");
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  EXPECT_EQ(read.Rows.size(), 14'000u);
+  ASSERT_EQ(read.ProblemCount, 1u);
+  EXPECT_EQ(read.Problems[0].Message,
+            "第 14002 行：不是有效的GBK或GB18030编码，从这一行起没有导入");
+  // UTF-16 starting with half a surrogate pair, before any header was read.
+  read = Read(std::string("\xFE\xFF\xD8\x00\x00s", 6));
+  EXPECT_EQ(read.Error, "第 1 行：不是有效的 UTF-16 编码");
+  EXPECT_EQ(read.ErrorLine, 1u);
+}
+
 TEST(CsvImport, RefusesANoteTooLongForTheListFileAtItsLine) {
   // 40 000 backslashes fit a CSV record but take 80 000 bytes in the list file.
   const TCsvImport read =
