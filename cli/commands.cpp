@@ -12,10 +12,10 @@
 #include "cli/list_totals.h"
 #include "cli/main_lines.h"
 #include "cli/quantity_columns.h"
-#include "takeoff/limits.h"
 #include "cli/solid_names.h"
 #include "cli/text_output.h"
 #include "geometry/computation.h"
+#include "takeoff/limits.h"
 
 namespace cli {
 namespace {

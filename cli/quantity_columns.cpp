@@ -6,10 +6,10 @@
 
 #include "cli/text_output.h"
 #include "geometry/calc_frame.h"
+#include "geometry/solid_catalog.h"
 #include "takeoff/limits.h"
 #include "takeoff/materials.h"
 #include "takeoff/row.h"
-#include "geometry/solid_catalog.h"
 
 namespace cli {
 
@@ -122,8 +122,8 @@ std::optional<std::string> ReadQuantityFields(
     if (!ReadDouble(density, value) || value < 0)
       return "密度“" + std::string(density) + "”不是不小于 0 的数";
     if (value > takeoff::kMaxDensity)
-      return "密度“" + std::string(density) + "”大于 " +
-             takeoff::LimitText(takeoff::kMaxDensity) + "，不是合理的值";
+      return "密度“" + std::string(density) + "”大于 " + takeoff::LimitText(takeoff::kMaxDensity) +
+             "，不是合理的值";
     quantities.Density = value;
   } else {
     static const std::vector<takeoff::TMaterial> kUsual = takeoff::DefaultMaterials();
@@ -148,7 +148,8 @@ bool ComputeQuantities(double volume, std::optional<double> area, TQuantities& q
     quantities.Mass = quantities.VolumeSubtotal * *quantities.Density / 1000.0L;
   const auto inRange = [](long double value) { return std::fabs(value) <= takeoff::kMaxQuantity; };
   return inRange(quantities.UnitVolume) && inRange(quantities.VolumeSubtotal) &&
-         (!quantities.UnitArea || (inRange(*quantities.UnitArea) && inRange(quantities.AreaSubtotal))) &&
+         (!quantities.UnitArea ||
+          (inRange(*quantities.UnitArea) && inRange(quantities.AreaSubtotal))) &&
          (!quantities.Mass || inRange(*quantities.Mass));
 }
 

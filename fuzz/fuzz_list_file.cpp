@@ -36,7 +36,7 @@ std::string AnyText(FuzzedDataProvider& data) {
     const auto value = static_cast<unsigned char>(byte);
     const std::size_t width = byte == '\\' || byte == '\t' || byte == '\n' || byte == '\r' ? 2
                               : value < 0x20 || value >= 0x7F                              ? 4
-                                                                                            : 1;
+                                                                                           : 1;
     const std::size_t around = takeoff::kMaxLineBytes / width;
     return std::string(data.ConsumeIntegralInRange<std::size_t>(around - 256, around + 8), byte);
   }

@@ -260,8 +260,7 @@ TCsvImport ReadListCsv(std::istream& raw, const TCsvImportOptions& options,
   bool stopped = false;  // by a limit, before the end of the input
   std::size_t count = 0;
   while (records.Next()) {
-    if (progress && ++count % kRecordsPerReport == 0 &&
-        !progress(source.BytesRead(), totalBytes)) {
+    if (progress && ++count % kRecordsPerReport == 0 && !progress(source.BytesRead(), totalBytes)) {
       outcome = TCsvImport{};
       outcome.Cancelled = true;
       return outcome;

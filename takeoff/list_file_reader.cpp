@@ -239,7 +239,8 @@ bool TListParser::Material(const std::vector<std::string>& fields, std::size_t n
     if (!FiniteNumber(fields[1], density) || density < 0)
       return RefuseField(number, 2, "密度", "“" + Shown(fields[1]) + "”不是不小于 0 的数");
     if (density > kMaxDensity)
-      return RefuseField(number, 2, "密度", "“" + Shown(fields[1]) + "”" + AboveMessage(kMaxDensity));
+      return RefuseField(number, 2, "密度",
+                         "“" + Shown(fields[1]) + "”" + AboveMessage(kMaxDensity));
     material.Density = density;
   }
   // Written back, a density may take a few bytes more than it was typed with ("1e5" is written
@@ -294,7 +295,8 @@ bool TListParser::Row(std::vector<std::string>& fields, std::size_t number) {
     double density = 0;
     if (!FiniteNumber(fields[rfDensity], density) || density < 0)
       return refuse(rfDensity, quoted(rfDensity) + "不是不小于 0 的数");
-    if (density > kMaxDensity) return refuse(rfDensity, quoted(rfDensity) + AboveMessage(kMaxDensity));
+    if (density > kMaxDensity)
+      return refuse(rfDensity, quoted(rfDensity) + AboveMessage(kMaxDensity));
     input.Density = density;
   }
   input.Note = std::move(fields[rfNote]);

@@ -60,8 +60,8 @@ void MaterialRecord(TRecordWriter& record, const TMaterial& material) {
 }
 
 std::string TooLongMessage(std::string_view what) {
-  return std::string(what) + "的文字太长：写入清单文件后一行超过 " +
-         std::to_string(kMaxLineBytes) + " 字节，保存后将无法打开";
+  return std::string(what) + "的文字太长：写入清单文件后一行超过 " + std::to_string(kMaxLineBytes) +
+         " 字节，保存后将无法打开";
 }
 
 }  // namespace
@@ -128,7 +128,8 @@ bool WriteListFile(const TQuantityList& list, std::ostream& out, const TProgress
     return refused();
   }
   comment(std::string(kListFileMagic) + '\t' + std::to_string(kListFileVersion) + '\n');
-  comment("# Qelvaro 工程量清单：每行一条记录，字段以制表符分隔，\\t \\n \\r \\\\ \\xHH 为转义。\n");
+  comment(
+      "# Qelvaro 工程量清单：每行一条记录，字段以制表符分隔，\\t \\n \\r \\\\ \\xHH 为转义。\n");
   record.Start(kDecimalSeparator);
   record.Field(geometry::DecimalSeparator());
   if (!put("小数点")) return refused();

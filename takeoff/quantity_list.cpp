@@ -57,8 +57,7 @@ void TQuantityList::SetHeader(TListHeader header) {
 }
 
 std::optional<std::string> MaterialTableProblem(const std::vector<TMaterial>& materials) {
-  if (materials.size() > kMaxMaterials)
-    return "材料最多 " + std::to_string(kMaxMaterials) + " 种";
+  if (materials.size() > kMaxMaterials) return "材料最多 " + std::to_string(kMaxMaterials) + " 种";
   for (std::size_t i = 0; i < materials.size(); ++i) {
     const TMaterial& material = materials[i];
     if (material.Name.empty()) return "材料名称不能为空";
@@ -68,8 +67,7 @@ std::optional<std::string> MaterialTableProblem(const std::vector<TMaterial>& ma
     if (material.Density && (!std::isfinite(*material.Density) || *material.Density < 0))
       return "材料“" + material.Name + "”的密度必须是不小于 0 的数";
     if (material.Density && *material.Density > kMaxDensity)
-      return "材料“" + material.Name + "”的密度不能大于 " + LimitText(kMaxDensity) +
-             " kg/m³";
+      return "材料“" + material.Name + "”的密度不能大于 " + LimitText(kMaxDensity) + " kg/m³";
     for (std::size_t j = 0; j < i; ++j) {
       if (materials[j].Name == material.Name) return "材料“" + material.Name + "”出现了两次";
     }

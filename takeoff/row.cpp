@@ -34,7 +34,7 @@ std::optional<std::string> RowInputProblem(const TRowInput& input) {
   if (input.LossFactor > kMaxLossFactor) return "损耗系数不能大于 " + LimitText(kMaxLossFactor);
   if (input.Density && (!std::isfinite(*input.Density) || *input.Density < 0))
     return "密度必须是不小于 0 的数";
-  if (input.Density && *input.Density > kMaxDensity) 
+  if (input.Density && *input.Density > kMaxDensity)
     return "密度不能大于 " + LimitText(kMaxDensity) + " kg/m³";
   if (!IsVolumeLine(input.Solid, input.VolumeLine)) return "所选的体积行不是该形体的体积结果";
   if (input.AreaLine && !IsAreaLine(input.Solid, *input.AreaLine))

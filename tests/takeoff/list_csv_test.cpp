@@ -221,7 +221,8 @@ TEST_P(CsvImportEncoding, ReadsTheListAsUtf8Would) {
 INSTANTIATE_TEST_SUITE_P(
     CsvImport, CsvImportEncoding,
     testing::Values(
-        TEncodedCase{"gbk", "\xD0\xCE\xCC\xE5,s1,\xB9\xB9\xBC\xFE\r\n\xC7\xF2,2,\xC7\xF2\xB9\xDE\r\n"},
+        TEncodedCase{"gbk",
+                     "\xD0\xCE\xCC\xE5,s1,\xB9\xB9\xBC\xFE\r\n\xC7\xF2,2,\xC7\xF2\xB9\xDE\r\n"},
         TEncodedCase{"utf16_little_endian", Utf16(u"形体,s1,构件\r\n球,2,球罐\r\n", true)},
         TEncodedCase{"utf16_big_endian", Utf16(u"形体,s1,构件\r\n球,2,球罐\r\n", false)}),
     [](const auto& info) { return std::string(info.param.Name); });

@@ -265,7 +265,6 @@ TEST(ListFile, GivesTextsTypedUnderAnotherSeparatorTheProgramsOwn) {
   EXPECT_NE(written.find("decimal-separator\t,\n"), std::string::npos);
 }
 
-
 // A list whose last row ends in numbers that still read when cut: 600 as 60, 2500 as 25.
 TQuantityList ListEndingInLongNumbers() {
   TQuantityList list;
