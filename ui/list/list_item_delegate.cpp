@@ -31,6 +31,8 @@ QWidget* TListItemDelegate::createEditor(QWidget* parent, const QStyleOptionView
     // measures the whole text each time and makes typing into a long note slow.
     auto* line = new QLineEdit(parent);
     line->setFrame(false);
+    // Opaque, so a keystroke repaints the editor alone and not the long cell text behind it.
+    line->setAutoFillBackground(true);
     editor = line;
   } else {
     editor = QStyledItemDelegate::createEditor(parent, option, index);

@@ -3,6 +3,7 @@
 // each change. There is one list window; asking for it again brings it to the front.
 #pragma once
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "takeoff/quantity_list.h"
 #include "ui/list/list_add_dialog.h"
 #include "ui/sheet/sheet_computation_result.h"
 
