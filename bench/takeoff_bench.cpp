@@ -1,6 +1,9 @@
 // The quantity list with 10⁵ rows: reading and computing a list file beside qelvaro-calc --csv
 // over the same rows (the rows of bench/cli/generate_list), one edit with its totals, and
-// writing. Each benchmark reports the process's resident memory after its work (rss_MiB).
+// writing. Beside them the same number of take-off rows (工程量计算表): expressions in ten
+// sections under a hundred bill items, a tenth of them deductions, read and computed, one edit
+// with the section and bill totals, a section renamed. Each benchmark reports the process's
+// resident memory after its work (rss_MiB).
 //
 // usage: qelvaro_takeoff_bench [--rows=N] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
@@ -28,6 +31,31 @@ namespace {
 long gRows = 100000;
 std::string gCsvPath;
 std::string gListText;
+std::string gTakeOffText;
+
+// gRows expression rows: walls, slabs and openings in ten sections (基础, 一层 … 九层) under a
+// hundred bill items, every tenth row a deduction.
+std::string TakeOffText() {
+  takeoff::TQuantityList list;
+  for (int s = 0; s < 10; ++s) list.AddSection(s == 0 ? "基础" : std::to_string(s) + "层");
+  for (int b = 0; b < 100; ++b) {
+    char code[16];
+    std::snprintf(code, sizeof code, "010501%03d%03d", b / 10 + 1, b % 10 + 1);
+    list.AddBillItem({code, "项目 " + std::to_string(b), "C30", "m³"});
+  }
+  for (long i = 0; i < gRows; ++i) {
+    const std::string n = std::to_string(i % 97 + 1);
+    takeoff::TRowInput row = takeoff::NewExpressionRowInput(
+        i % 10 == 9 ? "-1.5×2.1×0.24" : "(3.6+0.0" + n + ")×2×4.5×0.24");
+    row.Element = "Q-" + std::to_string(i);
+    row.Section = list.Sections()[static_cast<std::size_t>(i % 10)];
+    row.BillCode = list.BillItems()[static_cast<std::size_t>(i % 100)].Code;
+    row.Material = "钢筋混凝土";
+    row.Density = 2500;
+    list.Append(std::move(row));
+  }
+  return takeoff::ListFileText(list);
+}
 
 double ResidentMiB() {
   std::ifstream status("/proc/self/status");
@@ -158,6 +186,56 @@ void MoveRowToTheEnd(benchmark::State& state) {
 }
 BENCHMARK(MoveRowToTheEnd)->Unit(benchmark::kMicrosecond);
 
+void TakeOffParseAndCompute(benchmark::State& state) {
+  std::size_t rows = 0;
+  double resident = 0;
+  for (auto _ : state) {
+    const takeoff::TReadOutcome read = takeoff::ParseListFile(gTakeOffText);
+    rows = read.List ? read.List->size() : 0;
+    state.PauseTiming();
+    resident = ResidentMiB();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.counters["rss_MiB"] = resident;
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(rows));
+}
+BENCHMARK(TakeOffParseAndCompute)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+takeoff::TQuantityList& LoadedTakeOff() {
+  static takeoff::TQuantityList list = std::move(*takeoff::ParseListFile(gTakeOffText).List);
+  return list;
+}
+
+// One expression in the middle changed, the row computed again, and the totals with every
+// section's subtotals and every bill item's quantity read as the window shows them.
+void TakeOffEditOneRow(benchmark::State& state) {
+  takeoff::TQuantityList& list = LoadedTakeOff();
+  const std::size_t middle = list.size() / 2;
+  takeoff::TRowInput input = list.Row(middle).Input;
+  const std::string original = input.Expression;
+  bool flip = false;
+  for (auto _ : state) {
+    input.Expression = (flip = !flip) ? original + "+1" : original;
+    list.Update(middle, input);
+    const takeoff::TTotals totals = list.Totals();
+    benchmark::DoNotOptimize(totals.PerSection.front().PerUnit.front().Shown.Units);
+    benchmark::DoNotOptimize(totals.PerBill.back().Total.Shown.Units);
+  }
+  state.counters["rss_MiB"] = ResidentMiB();
+}
+BENCHMARK(TakeOffEditOneRow)->Unit(benchmark::kMicrosecond);
+
+// A section renamed: its rows follow and every total is summed afresh.
+void TakeOffRenameSection(benchmark::State& state) {
+  takeoff::TQuantityList& list = LoadedTakeOff();
+  for (auto _ : state) {
+    const std::string current = list.Sections().front();
+    list.RenameSection(current, current == "基础" ? "地基" : "基础");
+  }
+}
+BENCHMARK(TakeOffRenameSection)->Unit(benchmark::kMillisecond);
+
 void Write(benchmark::State& state) {
   takeoff::TQuantityList& list = LoadedList();
   std::size_t bytes = 0;
@@ -195,8 +273,12 @@ int main(int argc, char** argv) {
   std::stringstream text;
   text << csv.rdbuf();
   gListText = ListTextFromCsv(text.str());
-  std::printf("%ld rows, list file %.1f MiB, CSV %.1f MiB, resident before the runs %.1f MiB\n",
-              gRows, gListText.size() / 1048576.0, text.str().size() / 1048576.0, ResidentMiB());
+  gTakeOffText = TakeOffText();
+  std::printf(
+      "%ld rows, list file %.1f MiB, CSV %.1f MiB, take-off file %.1f MiB, resident "
+      "before the runs %.1f MiB\n",
+      gRows, gListText.size() / 1048576.0, text.str().size() / 1048576.0,
+      gTakeOffText.size() / 1048576.0, ResidentMiB());
 
   benchmark::Initialize(&restCount, rest.data());
   benchmark::RunSpecifiedBenchmarks();

@@ -17,6 +17,7 @@
 #include "takeoff/list_csv.h"
 #include "takeoff/list_file.h"
 #include "takeoff/list_file_syntax.h"
+#include "takeoff/row_formula.h"
 
 namespace cli {
 
@@ -54,58 +55,128 @@ bool IsNumberColumn(TListColumn column) {
   }
 }
 
-// The text of one cell as the list window shows it; results with three decimals and the
-// results' decimal separator. A failed row shows "不能计算" where its volume would be; the
-// failure itself is told below the table.
-std::string CellOf(const takeoff::TRow& row, std::size_t number, TListColumn column) {
+// A quantity with the decimals the list shows it with and the results' decimal separator.
+std::string Quantity(const takeoff::TQuantityList& list, long double value, std::string_view unit) {
+  std::string text = takeoff::QuantityText(value, list.Decimals(unit));
+  const std::size_t point = text.find('.');
+  if (point != std::string::npos) text.replace(point, 1, geometry::DecimalSeparator());
+  return text;
+}
+
+// The text of one cell as the list window shows it; results per piece with three decimals,
+// subtotals with the list's decimals, in the results' decimal separator. A failed row shows
+// "不能计算" where its volume would be; the failure itself is told below the table.
+std::string CellOf(const takeoff::TQuantityList& list, const takeoff::TRow& row, std::size_t number,
+                   TListColumn column) {
   const takeoff::TRowInput& input = row.Input;
   const takeoff::TRowResult& result = row.Result;
   const bool computed = result.Computed();
+  const bool volume = computed && result.HasVolume;
   switch (column) {
     case TListColumn::Number:
       return std::to_string(number);
     case TListColumn::Element:
       return CellText(input.Element);
     case TListColumn::Solid:
-      return geometry::SolidCatalog::InfoOf(input.Solid).DisplayName;
+      return takeoff::SolidCellText(input);
     case TListColumn::Dimensions:
       return CellText(takeoff::DimensionCellText(input));
     case TListColumn::Unit:
-      return std::string(takeoff::UnitName(input.Unit));
+      return takeoff::LengthUnitCellText(input);
     case TListColumn::Count:
       return std::to_string(input.Count);
     case TListColumn::UnitVolume:
-      return computed ? Number(result.UnitVolume) : "不能计算";
+      return volume ? Number(result.UnitVolume) : computed ? "" : "不能计算";
     case TListColumn::LossFactor:
       return takeoff::list_file::NumberText(input.LossFactor);
     case TListColumn::VolumeSubtotal:
-      return computed ? Number(result.VolumeSubtotal) : "";
+      return volume ? Quantity(list, result.VolumeSubtotal, takeoff::kCubicMetre) : "";
     case TListColumn::UnitArea:
       return computed && result.UnitArea ? Number(*result.UnitArea) : "";
     case TListColumn::AreaSubtotal:
-      return computed && result.UnitArea ? Number(result.AreaSubtotal) : "";
+      return computed && result.UnitArea
+                 ? Quantity(list, result.AreaSubtotal, takeoff::kSquareMetre)
+                 : "";
     case TListColumn::Material:
       return CellText(input.Material);
     case TListColumn::Density:
       return input.Density ? takeoff::list_file::NumberText(*input.Density) : "";
     case TListColumn::Mass:
-      return computed && result.Mass ? Number(*result.Mass) : "";
+      return computed && result.Mass ? Quantity(list, *result.Mass, takeoff::kTonne) : "";
     case TListColumn::Note:
       return CellText(input.Note);
   }
   return {};
 }
 
-void WriteTableLine(TByteSink& out, const std::array<std::string, takeoff::kListColumnCount>& cells,
-                    const std::array<std::size_t, takeoff::kListColumnCount>& widths) {
+// The take-off columns the table adds for a list that has expression rows, deductions,
+// sections or bill items: 计量单位, 工程量, 分部, 项目编码, 扣减.
+constexpr std::array<takeoff::TTakeOffColumn, 5> kTextTakeOffColumns = {
+    takeoff::TTakeOffColumn::QuantityUnit, takeoff::TTakeOffColumn::Quantity,
+    takeoff::TTakeOffColumn::Section, takeoff::TTakeOffColumn::BillCode,
+    takeoff::TTakeOffColumn::Deduction};
+
+bool IsTakeOff(const takeoff::TQuantityList& list) {
+  if (!list.Sections().empty() || !list.BillItems().empty()) return true;
+  for (std::size_t r = 0; r < list.size(); ++r) {
+    const takeoff::TRowInput& input = list.Row(r).Input;
+    if (input.Kind == takeoff::TRowKind::Expression || input.Deduction ||
+        input.QuantityUnit != takeoff::kCubicMetre)
+      return true;
+  }
+  return false;
+}
+
+std::string TakeOffCellOf(const takeoff::TQuantityList& list, const takeoff::TRow& row,
+                          takeoff::TTakeOffColumn column) {
+  switch (column) {
+    case takeoff::TTakeOffColumn::QuantityUnit:
+      return CellText(row.Input.QuantityUnit);
+    case takeoff::TTakeOffColumn::Quantity:
+      return row.Result.Computed() ? Quantity(list, row.Result.Quantity, row.Input.QuantityUnit)
+                                   : "";
+    case takeoff::TTakeOffColumn::Section:
+      return CellText(row.Input.Section);
+    case takeoff::TTakeOffColumn::BillCode:
+      return row.Input.BillCode;
+    case takeoff::TTakeOffColumn::Deduction:
+      return row.Result.IsDeduction || row.Input.Deduction ? "扣减" : "";
+    default:
+      return "";
+  }
+}
+
+struct TTextColumns {
+  bool TakeOff = false;
+  std::size_t Count() const {
+    return takeoff::kListColumnCount + (TakeOff ? kTextTakeOffColumns.size() : 0);
+  }
+  bool IsNumber(std::size_t i) const {
+    if (i < takeoff::kListColumnCount) return IsNumberColumn(takeoff::ListColumns()[i]);
+    return kTextTakeOffColumns[i - takeoff::kListColumnCount] == takeoff::TTakeOffColumn::Quantity;
+  }
+  std::string Title(std::size_t i) const {
+    if (i < takeoff::kListColumnCount)
+      return std::string(takeoff::ColumnTitle(takeoff::ListColumns()[i]));
+    return std::string(
+        takeoff::TakeOffColumnTitle(kTextTakeOffColumns[i - takeoff::kListColumnCount]));
+  }
+  std::string Cell(const takeoff::TQuantityList& list, std::size_t r, std::size_t i) const {
+    const takeoff::TRow& row = list.Row(r);
+    if (i < takeoff::kListColumnCount) return CellOf(list, row, r + 1, takeoff::ListColumns()[i]);
+    return TakeOffCellOf(list, row, kTextTakeOffColumns[i - takeoff::kListColumnCount]);
+  }
+};
+
+void WriteTableLine(TByteSink& out, const TTextColumns& columns,
+                    const std::vector<std::string>& cells, const std::vector<std::size_t>& widths) {
   std::string line;
-  const auto& columns = takeoff::ListColumns();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) line += "  ";
     const std::size_t pad = widths[i] - DisplayWidth(cells[i]);
-    if (IsNumberColumn(columns[i])) line.append(pad, ' ');
+    if (columns.IsNumber(i)) line.append(pad, ' ');
     line += cells[i];
-    if (!IsNumberColumn(columns[i])) line.append(pad, ' ');
+    if (!columns.IsNumber(i)) line.append(pad, ' ');
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
   out.Write(line);
@@ -129,21 +200,20 @@ void WriteText(TByteSink& out, const takeoff::TQuantityList& list) {
 
   // The widths first, then the lines: the cells are made twice rather than kept, so a long
   // list takes no more memory than the list itself.
-  const auto& columns = takeoff::ListColumns();
-  std::array<std::string, takeoff::kListColumnCount> cells;
-  std::array<std::size_t, takeoff::kListColumnCount> widths{};
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    cells[i] = std::string(takeoff::ColumnTitle(columns[i]));
+  const TTextColumns columns{IsTakeOff(list)};
+  std::vector<std::string> cells(columns.Count());
+  std::vector<std::size_t> widths(columns.Count());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    cells[i] = columns.Title(i);
     widths[i] = DisplayWidth(cells[i]);
   }
   for (std::size_t r = 0; r < list.size(); ++r)
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      widths[i] = std::max(widths[i], DisplayWidth(CellOf(list.Row(r), r + 1, columns[i])));
-  WriteTableLine(out, cells, widths);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      widths[i] = std::max(widths[i], DisplayWidth(columns.Cell(list, r, i)));
+  WriteTableLine(out, columns, cells, widths);
   for (std::size_t r = 0; r < list.size(); ++r) {
-    for (std::size_t i = 0; i < columns.size(); ++i)
-      cells[i] = CellOf(list.Row(r), r + 1, columns[i]);
-    WriteTableLine(out, cells, widths);
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = columns.Cell(list, r, i);
+    WriteTableLine(out, columns, cells, widths);
   }
 
   // What the window marks in its rows: failures and volumes of zero or less.
@@ -154,7 +224,8 @@ void WriteText(TByteSink& out, const takeoff::TQuantityList& list) {
     if (!row.Result.Computed())
       note = "不能计算：" + CellText(takeoff::FailureCellText(row.Result));
     else if (row.Result.Suspicious)
-      note = "体积为零或负数";
+      note = row.Input.Kind == takeoff::TRowKind::Expression ? "工程量为零，或正负与扣减标记不符"
+                                                             : "体积为零或负数";
     if (note.empty()) continue;
     if (!anyNote) out.Write('\n');
     anyNote = true;
@@ -200,7 +271,21 @@ void WriteJsonRow(TByteSink& out, const takeoff::TRow& row, std::size_t number) 
   WriteJsonNumberOrNull(out, input.Density.has_value(), input.Density.value_or(0));
   out.Write(",\"note\":");
   WriteJsonString(out, input.Note);
+  out.Write(input.Kind == takeoff::TRowKind::Expression ? ",\"kind\":\"expression\""
+                                                        : ",\"kind\":\"solid\"");
+  out.Write(",\"expression\":");
+  WriteJsonString(out, takeoff::RowFormulaText(input));
+  out.Write(",\"quantityUnit\":");
+  WriteJsonString(out, input.QuantityUnit);
+  out.Write(input.InMillimetres ? ",\"millimetres\":true" : ",\"millimetres\":false");
+  out.Write(",\"section\":");
+  WriteJsonString(out, input.Section);
+  out.Write(",\"billCode\":");
+  WriteJsonString(out, input.BillCode);
+  out.Write(result.IsDeduction || input.Deduction ? ",\"deduction\":true" : ",\"deduction\":false");
   if (result.Computed()) {
+    out.Write(",\"quantity\":");
+    WriteJsonNumberOrNull(out, true, result.Quantity);
     out.Write(",\"unitVolume\":");
     WriteJsonNumberOrNull(out, true, result.UnitVolume);
     out.Write(",\"volumeSubtotal\":");

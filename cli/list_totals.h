@@ -27,10 +27,17 @@ struct TTotalsOutput {
 // 钢筋混凝土：体积合计 10.179 m³，质量合计 25.447 t
 // 总计：体积合计 10.179 m³，质量合计 25.447 t，面积合计 0.000 m²
 // 共 2 行，计入合计 2 行（其中体积为零或负数的 0 行）
-// Numbers have three decimals and the results' decimal separator.
+// Totals are the sums of the rows as shown, with the list's decimals (three for a CSV batch) and
+// the results' decimal separator. A list with sections adds their totals per unit ("分部合计"),
+// one with bill items the bill summary ("清单汇总": 序号, 项目编码, 项目名称, 项目特征描述,
+// 计量单位, 工程量).
 void WriteTotalsText(TByteSink& out, const takeoff::TTotals& totals);
 // {"materials":[{"material":…,"rows":…,"volume":…,"mass":…|null}],"volume":…,"mass":…,
-// "area":…,"rows":…,"computedRows":…,"suspiciousRows":…,"failedRows":…}, without a line end.
+// "area":…,"rows":…,"computedRows":…,"suspiciousRows":…,"failedRows":…,"deductionRows":…,
+// "shownVolume":"…","shownMass":"…","shownArea":"…","sections":[{"section":…,"units":[{"unit":…,
+// "quantity":…,"shown":"…","rows":…,"deductions":…}]}],"bills":[{"code":…,"name":…,
+// "features":…,"unit":…,"quantity":…,"shown":"…","rows":…,"deductions":…,"otherUnitRows":…}]},
+// without a line end. "quantity" is at full precision, "shown" the sum of the rows as shown.
 void WriteTotalsJson(TByteSink& out, const takeoff::TTotals& totals);
 // The block as the output asks, JSON on a line of its own; nothing without a sink.
 void WriteTotals(const TTotalsOutput& output, const takeoff::TTotals& totals);
@@ -55,6 +62,7 @@ class TTotalsTally {
   std::vector<std::pair<std::string, TBucket>> buckets_;
   std::size_t nameBytes_ = 0;
   takeoff::TRunningSum area_;
+  long double shownArea_ = 0;
   std::size_t rows_ = 0, computed_ = 0, suspicious_ = 0, failed_ = 0;
 };
 

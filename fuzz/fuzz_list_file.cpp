@@ -153,6 +153,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       kept.PerMaterial.size() != fresh.PerMaterial.size() || !Close(kept.Volume, fresh.Volume) ||
       !Close(kept.Mass, fresh.Mass) || !Close(kept.Area, fresh.Area))
     fuzz::Fail("the totals kept while reading agree with fresh ones", fuzz::Quoted(input));
+  // The totals as shown are sums of whole units of the last decimal: exactly the same.
+  if (kept.ShownVolume.Units != fresh.ShownVolume.Units ||
+      kept.ShownMass.Units != fresh.ShownMass.Units ||
+      kept.PerSection.size() != fresh.PerSection.size() ||
+      kept.PerBill.size() != fresh.PerBill.size())
+    fuzz::Fail("the shown totals kept while reading are those summed afresh", fuzz::Quoted(input));
+  for (std::size_t b = 0; b < kept.PerBill.size(); ++b) {
+    if (kept.PerBill[b].Total.Shown.Units != fresh.PerBill[b].Total.Shown.Units ||
+        kept.PerBill[b].Total.Rows != fresh.PerBill[b].Total.Rows)
+      fuzz::Fail("a bill item's total kept while reading is the one summed afresh",
+                 fuzz::Quoted(input));
+  }
   if (!std::isfinite(static_cast<double>(fresh.Volume)) ||
       !std::isfinite(static_cast<double>(fresh.Mass)) ||
       !std::isfinite(static_cast<double>(fresh.Area)))

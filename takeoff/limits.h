@@ -16,6 +16,10 @@ inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
 inline constexpr std::size_t kMaxFileBytes = 256u * 1024 * 1024;
 inline constexpr std::size_t kMaxRows = 1'000'000;
 inline constexpr std::size_t kMaxMaterials = 10'000;
+// The take-off's own tables: units of measurement, sections and bill items.
+inline constexpr std::size_t kMaxQuantityUnits = 1'000;
+inline constexpr std::size_t kMaxSections = 100'000;
+inline constexpr std::size_t kMaxBillItems = 100'000;
 
 // A loss factor is a few per cent above 1 and the densest metal weighs about 22 600 kg/m³; values
 // far past these are typing slips, not quantities.

@@ -56,6 +56,51 @@ const std::array<TListColumn, kListColumnCount>& ListColumns() {
   return columns;
 }
 
+std::string_view TakeOffColumnTitle(TTakeOffColumn column) {
+  switch (column) {
+    case TTakeOffColumn::Formula:
+      return "计算式";
+    case TTakeOffColumn::QuantityUnit:
+      return "计量单位";
+    case TTakeOffColumn::Quantity:
+      return "工程量";
+    case TTakeOffColumn::Section:
+      return "分部";
+    case TTakeOffColumn::BillCode:
+      return "项目编码";
+    case TTakeOffColumn::BillName:
+      return "项目名称";
+    case TTakeOffColumn::BillFeatures:
+      return "项目特征";
+    case TTakeOffColumn::Deduction:
+      return "扣减";
+  }
+  return {};
+}
+
+const std::array<TTakeOffColumn, kTakeOffColumnCount>& TakeOffColumns() {
+  static const std::array<TTakeOffColumn, kTakeOffColumnCount> columns = {
+      TTakeOffColumn::Formula,      TTakeOffColumn::QuantityUnit, TTakeOffColumn::Quantity,
+      TTakeOffColumn::Section,      TTakeOffColumn::BillCode,     TTakeOffColumn::BillName,
+      TTakeOffColumn::BillFeatures, TTakeOffColumn::Deduction,
+  };
+  return columns;
+}
+
+std::string SolidCellText(const TRowInput& input) {
+  if (input.Kind == TRowKind::Expression) return "计算式";
+  return geometry::SolidCatalog::InfoOf(input.Solid).DisplayName;
+}
+
+std::string LengthUnitCellText(const TRowInput& input) {
+  if (input.Kind == TRowKind::Expression) return input.InMillimetres ? "mm" : "";
+  return std::string(UnitName(input.Unit));
+}
+
+std::string QuantityText(long double value, int decimals) {
+  return ShownUnitsText(ShownUnits(value, decimals), decimals);
+}
+
 std::string ThreeDecimals(long double value) {
   // snprintf with "%.3Lf" follows the C locale's decimal point, which the program never
   // changes from "C"; the point is checked anyway so that a changed locale cannot leak in.
@@ -70,6 +115,7 @@ std::string ThreeDecimals(long double value) {
 }
 
 std::string DimensionCellText(const TRowInput& input) {
+  if (input.Kind == TRowKind::Expression) return input.Expression;
   return geometry::ShownText(
       DimensionText(geometry::SolidCatalog::InfoOf(input.Solid), input.Texts, input.Unit));
 }

@@ -2,10 +2,12 @@
 #include <fstream>
 #include <ostream>
 
+#include "geometry/shown_text.h"
 #include "geometry/solid_catalog.h"
 #include "takeoff/list_columns.h"
 #include "takeoff/list_csv.h"
 #include "takeoff/list_file_syntax.h"
+#include "takeoff/row_formula.h"
 
 namespace takeoff {
 
@@ -31,10 +33,42 @@ void AppendText(std::string& line, std::string_view text) {
   AppendField(line, FormulaSafeText(text));
 }
 
-void AppendRow(std::string& line, std::size_t number, const TRow& row) {
+void AppendTakeOffCell(std::string& line, TTakeOffColumn column, const TQuantityList& list,
+                       const TRow& row) {
+  const TRowInput& input = row.Input;
+  switch (column) {
+    case TTakeOffColumn::Formula:
+      AppendText(line, geometry::ShownText(RowFormulaText(input)));
+      break;
+    case TTakeOffColumn::QuantityUnit:
+      AppendText(line, input.QuantityUnit);
+      break;
+    case TTakeOffColumn::Quantity:
+      if (row.Result.Computed())
+        line += QuantityText(row.Result.Quantity, list.Decimals(input.QuantityUnit));
+      break;
+    case TTakeOffColumn::Section:
+      AppendText(line, input.Section);
+      break;
+    case TTakeOffColumn::BillCode:
+      AppendText(line, input.BillCode);
+      break;
+    case TTakeOffColumn::BillName:
+    case TTakeOffColumn::BillFeatures:
+      if (const TBillItem* item = list.BillItemOf(input.BillCode))
+        AppendText(line, column == TTakeOffColumn::BillName ? item->Name : item->Features);
+      break;
+    case TTakeOffColumn::Deduction:
+      if (row.Result.IsDeduction || input.Deduction) AppendText(line, "扣减");
+      break;
+  }
+}
+
+void AppendRow(std::string& line, std::size_t number, const TQuantityList& list, const TRow& row) {
   const TRowInput& input = row.Input;
   const TRowResult& result = row.Result;
   const bool computed = result.Computed();
+  const bool volume = computed && result.HasVolume;
   for (const TListColumn column : ListColumns()) {
     if (column != TListColumn::Number) line += ',';
     switch (column) {
@@ -45,28 +79,28 @@ void AppendRow(std::string& line, std::size_t number, const TRow& row) {
         AppendText(line, input.Element);
         break;
       case TListColumn::Solid:
-        AppendText(line, geometry::SolidCatalog::InfoOf(input.Solid).DisplayName);
+        AppendText(line, SolidCellText(input));
         break;
       case TListColumn::Dimensions:
         AppendText(line, DimensionCellText(input));
         break;
       case TListColumn::Unit:
-        AppendText(line, UnitName(input.Unit));
+        AppendText(line, LengthUnitCellText(input));
         break;
       case TListColumn::Count:
         line += std::to_string(input.Count);
         break;
       case TListColumn::UnitVolume:
-        if (computed)
+        if (volume)
           line += ThreeDecimals(result.UnitVolume);
-        else
+        else if (!computed)
           AppendText(line, FailureCellText(result));
         break;
       case TListColumn::LossFactor:
         line += list_file::NumberText(input.LossFactor);
         break;
       case TListColumn::VolumeSubtotal:
-        if (computed) line += ThreeDecimals(result.VolumeSubtotal);
+        if (volume) line += ThreeDecimals(result.VolumeSubtotal);
         break;
       case TListColumn::UnitArea:
         if (computed && result.UnitArea) line += ThreeDecimals(*result.UnitArea);
@@ -88,6 +122,10 @@ void AppendRow(std::string& line, std::size_t number, const TRow& row) {
         break;
     }
   }
+  for (const TTakeOffColumn column : TakeOffColumns()) {
+    line += ',';
+    AppendTakeOffCell(line, column, list, row);
+  }
   line += "\r\n";
 }
 
@@ -105,12 +143,16 @@ bool WriteListCsv(const TQuantityList& list, std::ostream& out, const TProgress&
     if (column != TListColumn::Number) line += ',';
     AppendField(line, ColumnTitle(column));
   }
+  for (const TTakeOffColumn column : TakeOffColumns()) {
+    line += ',';
+    AppendField(line, TakeOffColumnTitle(column));
+  }
   line += "\r\n";
   out << line;
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (progress && i % kRowsPerReport == 0 && !progress(i, list.size())) return false;
     line.clear();
-    AppendRow(line, i + 1, list.Row(i));
+    AppendRow(line, i + 1, list, list.Row(i));
     out << line;
     if (!out) return false;
   }

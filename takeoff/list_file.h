@@ -23,11 +23,11 @@ namespace takeoff {
 
 inline constexpr std::string_view kListFileExtension = ".qlist";
 inline constexpr std::string_view kListFileMagic = "qelvaro-list";
-inline constexpr int kListFileVersion = 2;
+inline constexpr int kListFileVersion = 3;
 
-// Files of version 2 on end with the closing record (kEndRecord in list_file_syntax.h), without
-// which a file is taken for cut off; a version 1 file may lack it.
-inline constexpr int kFirstVersionWithEndRecord = 2;
+// Files of version 3 on end with the closing record (kEndRecord in list_file_syntax.h), without
+// which a file is taken for cut off; a file of version 1 or 2 may lack it.
+inline constexpr int kFirstVersionWithEndRecord = 3;
 
 // The message for a file whose closing record is missing or does not match what came before.
 inline constexpr std::string_view kTruncatedFile = "文件不完整（可能被截断）";

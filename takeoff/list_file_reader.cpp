@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <exception>
 #include <istream>
+#include <set>
 #include <vector>
 
 #include "geometry/calc_frame.h"
@@ -117,13 +119,21 @@ class TListParser {
   bool Material(const std::vector<std::string>& fields, std::size_t number);
   bool Row(std::vector<std::string>& fields, std::size_t number);
   bool End(const std::vector<std::string>& fields, std::size_t number);
+  // Version 2.
+  bool ListSetting(std::string_view keyword, std::vector<std::string>& fields, std::size_t number);
+  bool ExpressionRow(std::vector<std::string>& fields, std::size_t number);
+  bool FieldCount(std::string_view keyword, const std::vector<std::string>& fields,
+                  std::size_t expected, std::size_t number);
+  std::string TypedText(std::string& text) const;
 
   bool sawMagic_ = false;
   unsigned long version_ = 0;
   std::size_t records_ = 0;  // records after the first line, before the closing one
   bool sawEnd_ = false;
   bool truncated_ = false;
-  bool sawSeparator_ = false;
+  bool sawSeparator_ = false, sawBillRounding_ = false;
+  std::vector<TQuantityUnit> units_;
+  std::set<std::string, std::less<>> unitNames_;
   bool sawProject_ = false, sawAuthor_ = false, sawNote_ = false;
   std::string separator_ = ".";
   std::vector<std::string_view> raw_;
@@ -156,6 +166,8 @@ bool TListParser::FirstLine(std::string_view line) {
   }
   sawMagic_ = true;
   version_ = version;
+  // A list saved before quantities were rounded as bills write them opens as it was shown.
+  list_.SetBillRounding(false);
   return true;
 }
 
@@ -191,6 +203,12 @@ bool TListParser::Line(std::string_view line, std::size_t number) {
   if (keyword == kMaterial) return Material(fields, number);
   if (keyword == kProject || keyword == kAuthor || keyword == kNote || keyword == kDecimalSeparator)
     return HeaderField(keyword, fields, number);
+  if (version_ >= 2) {
+    if (keyword == kExpressionRow) return ExpressionRow(fields, number);
+    if (keyword == kBillRounding || keyword == kQuantityUnit || keyword == kSection ||
+        keyword == kBillItem)
+      return ListSetting(keyword, fields, number);
+  }
   return Refuse(number, "不认识的记录“" + Shown(keyword) + "”");
 }
 
@@ -252,9 +270,10 @@ bool TListParser::Material(const std::vector<std::string>& fields, std::size_t n
 }
 
 bool TListParser::Row(std::vector<std::string>& fields, std::size_t number) {
-  const std::size_t maxFields = rfFirstSlot + geometry::kSlotCount;
-  if (fields.size() < rfFirstSlot || fields.size() > maxFields)
-    return Refuse(number, "行记录应有 " + std::to_string(rfFirstSlot) + " 到 " +
+  const std::size_t firstSlot = version_ >= 2 ? rfFirstSlot : rfFirstSlotVersion1;
+  const std::size_t maxFields = firstSlot + geometry::kSlotCount;
+  if (fields.size() < firstSlot || fields.size() > maxFields)
+    return Refuse(number, "行记录应有 " + std::to_string(firstSlot) + " 到 " +
                               std::to_string(maxFields) + " 个字段，却有 " +
                               std::to_string(fields.size()) + " 个");
   if (list_.size() >= kMaxRows)
@@ -300,15 +319,127 @@ bool TListParser::Row(std::vector<std::string>& fields, std::size_t number) {
     input.Density = density;
   }
   input.Note = std::move(fields[rfNote]);
-  const std::string& current = geometry::DecimalSeparator();
-  for (std::size_t slot = 0; slot + rfFirstSlot < fields.size(); ++slot) {
-    std::string& text = fields[rfFirstSlot + slot];
-    input.Texts[slot] =
-        separator_ == current ? std::move(text) : WithSeparator(text, separator_, current);
+  if (version_ >= 2) {
+    input.QuantityUnit = std::move(fields[rfQuantityUnit]);
+    if (fields[rfDeduction] != "" && fields[rfDeduction] != "1")
+      return refuse(rfDeduction, quoted(rfDeduction) + "应为空或 1");
+    input.Deduction = fields[rfDeduction] == "1";
+    input.Section = std::move(fields[rfSection]);
+    input.BillCode = std::move(fields[rfBillCode]);
   }
+  for (std::size_t slot = 0; slot + firstSlot < fields.size(); ++slot)
+    input.Texts[slot] = TypedText(fields[firstSlot + slot]);
   // Every field was checked above; what is left is the list's own bounds (a row that, written
   // back with its numbers in their usual form, would be too long). The row is computed as it
   // goes in.
+  try {
+    list_.Append(std::move(input));
+  } catch (const std::exception& error) {
+    return Refuse(number, error.what());
+  }
+  return true;
+}
+
+std::string TListParser::TypedText(std::string& text) const {
+  const std::string& current = geometry::DecimalSeparator();
+  return separator_ == current ? std::move(text) : WithSeparator(text, separator_, current);
+}
+
+bool TListParser::FieldCount(std::string_view keyword, const std::vector<std::string>& fields,
+                             std::size_t expected, std::size_t number) {
+  if (fields.size() == expected) return true;
+  return Refuse(number, "记录“" + std::string(keyword) + "”应有 " + std::to_string(expected) +
+                            " 个字段，却有 " + std::to_string(fields.size()) + " 个");
+}
+
+bool TListParser::ListSetting(std::string_view keyword, std::vector<std::string>& fields,
+                              std::size_t number) {
+  if (!list_.empty()) return Refuse(number, "记录“" + std::string(keyword) + "”必须写在各行之前");
+  if (keyword == kBillRounding) {
+    if (!FieldCount(keyword, fields, 1, number)) return false;
+    if (sawBillRounding_) return Refuse(number, "记录“" + std::string(keyword) + "”重复出现");
+    sawBillRounding_ = true;
+    if (fields[0] != "0" && fields[0] != "1")
+      return RefuseField(number, 1, "按清单取位", "“" + Shown(fields[0]) + "”应为 0 或 1");
+    list_.SetBillRounding(fields[0] == "1");
+    return true;
+  }
+  if (keyword == kQuantityUnit) {
+    if (!FieldCount(keyword, fields, 2, number)) return false;
+    if (units_.size() >= kMaxQuantityUnits)
+      return Refuse(number, "计量单位超过 " + std::to_string(kMaxQuantityUnits) + " 种");
+    int decimals = 0;
+    if (!WholeNumber(fields[1], decimals) || decimals < 0 || decimals > kMaxUnitDecimals)
+      return RefuseField(number, 2, "小数位数",
+                         "“" + Shown(fields[1]) + "”不是 0 到 " + std::to_string(kMaxUnitDecimals) +
+                             " 之间的整数");
+    if (fields[0].empty()) return Refuse(number, "计量单位的名称不能为空");
+    if (!unitNames_.insert(fields[0]).second)
+      return Refuse(number, "计量单位“" + Shown(fields[0]) + "”出现了两次");
+    units_.push_back({std::move(fields[0]), decimals});
+    return true;
+  }
+  if (keyword == kSection) {
+    if (!FieldCount(keyword, fields, 1, number)) return false;
+    if (list_.Sections().size() >= kMaxSections)
+      return Refuse(number, "分部超过 " + std::to_string(kMaxSections) + " 个");
+    if (fields[0].empty()) return RefuseField(number, 1, "分部", "是空的");
+    if (list_.SectionNameProblem(fields[0]))
+      return RefuseField(number, 1, "分部", "“" + Shown(fields[0]) + "”重复出现");
+    list_.AddSection(std::move(fields[0]));
+    return true;
+  }
+  // A bill item: code, name, features, unit.
+  if (!FieldCount(keyword, fields, 4, number)) return false;
+  if (list_.BillItems().size() >= kMaxBillItems)
+    return Refuse(number, "清单项超过 " + std::to_string(kMaxBillItems) + " 个");
+  TBillItem item{std::move(fields[0]), std::move(fields[1]), std::move(fields[2]),
+                 std::move(fields[3])};
+  if (const std::optional<std::string> problem = BillItemProblem(item))
+    return Refuse(number, *problem);
+  if (list_.BillItemOf(item.Code))
+    return RefuseField(number, 1, "项目编码", "“" + Shown(item.Code) + "”重复出现");
+  list_.AddBillItem(std::move(item));
+  return true;
+}
+
+bool TListParser::ExpressionRow(std::vector<std::string>& fields, std::size_t number) {
+  if (!FieldCount(kExpressionRow, fields, efFieldCount, number)) return false;
+  if (list_.size() >= kMaxRows)
+    return Refuse(number, "清单超过 " + std::to_string(kMaxRows) + " 行");
+  const auto refuse = [&](TExpressionField field, std::string message) {
+    return RefuseField(number, field + 1, kExpressionFieldNames[field], std::move(message));
+  };
+  const auto quoted = [&](TExpressionField field) { return "“" + Shown(fields[field]) + "”"; };
+
+  TRowInput input = NewExpressionRowInput(TypedText(fields[efExpression]));
+  input.Element = std::move(fields[efElement]);
+  input.QuantityUnit = std::move(fields[efQuantityUnit]);
+  if (fields[efMillimetres] != "" && fields[efMillimetres] != "mm")
+    return refuse(efMillimetres, quoted(efMillimetres) + "应为空或 mm");
+  input.InMillimetres = fields[efMillimetres] == "mm";
+  if (!WholeNumber(fields[efCount], input.Count) || input.Count < 1 || input.Count > kMaxCount)
+    return refuse(efCount,
+                  quoted(efCount) + "不是 1 到 " + std::to_string(kMaxCount) + " 之间的整数");
+  if (!FiniteNumber(fields[efLossFactor], input.LossFactor) || input.LossFactor <= 0)
+    return refuse(efLossFactor, quoted(efLossFactor) + "不是大于 0 的数");
+  if (input.LossFactor > kMaxLossFactor)
+    return refuse(efLossFactor, quoted(efLossFactor) + AboveMessage(kMaxLossFactor));
+  input.Material = std::move(fields[efMaterial]);
+  if (!fields[efDensity].empty()) {
+    double density = 0;
+    if (!FiniteNumber(fields[efDensity], density) || density < 0)
+      return refuse(efDensity, quoted(efDensity) + "不是不小于 0 的数");
+    if (density > kMaxDensity)
+      return refuse(efDensity, quoted(efDensity) + AboveMessage(kMaxDensity));
+    input.Density = density;
+  }
+  if (fields[efDeduction] != "" && fields[efDeduction] != "1")
+    return refuse(efDeduction, quoted(efDeduction) + "应为空或 1");
+  input.Deduction = fields[efDeduction] == "1";
+  input.Section = std::move(fields[efSection]);
+  input.BillCode = std::move(fields[efBillCode]);
+  input.Note = std::move(fields[efNote]);
   try {
     list_.Append(std::move(input));
   } catch (const std::exception& error) {
@@ -351,6 +482,8 @@ bool TListParser::FinishPart(std::size_t lines) {
     return Refuse(lines, *problem);
   list_.SetMaterials(std::move(materials_));
   list_.SetHeader(std::move(header_));
+  // Rows were counted with the default units while reading; the table changes their decimals.
+  if (!units_.empty()) list_.SetQuantityUnits(std::move(units_));
   return true;
 }
 

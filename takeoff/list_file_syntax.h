@@ -16,11 +16,18 @@ inline constexpr std::string_view kAuthor = "author";
 inline constexpr std::string_view kNote = "note";
 inline constexpr std::string_view kMaterial = "material";
 inline constexpr std::string_view kRow = "row";
-// The closing record: the number of records before it (the first line, comments and empty lines
+// Since version 2.
+inline constexpr std::string_view kBillRounding = "bill-rounding";
+inline constexpr std::string_view kQuantityUnit = "unit";
+inline constexpr std::string_view kSection = "section";
+inline constexpr std::string_view kBillItem = "bill";
+inline constexpr std::string_view kExpressionRow = "expr";
+// Since version 3: the closing record: the number of records before it (the first line, comments and empty lines
 // not counted). A file cut off anywhere lacks it or has a count that does not match.
 inline constexpr std::string_view kEndRecord = "end";
 
-// A row record's fields after its keyword; the slot texts follow them, at most eight.
+// A row record's fields after its keyword; the slot texts follow them, at most eight. Version 1
+// has the first ten, version 2 four more before the slots.
 enum TRowField : std::size_t {
   rfElement,
   rfSolid,
@@ -32,11 +39,37 @@ enum TRowField : std::size_t {
   rfMaterial,
   rfDensity,
   rfNote,
+  rfFirstSlotVersion1,
+  rfQuantityUnit = rfFirstSlotVersion1,
+  rfDeduction,
+  rfSection,
+  rfBillCode,
   rfFirstSlot,
 };
 // The fields' names in messages.
 inline constexpr std::array<std::string_view, rfFirstSlot> kRowFieldNames = {
-    "构件", "形体", "单位", "数量", "损耗系数", "体积行", "面积行", "材料", "密度", "备注"};
+    "构件", "形体", "单位", "数量",     "损耗系数", "体积行", "面积行",
+    "材料", "密度", "备注", "计量单位", "扣减",     "分部",   "项目编码"};
+
+// An expression row record's fields after its keyword.
+enum TExpressionField : std::size_t {
+  efElement,
+  efExpression,
+  efQuantityUnit,
+  efMillimetres,  // "mm" or empty
+  efCount,
+  efLossFactor,
+  efMaterial,
+  efDensity,
+  efDeduction,  // "1" or empty
+  efSection,
+  efBillCode,
+  efNote,
+  efFieldCount,
+};
+inline constexpr std::array<std::string_view, efFieldCount> kExpressionFieldNames = {
+    "构件", "计算式", "计量单位", "mm",   "数量",     "损耗系数",
+    "材料", "密度",   "扣减",     "分部", "项目编码", "备注"};
 
 // The field with backslash, tab, line feed and carriage return written as \\, \t, \n and \r,
 // every other control character and every byte that is not part of well-formed UTF-8 as \xHH,

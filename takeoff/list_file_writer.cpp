@@ -50,6 +50,10 @@ void RowRecord(TRecordWriter& record, const TRowInput& input) {
   for (std::size_t slot = slots; slot < input.Texts.size(); ++slot) {
     if (!input.Texts[slot].empty()) slots = slot + 1;
   }
+  record.Field(input.QuantityUnit);
+  record.Field(input.Deduction ? "1" : "");
+  record.Field(input.Section);
+  record.Field(input.BillCode);
   for (std::size_t slot = 0; slot < slots; ++slot) record.Field(input.Texts[slot]);
 }
 
@@ -64,12 +68,31 @@ std::string TooLongMessage(std::string_view what) {
          " 字节，保存后将无法打开";
 }
 
+void ExpressionRowRecord(TRecordWriter& record, const TRowInput& input) {
+  record.Start(kExpressionRow);
+  record.Field(input.Element);
+  record.Field(input.Expression);
+  record.Field(input.QuantityUnit);
+  record.Field(input.InMillimetres ? "mm" : "");
+  record.Field(std::to_string(input.Count));
+  record.Field(NumberText(input.LossFactor));
+  record.Field(input.Material);
+  record.Field(input.Density ? NumberText(*input.Density) : "");
+  record.Field(input.Deduction ? "1" : "");
+  record.Field(input.Section);
+  record.Field(input.BillCode);
+  record.Field(input.Note);
+}
+
 }  // namespace
 
 std::size_t RowRecordBytes(const TRowInput& input) {
   std::string line;
   TRecordWriter record(line);
-  RowRecord(record, input);
+  if (input.Kind == TRowKind::Expression)
+    ExpressionRowRecord(record, input);
+  else
+    RowRecord(record, input);
   return line.size() + 1;
 }
 
@@ -146,12 +169,41 @@ bool WriteListFile(const TQuantityList& list, std::ostream& out, const TProgress
     MaterialRecord(record, material);
     if (!put("材料“" + material.Name + "”")) return refused();
   }
-  comment("# row 构件 形体 单位 数量 损耗系数 体积行 面积行 材料 密度 备注 尺寸…\n");
+  record.Start(kBillRounding);
+  record.Field(list.BillRounding() ? "1" : "0");
+  if (!put("取整设置")) return refused();
+  for (const TQuantityUnit& unit : list.QuantityUnits()) {
+    record.Start(kQuantityUnit);
+    record.Field(unit.Name);
+    record.Field(std::to_string(unit.Decimals));
+    if (!put("计量单位“" + unit.Name + "”")) return refused();
+  }
+  for (const std::string& section : list.Sections()) {
+    record.Start(kSection);
+    record.Field(section);
+    if (!put("分部“" + section + "”")) return refused();
+  }
+  for (const TBillItem& item : list.BillItems()) {
+    record.Start(kBillItem);
+    record.Field(item.Code);
+    record.Field(item.Name);
+    record.Field(item.Features);
+    record.Field(item.Unit);
+    if (!put("清单项“" + item.Code + "”")) return refused();
+  }
+  comment(
+      "# row 构件 形体 单位 数量 损耗系数 体积行 面积行 材料 密度 备注 计量单位 扣减 分部 项目编码 "
+      "尺寸…\n"
+      "# expr 构件 计算式 计量单位 mm 数量 损耗系数 材料 密度 扣减 分部 项目编码 备注\n");
 
   const std::size_t rows = list.size();
   for (std::size_t i = 0; i < rows; ++i) {
     if (progress && i % kRowsPerReport == 0 && !progress(i, rows)) return false;
-    RowRecord(record, list.Row(i).Input);
+    const TRowInput& input = list.Row(i).Input;
+    if (input.Kind == TRowKind::Expression)
+      ExpressionRowRecord(record, input);
+    else
+      RowRecord(record, input);
     if (!put({}, i + 1)) return refused();
     if (!out) return false;
   }

@@ -2,11 +2,15 @@
 //
 // Sheet 工程量清单: the header fields on top, then the list window's columns with a frozen
 // title row; numbers are numbers (format 0.000, counts whole), 体积小计, 面积小计 and 质量 are
-// formulas over the row's own cells (=数量×单件体积×损耗系数, =体积小计×密度/1000) that also
-// carry their computed values, a failed row shows its failure text and no numbers, and a totals
-// row sums the columns with SUM. Printed on A4 landscape, one page wide, the title row repeated
+// formulas over the row's own cells (=ROUND(数量×单件体积×损耗系数, d), with the mass from the
+// full volume) that also carry the values the list shows, a failed row shows its failure text
+// and no numbers, and a totals row sums the columns with SUM: the sums of the rows as shown. Printed on A4 landscape, one page wide, the title row repeated
 // on every page. Sheet 汇总: volume and mass per material with SUMIF over the first sheet, and
-// the grand totals. doc/list-exports.md shows the layout.
+// the grand totals. Sheet 工程量计算表: the rows by section and unit, each with its 计算式 (an
+// expression row's as a live formula), 工程量 rounded as the list shows it (negative for a
+// deduction) and a SUBTOTAL line per group, then each unit's total. Sheet 清单汇总: 序号, 项目编码,
+// 项目名称, 项目特征描述, 计量单位 and 工程量 (SUMIFS over the take-off sheet) per bill item, as
+// pricing software takes it. doc/list-exports.md shows the layout.
 //
 // A separate library (qelvaro_takeoff_xlsx), so that the core and the command line do not
 // need libxlsxwriter.
@@ -22,6 +26,8 @@ namespace takeoff {
 
 inline constexpr std::string_view kListSheetName = "工程量清单";
 inline constexpr std::string_view kSummarySheetName = "汇总";
+inline constexpr std::string_view kTakeOffSheetName = "工程量计算表";
+inline constexpr std::string_view kBillSheetName = "清单汇总";
 
 // Where the first sheet's table lies (0-based rows): the column titles, then a row per list
 // row, then the totals row.

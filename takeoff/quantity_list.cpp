@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -11,10 +12,19 @@
 
 namespace takeoff {
 
-TQuantityList::TQuantityList() : materials_(DefaultMaterials()) {}
+TQuantityList::TQuantityList() : materials_(DefaultMaterials()), units_(DefaultQuantityUnits()) {
+  IndexTables();
+}
 
 TQuantityList::TQuantityList(const TQuantityList& other)
-    : header_(other.header_), materials_(other.materials_), tally_(other.tally_) {
+    : header_(other.header_),
+      materials_(other.materials_),
+      units_(other.units_),
+      billRounding_(other.billRounding_),
+      sections_(other.sections_),
+      billItems_(other.billItems_),
+      tally_(other.tally_) {
+  IndexTables();
   rows_.reserve(other.rows_.size());
   for (const std::unique_ptr<TRow>& row : other.rows_)
     rows_.push_back(std::make_unique<TRow>(*row));
@@ -81,6 +91,171 @@ void TQuantityList::SetMaterials(std::vector<TMaterial> materials) {
   materials_ = std::move(materials);
 }
 
+void TQuantityList::SetQuantityUnits(std::vector<TQuantityUnit> units) {
+  if (const std::optional<std::string> problem = QuantityUnitTableProblem(units))
+    throw std::invalid_argument(*problem);
+  units_ = std::move(units);
+  IndexTables();
+  ResetTotals();
+}
+
+void TQuantityList::SetBillRounding(bool on) {
+  billRounding_ = on;
+  ResetTotals();
+}
+
+void TQuantityList::IndexTables() {
+  unitDecimals_.clear();
+  for (const TQuantityUnit& unit : units_) unitDecimals_.emplace(unit.Name, unit.Decimals);
+  sectionNames_ = std::set<std::string, std::less<>>(sections_.begin(), sections_.end());
+  billIndex_.clear();
+  for (std::size_t i = 0; i < billItems_.size(); ++i) billIndex_.emplace(billItems_[i].Code, i);
+}
+
+int TQuantityList::Decimals(std::string_view unit) const {
+  if (!billRounding_) return kPlainDecimals;
+  const auto found = unitDecimals_.find(unit);
+  return found == unitDecimals_.end() ? 2 : found->second;
+}
+
+const TBillItem* TQuantityList::BillItemOf(std::string_view code) const {
+  const auto found = billIndex_.find(code);
+  return found == billIndex_.end() ? nullptr : &billItems_[found->second];
+}
+
+namespace {
+
+void ThrowIf(const std::optional<std::string>& problem) {
+  if (problem) throw std::invalid_argument(*problem);
+}
+
+}  // namespace
+
+std::optional<std::string> TQuantityList::SectionNameProblem(std::string_view name) const {
+  if (name.empty()) return "分部名称不能为空";
+  if (sectionNames_.contains(name)) return "分部“" + std::string(name) + "”已经存在";
+  return std::nullopt;
+}
+
+void TQuantityList::SetSections(std::vector<std::string> sections) {
+  std::set<std::string, std::less<>> names;
+  for (const std::string& name : sections) {
+    if (name.empty()) throw std::invalid_argument("分部名称不能为空");
+    if (!names.insert(name).second) throw std::invalid_argument("分部“" + name + "”已经存在");
+  }
+  for (const std::unique_ptr<TRow>& row : rows_) {
+    if (!row->Input.Section.empty() && !names.contains(row->Input.Section))
+      throw std::invalid_argument("分部“" + row->Input.Section + "”仍有行");
+  }
+  sections_ = std::move(sections);
+  sectionNames_ = std::move(names);
+  ResetTotals();
+}
+
+void TQuantityList::AddSection(std::string name) {
+  ThrowIf(SectionNameProblem(name));
+  sectionNames_.insert(name);
+  sections_.push_back(std::move(name));
+}
+
+void TQuantityList::RenameSection(std::string_view from, std::string to) {
+  const auto found = std::find(sections_.begin(), sections_.end(), from);
+  if (found == sections_.end()) throw std::invalid_argument("没有分部“" + std::string(from) + "”");
+  if (to == from) return;
+  ThrowIf(SectionNameProblem(to));
+  for (const std::unique_ptr<TRow>& row : rows_) {
+    if (row->Input.Section == from) row->Input.Section = to;
+  }
+  sectionNames_.erase(sectionNames_.find(from));
+  sectionNames_.insert(to);
+  *found = std::move(to);
+  ResetTotals();
+}
+
+void TQuantityList::MoveSection(std::size_t from, std::size_t to) {
+  if (from >= sections_.size() || to >= sections_.size()) throw std::out_of_range("section index");
+  const auto first = sections_.begin();
+  if (from < to)
+    std::rotate(first + static_cast<std::ptrdiff_t>(from),
+                first + static_cast<std::ptrdiff_t>(from) + 1,
+                first + static_cast<std::ptrdiff_t>(to) + 1);
+  else if (to < from)
+    std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
+                first + static_cast<std::ptrdiff_t>(from) + 1);
+}
+
+void TQuantityList::RemoveSection(std::string_view name) {
+  const auto found = std::find(sections_.begin(), sections_.end(), name);
+  if (found == sections_.end()) throw std::invalid_argument("没有分部“" + std::string(name) + "”");
+  for (const std::unique_ptr<TRow>& row : rows_) {
+    if (row->Input.Section == name) row->Input.Section.clear();
+  }
+  sectionNames_.erase(sectionNames_.find(name));
+  sections_.erase(found);
+  ResetTotals();
+}
+
+void TQuantityList::SetBillItems(std::vector<TBillItem> items) {
+  std::map<std::string, std::size_t, std::less<>> index;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    ThrowIf(BillItemProblem(items[i]));
+    if (!index.emplace(items[i].Code, i).second)
+      throw std::invalid_argument("项目编码 " + items[i].Code + " 出现了两次");
+  }
+  for (const std::unique_ptr<TRow>& row : rows_) {
+    if (!row->Input.BillCode.empty() && !index.contains(row->Input.BillCode))
+      throw std::invalid_argument("清单项 " + row->Input.BillCode + " 仍有行");
+  }
+  billItems_ = std::move(items);
+  billIndex_ = std::move(index);
+  ResetTotals();
+}
+
+void TQuantityList::AddBillItem(TBillItem item) {
+  ThrowIf(BillItemProblem(item));
+  if (BillItemOf(item.Code)) throw std::invalid_argument("项目编码 " + item.Code + " 出现了两次");
+  billIndex_.emplace(item.Code, billItems_.size());
+  billItems_.push_back(std::move(item));
+}
+
+void TQuantityList::UpdateBillItem(std::string_view code, TBillItem item) {
+  const auto found = billIndex_.find(code);
+  if (found == billIndex_.end()) throw std::invalid_argument("没有清单项 " + std::string(code));
+  ThrowIf(BillItemProblem(item));
+  if (item.Code != code && BillItemOf(item.Code))
+    throw std::invalid_argument("项目编码 " + item.Code + " 出现了两次");
+  if (item.Code != code) {
+    for (const std::unique_ptr<TRow>& row : rows_) {
+      if (row->Input.BillCode == code) row->Input.BillCode = item.Code;
+    }
+  }
+  billItems_[found->second] = std::move(item);
+  IndexTables();
+  ResetTotals();
+}
+
+void TQuantityList::RemoveBillItem(std::string_view code) {
+  const auto found = billIndex_.find(code);
+  if (found == billIndex_.end()) throw std::invalid_argument("没有清单项 " + std::string(code));
+  for (const std::unique_ptr<TRow>& row : rows_) {
+    if (row->Input.BillCode == code) row->Input.BillCode.clear();
+  }
+  billItems_.erase(billItems_.begin() + static_cast<std::ptrdiff_t>(found->second));
+  IndexTables();
+  ResetTotals();
+}
+
+void TQuantityList::Register(const TRowInput& input) {
+  if (!input.Section.empty() && !sectionNames_.contains(input.Section)) {
+    sectionNames_.insert(input.Section);
+    sections_.push_back(input.Section);
+  }
+  if (!input.BillCode.empty() && !BillItemOf(input.BillCode)) {
+    billIndex_.emplace(input.BillCode, billItems_.size());
+    billItems_.push_back(TBillItem{input.BillCode, "", "", input.QuantityUnit});
+  }
+}
+
 namespace {
 
 std::unique_ptr<TRow> MakeRow(TRowInput input) {
@@ -96,21 +271,23 @@ void TQuantityList::Insert(std::size_t at, TRowInput input) {
   if (at > rows_.size()) throw std::out_of_range("row index");
   if (rows_.size() >= kMaxRows) throw std::length_error(RowCountMessage());
   std::unique_ptr<TRow> row = MakeRow(std::move(input));
+  Register(row->Input);
   const auto place = rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
-  tally_.Count(**place, +1);
+  tally_.Count(*this, **place, +1);
 }
 
 void TQuantityList::Update(std::size_t at, TRowInput input) {
   if (at >= rows_.size()) throw std::out_of_range("row index");
   std::unique_ptr<TRow> row = MakeRow(std::move(input));
-  tally_.Count(*rows_[at], -1);
+  Register(row->Input);
+  tally_.Count(*this, *rows_[at], -1);
   rows_[at] = std::move(row);
-  tally_.Count(*rows_[at], +1);
+  tally_.Count(*this, *rows_[at], +1);
 }
 
 void TQuantityList::Remove(std::size_t at) {
   if (at >= rows_.size()) throw std::out_of_range("row index");
-  tally_.Count(*rows_[at], -1);
+  tally_.Count(*this, *rows_[at], -1);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
@@ -120,16 +297,17 @@ void TQuantityList::InsertRows(std::size_t at, std::vector<TRowInput> inputs) {
   std::vector<std::unique_ptr<TRow>> rows;
   rows.reserve(inputs.size());
   for (TRowInput& input : inputs) rows.push_back(MakeRow(std::move(input)));
+  for (const std::unique_ptr<TRow>& row : rows) Register(row->Input);
   rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at),
                std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-  for (std::size_t i = at; i < at + inputs.size(); ++i) tally_.Count(*rows_[i], +1);
+  for (std::size_t i = at; i < at + inputs.size(); ++i) tally_.Count(*this, *rows_[i], +1);
 }
 
 void TQuantityList::RemoveRows(std::size_t first, std::size_t count) {
   if (first > rows_.size() || count > rows_.size() - first) throw std::out_of_range("row index");
   const auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(first);
   for (auto row = begin; row != begin + static_cast<std::ptrdiff_t>(count); ++row)
-    tally_.Count(**row, -1);
+    tally_.Count(*this, **row, -1);
   rows_.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
 }
 
@@ -155,47 +333,99 @@ void TQuantityList::RecomputeAll() {
   ResetTotals();
 }
 
-void TQuantityList::TTally::Count(const TRow& row, int sign) {
+bool TQuantityList::TUnitSums::Count(long double quantity, long double shown, bool deduction,
+                                     int sign) {
+  Rows += sign;  // unsigned arithmetic: -1 wraps back exactly
+  if (deduction) Deductions += sign;
+  if (Rows == 0) return false;
+  Quantity.Add(sign * quantity);
+  Shown += sign * shown;
+  return true;
+}
+
+void TQuantityList::TTally::Count(const TQuantityList& list, const TRow& row, int sign) {
   const TRowResult& result = row.Result;
+  const TRowInput& input = row.Input;
   if (!result.Computed()) {
     Failed += sign;  // unsigned arithmetic: -1 wraps back exactly
     return;
   }
   Computed += sign;
   if (result.Suspicious) Suspicious += sign;
+  if (result.IsDeduction) Deductions += sign;
 
-  auto found = Buckets.find(row.Input.Material);
-  if (found == Buckets.end()) found = Buckets.emplace(row.Input.Material, TBucket{}).first;
-  TBucket& bucket = found->second;
-  bucket.Rows += sign;
-  if (bucket.Rows == 0) {
-    // The last row of the material left: its sums are exactly zero again, whatever rounding the
-    // additions and subtractions left.
-    Buckets.erase(found);
-  } else {
-    bucket.Volume.Add(sign * result.VolumeSubtotal);
-    if (result.Mass) {
-      bucket.RowsWithMass += sign;
-      if (bucket.RowsWithMass == 0)
-        bucket.Mass.Reset();
-      else
-        bucket.Mass.Add(sign * *result.Mass);
+  if (result.HasVolume || result.Mass) {
+    auto found = Buckets.find(input.Material);
+    if (found == Buckets.end()) found = Buckets.emplace(input.Material, TBucket{}).first;
+    TBucket& bucket = found->second;
+    bucket.Rows += sign;
+    if (bucket.Rows == 0) {
+      // The last row of the material left: its sums are exactly zero again, whatever rounding
+      // the additions and subtractions left.
+      Buckets.erase(found);
+    } else {
+      bucket.Volume.Add(sign * result.VolumeSubtotal);
+      bucket.ShownVolume += sign * ShownUnits(result.VolumeSubtotal, list.Decimals(kCubicMetre));
+      if (result.Mass) {
+        bucket.RowsWithMass += sign;
+        if (bucket.RowsWithMass == 0) {
+          bucket.Mass.Reset();
+          bucket.ShownMass = 0;
+        } else {
+          bucket.Mass.Add(sign * *result.Mass);
+          bucket.ShownMass += sign * ShownUnits(*result.Mass, list.Decimals(kTonne));
+        }
+      }
     }
   }
 
   if (result.UnitArea) {
     RowsWithArea += sign;
-    if (RowsWithArea == 0)
+    if (RowsWithArea == 0) {
       Area.Reset();
-    else
+      ShownArea = 0;
+    } else {
       Area.Add(sign * result.AreaSubtotal);
+      ShownArea += sign * ShownUnits(result.AreaSubtotal, list.Decimals(kSquareMetre));
+    }
+  }
+
+  const long double shown = ShownUnits(result.Quantity, list.Decimals(input.QuantityUnit));
+  TUnitMap& units = Sections[input.Section];
+  if (!units[input.QuantityUnit].Count(result.Quantity, shown, result.IsDeduction, sign)) {
+    units.erase(input.QuantityUnit);
+    if (units.empty()) Sections.erase(input.Section);
+  }
+
+  if (input.BillCode.empty()) return;
+  const TBillItem* item = list.BillItemOf(input.BillCode);
+  if (item && item->Unit == input.QuantityUnit) {
+    const auto [sums, added] = Bills.try_emplace(input.BillCode);
+    if (!sums->second.Count(result.Quantity, shown, result.IsDeduction, sign)) Bills.erase(sums);
+  } else {
+    std::size_t& rows = BillOtherUnit[input.BillCode];
+    rows += sign;
+    if (rows == 0) BillOtherUnit.erase(input.BillCode);
   }
 }
 
 TQuantityList::TTally TQuantityList::FreshTally() const {
   TTally tally;
-  for (const std::unique_ptr<TRow>& row : rows_) tally.Count(*row, +1);
+  for (const std::unique_ptr<TRow>& row : rows_) tally.Count(*this, *row, +1);
   return tally;
+}
+
+TUnitTotal TQuantityList::UnitTotal(std::string unit, const TUnitSums* sums) const {
+  TUnitTotal total;
+  total.Shown.Decimals = Decimals(unit);
+  total.Unit = std::move(unit);
+  if (sums) {
+    total.Quantity = sums->Quantity.Value();
+    total.Shown.Units = sums->Shown;
+    total.Rows = sums->Rows;
+    total.Deductions = sums->Deductions;
+  }
+  return total;
 }
 
 TTotals TQuantityList::Snapshot(const TTally& tally) const {
@@ -204,7 +434,11 @@ TTotals TQuantityList::Snapshot(const TTally& tally) const {
   totals.ComputedRows = tally.Computed;
   totals.SuspiciousRows = tally.Suspicious;
   totals.FailedRows = tally.Failed;
+  totals.DeductionRows = tally.Deductions;
   totals.Area = tally.Area.Value();
+  totals.ShownArea = {tally.ShownArea, Decimals(kSquareMetre)};
+  totals.ShownVolume.Decimals = Decimals(kCubicMetre);
+  totals.ShownMass.Decimals = Decimals(kTonne);
 
   std::vector<const std::string*> order;
   for (const TMaterial& material : materials_) {
@@ -215,6 +449,35 @@ TTotals TQuantityList::Snapshot(const TTally& tally) const {
   }
   for (const std::string* name : order)
     AddMaterialTotal(totals, *name, tally.Buckets.find(*name)->second);
+
+  std::vector<std::string> sectionOrder = {""};
+  sectionOrder.insert(sectionOrder.end(), sections_.begin(), sections_.end());
+  for (const auto& [name, units] : tally.Sections) {
+    if (!name.empty() && !sectionNames_.contains(name)) sectionOrder.push_back(name);
+  }
+  for (const std::string& name : sectionOrder) {
+    const auto found = tally.Sections.find(name);
+    if (found == tally.Sections.end()) continue;
+    TSectionTotal& section = totals.PerSection.emplace_back();
+    section.Section = name;
+    const TUnitMap& units = found->second;
+    for (const TQuantityUnit& unit : units_) {
+      const auto sums = units.find(unit.Name);
+      if (sums != units.end()) section.PerUnit.push_back(UnitTotal(unit.Name, &sums->second));
+    }
+    for (const auto& [unit, sums] : units) {
+      if (!unitDecimals_.contains(unit)) section.PerUnit.push_back(UnitTotal(unit, &sums));
+    }
+  }
+
+  for (const TBillItem& item : billItems_) {
+    TBillTotal& bill = totals.PerBill.emplace_back();
+    bill.Item = item;
+    const auto sums = tally.Bills.find(item.Code);
+    bill.Total = UnitTotal(item.Unit, sums == tally.Bills.end() ? nullptr : &sums->second);
+    const auto other = tally.BillOtherUnit.find(item.Code);
+    if (other != tally.BillOtherUnit.end()) bill.OtherUnitRows = other->second;
+  }
   return totals;
 }
 
@@ -225,8 +488,12 @@ void AddMaterialTotal(TTotals& totals, const std::string& material, const TMater
   total.Mass = sums.Mass.Value();
   total.HasMass = sums.RowsWithMass > 0;
   total.Rows = sums.Rows;
+  total.ShownVolume = {sums.ShownVolume, totals.ShownVolume.Decimals};
+  total.ShownMass = {sums.ShownMass, totals.ShownMass.Decimals};
   totals.Volume += total.Volume;
   totals.Mass += total.Mass;
+  totals.ShownVolume.Units += sums.ShownVolume;
+  totals.ShownMass.Units += sums.ShownMass;
 }
 
 TTotals TQuantityList::Totals() const {
@@ -242,8 +509,9 @@ void TQuantityList::ResetTotals() {
 }
 
 bool TQuantityList::operator==(const TQuantityList& other) const {
-  if (header_ != other.header_ || materials_ != other.materials_ ||
-      rows_.size() != other.rows_.size())
+  if (header_ != other.header_ || materials_ != other.materials_ || units_ != other.units_ ||
+      billRounding_ != other.billRounding_ || sections_ != other.sections_ ||
+      billItems_ != other.billItems_ || rows_.size() != other.rows_.size())
     return false;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     if (!(rows_[i]->Input == other.rows_[i]->Input)) return false;

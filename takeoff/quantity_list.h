@@ -7,10 +7,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "takeoff/bill_items.h"
 #include "takeoff/materials.h"
+#include "takeoff/quantity_units.h"
 #include "takeoff/row.h"
 #include "takeoff/running_sum.h"
 
@@ -24,23 +27,59 @@ struct TListHeader {
   bool operator==(const TListHeader&) const = default;
 };
 
+// A total as the list shows it: the sum of its rows' values each rounded to `Decimals`, so that
+// whoever adds up the shown rows gets the shown total. `Units` counts the last decimal
+// (15834 with two decimals is 158.34) and is exact.
+struct TShownSum {
+  long double Units = 0;
+  int Decimals = kPlainDecimals;
+  long double Value() const { return ShownUnitsValue(Units, Decimals); }
+  std::string Text() const { return ShownUnitsText(Units, Decimals); }
+};
+
 struct TMaterialTotal {
   std::string Material;
   long double Volume = 0;  // m³
   long double Mass = 0;    // t
   bool HasMass = false;    // some computed row of the material has a density
   std::size_t Rows = 0;    // computed rows of the material
+  TShownSum ShownVolume, ShownMass;
 };
 
 // The running sums of one material's computed rows.
 struct TMaterialSums {
   TRunningSum Volume, Mass;
   std::size_t Rows = 0, RowsWithMass = 0;
+  long double ShownVolume = 0, ShownMass = 0;  // in units of the last shown decimal
+};
+
+// The quantity of some rows in one unit, deductions subtracted.
+struct TUnitTotal {
+  std::string Unit;
+  long double Quantity = 0;
+  TShownSum Shown;
+  std::size_t Rows = 0;        // computed rows
+  std::size_t Deductions = 0;  // of those, deductions
+};
+
+// A section's (分部) rows, totalled per unit; the rows without a section have the name "".
+struct TSectionTotal {
+  std::string Section;
+  std::vector<TUnitTotal> PerUnit;  // units in the order of the unit table, then by name
+};
+
+// A bill item's rows in the item's unit. Rows in another unit cannot be added to it and are only
+// counted.
+struct TBillTotal {
+  TBillItem Item;
+  TUnitTotal Total;               // Total.Unit is the item's unit
+  std::size_t OtherUnitRows = 0;  // computed rows of the item in another unit
 };
 
 struct TTotals;
 
-// Appends the material's total to `totals` and adds it to the grand totals.
+// Appends the material's total to `totals` and adds it to the grand totals; its shown sums take
+// the decimals already set in totals.ShownVolume and totals.ShownMass.
 void AddMaterialTotal(TTotals& totals, const std::string& material, const TMaterialSums& sums);
 
 struct TTotals {
@@ -54,6 +93,14 @@ struct TTotals {
   std::size_t ComputedRows = 0;    // rows that count in the totals
   std::size_t SuspiciousRows = 0;  // of those, rows whose volume is zero or less
   std::size_t FailedRows = 0;      // rows that do not compute and count nothing
+  std::size_t DeductionRows = 0;   // computed rows that subtract
+  // The grand totals as shown: sums of the rows as shown.
+  TShownSum ShownVolume, ShownMass, ShownArea;
+  // Sections in the list's order, the rows without a section first; only those with computed
+  // rows.
+  std::vector<TSectionTotal> PerSection;
+  // Every bill item of the list, in its order, also those without rows.
+  std::vector<TBillTotal> PerBill;
 };
 
 // What is wrong with a material table in Chinese (an empty, overlong or repeated name, a
@@ -84,6 +131,42 @@ class TQuantityList {
   // Replaces the material table; one with a problem throws std::invalid_argument. Rows keep
   // their own material names and densities.
   void SetMaterials(std::vector<TMaterial> materials);
+
+  // The units quantities are measured in, with the decimals bills write them with. Rows may use
+  // units that are not in the table (shown with two decimals).
+  const std::vector<TQuantityUnit>& QuantityUnits() const { return units_; }
+  void SetQuantityUnits(std::vector<TQuantityUnit> units);  // throws std::invalid_argument
+  // Whether quantities are shown as bills write them (the unit table's decimals) or with the
+  // program's three decimals. On for a new list; the totals follow at once. Every value is kept
+  // at full precision either way.
+  bool BillRounding() const { return billRounding_; }
+  void SetBillRounding(bool on);
+  // The decimals a quantity in `unit` is shown with under the list's setting.
+  int Decimals(std::string_view unit) const;
+
+  // Sections (分部) in their order. A row names its section; a row inserted with a section the
+  // list does not have adds it at the end. Names are not empty and differ.
+  const std::vector<std::string>& Sections() const { return sections_; }
+  void SetSections(std::vector<std::string> sections);  // rows' sections must remain in it
+  void AddSection(std::string name);
+  // The rows of `from` move with it; a name in use or empty throws std::invalid_argument.
+  void RenameSection(std::string_view from, std::string to);
+  void MoveSection(std::size_t from, std::size_t to);
+  // The section's rows are left without a section.
+  void RemoveSection(std::string_view name);
+
+  // Bill items (清单项) in their order. A row inserted with a code the list does not have adds
+  // an item of that code, without a name, in the row's unit.
+  const std::vector<TBillItem>& BillItems() const { return billItems_; }
+  void SetBillItems(std::vector<TBillItem> items);  // rows' codes must remain in it
+  void AddBillItem(TBillItem item);
+  // The item of `code`, or nullptr; the reason `name` cannot be a new section's, or nothing.
+  const TBillItem* BillItemOf(std::string_view code) const;
+  std::optional<std::string> SectionNameProblem(std::string_view name) const;
+  // Replaces the item of `code`; its rows follow a changed code.
+  void UpdateBillItem(std::string_view code, TBillItem item);
+  // The item's rows are left without a bill item.
+  void RemoveBillItem(std::string_view code);
 
   std::size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
@@ -116,22 +199,50 @@ class TQuantityList {
   // Replaces the kept sums by fresh ones, clearing whatever rounding the edits left behind.
   void ResetTotals();
 
-  bool operator==(const TQuantityList& other) const;  // inputs, header and materials
+  // Inputs, header, materials, units, the rounding setting, sections and bill items.
+  bool operator==(const TQuantityList& other) const;
 
  private:
   // The sums the totals come from; rows are counted in with sign +1 and out with -1.
   using TBucket = TMaterialSums;
+  struct TUnitSums {
+    TRunningSum Quantity;
+    long double Shown = 0;
+    std::size_t Rows = 0, Deductions = 0;
+    // False when the last row left: the sums are then exactly zero, whatever rounding the
+    // additions and subtractions left.
+    bool Count(long double quantity, long double shown, bool deduction, int sign);
+  };
+  using TUnitMap = std::map<std::string, TUnitSums, std::less<>>;
   struct TTally {
     std::map<std::string, TBucket, std::less<>> Buckets;  // by material name
     TRunningSum Area;
-    std::size_t RowsWithArea = 0, Computed = 0, Suspicious = 0, Failed = 0;
-    void Count(const TRow& row, int sign);
+    long double ShownArea = 0;
+    std::size_t RowsWithArea = 0, Computed = 0, Suspicious = 0, Failed = 0, Deductions = 0;
+    std::map<std::string, TUnitMap, std::less<>> Sections;  // section → unit → sums
+    TUnitMap Bills;                                         // code → sums in the item's unit
+    std::map<std::string, std::size_t, std::less<>> BillOtherUnit;  // code → rows
+    void Count(const TQuantityList& list, const TRow& row, int sign);
   };
   TTotals Snapshot(const TTally& tally) const;
   TTally FreshTally() const;
+  TUnitTotal UnitTotal(std::string unit, const TUnitSums* sums) const;
+  // Rebuilds the lookups below from the ordered tables.
+  void IndexTables();
+  // Adds the row's section and bill item to the tables when they are new.
+  void Register(const TRowInput& input);
 
   TListHeader header_;
   std::vector<TMaterial> materials_;
+  std::vector<TQuantityUnit> units_;
+  bool billRounding_ = true;
+  std::vector<std::string> sections_;
+  std::vector<TBillItem> billItems_;
+  // Lookups by name beside the ordered tables, so that counting a row in stays O(log n)
+  // whatever the number of units, sections and bill items.
+  std::map<std::string, int, std::less<>> unitDecimals_;
+  std::set<std::string, std::less<>> sectionNames_;
+  std::map<std::string, std::size_t, std::less<>> billIndex_;
   // Each row on its own, so that inserting, removing or moving one among 10⁵ moves pointers,
   // not rows with a dozen strings each.
   std::vector<std::unique_ptr<TRow>> rows_;

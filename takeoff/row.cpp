@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "geometry/expression.h"
 #include "geometry/failure_text.h"
+#include "takeoff/bill_items.h"
 #include "takeoff/limits.h"
 #include "takeoff/list_file.h"
 #include "takeoff/list_file_syntax.h"
@@ -24,7 +26,37 @@ std::string RowTooLongMessage() {
          " 字节，请缩短备注或其他文字";
 }
 
+TRowInput NewExpressionRowInput(std::string expression) {
+  TRowInput input = NewRowInput(geometry::skCuboid);
+  input.Kind = TRowKind::Expression;
+  input.Expression = std::move(expression);
+  return input;
+}
+
+namespace {
+
+std::optional<std::string> QuantityUnitProblem(const TRowInput& input) {
+  if (input.QuantityUnit.empty()) return "计量单位不能为空";
+  if (input.Kind == TRowKind::Expression) {
+    if (input.InMillimetres && !MillimetreScale(input.QuantityUnit))
+      return "只有以 m³、m² 或 m 计量的计算式可以按 mm 输入";
+    return std::nullopt;
+  }
+  if (input.InMillimetres) return "形体行的尺寸单位在“单位”中选择";
+  if (input.QuantityUnit == kCubicMetre) return std::nullopt;
+  if (input.QuantityUnit == kSquareMetre)
+    return input.AreaLine ? std::nullopt
+                          : std::optional<std::string>("以 m² 计量的形体行须选择面积行");
+  if (input.QuantityUnit == kTonne)
+    return input.Density ? std::nullopt : std::optional<std::string>("以 t 计量的形体行须有密度");
+  return "形体行的计量单位只能是 m³、m² 或 t";
+}
+
+}  // namespace
+
 std::optional<std::string> RowInputProblem(const TRowInput& input) {
+  if (input.Kind != TRowKind::Solid && input.Kind != TRowKind::Expression)
+    return "行的种类不是形体或计算式";
   if (input.Solid < 0 || input.Solid >= geometry::kSolidCount) return "形体不是十七种形体之一";
   if (input.Unit != TLengthUnit::Millimetre && input.Unit != TLengthUnit::Centimetre &&
       input.Unit != TLengthUnit::Metre)
@@ -39,16 +71,67 @@ std::optional<std::string> RowInputProblem(const TRowInput& input) {
   if (!IsVolumeLine(input.Solid, input.VolumeLine)) return "所选的体积行不是该形体的体积结果";
   if (input.AreaLine && !IsAreaLine(input.Solid, *input.AreaLine))
     return "所选的面积行不是该形体的面积结果";
+  if (std::optional<std::string> problem = QuantityUnitProblem(input)) return problem;
+  if (!input.BillCode.empty() && !IsBillCode(input.BillCode))
+    return "项目编码“" + input.BillCode + "”不是 12 位数字（补充项目如 01B001）";
   // Checked last, as the record needs a valid solid. Escaping at most quadruples a text (a byte
   // becomes \xHH) and the fixed fields take well under 256 bytes, so most rows need no count.
-  std::size_t texts = input.Element.size() + input.Material.size() + input.Note.size();
+  std::size_t texts = input.Element.size() + input.Material.size() + input.Note.size() +
+                      input.Expression.size() + input.Section.size() + input.BillCode.size() +
+                      input.QuantityUnit.size();
   for (const std::string& text : input.Texts) texts += text.size();
   if (4 * texts + 256 > kMaxLineBytes && RowRecordBytes(input) > kMaxLineBytes)
     return RowTooLongMessage();
   return std::nullopt;
 }
 
+namespace {
+
+TRowResult ComputeExpressionRow(const TRowInput& input) {
+  TRowResult result;
+  result.HasVolume = false;
+  long double value = 0;
+  try {
+    value = geometry::EvaluateExpression(input.Expression);
+  } catch (const geometry::ExpressionError& error) {
+    const bool empty = error.Fault() == geometry::TExpressionFault::Empty;
+    result.Status = empty ? TRowStatus::MissingInput : TRowStatus::Failed;
+    result.FailureText = error.Message();
+    return result;
+  }
+  if (input.InMillimetres) value *= *MillimetreScale(input.QuantityUnit);
+
+  // A leading minus gives a negative value already; the mark alone turns a positive one.
+  const bool leadingMinus = geometry::StartsWithMinus(input.Expression);
+  result.IsDeduction = input.Deduction || leadingMinus;
+  const long double sign = input.Deduction && !leadingMinus ? -1.0L : 1.0L;
+  const long double times = static_cast<long double>(input.Count) * input.LossFactor;
+  result.Quantity = sign * value * times;
+  result.Status = TRowStatus::Computed;
+
+  const std::string_view unit = input.QuantityUnit;
+  if (unit == kCubicMetre) {
+    result.HasVolume = true;
+    result.UnitVolume = value;
+    result.VolumeSubtotal = result.Quantity;
+    if (input.Density) result.Mass = result.VolumeSubtotal * *input.Density / 1000.0L;
+  } else if (unit == kSquareMetre) {
+    result.UnitArea = value;
+    result.AreaSubtotal = result.Quantity;
+  } else if (unit == kTonne) {
+    result.Mass = result.Quantity;
+  } else if (unit == kKilogram) {
+    result.Mass = result.Quantity / 1000.0L;
+  }
+  // A quantity whose sign contradicts the row's mark: zero, or a deduction that adds.
+  result.Suspicious = result.IsDeduction ? !(result.Quantity < 0) : !(result.Quantity > 0);
+  return result;
+}
+
+}  // namespace
+
 TRowResult ComputeRow(const TRowInput& input) {
+  if (input.Kind == TRowKind::Expression) return ComputeExpressionRow(input);
   TRowResult result;
   const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(input.Solid);
   try {
@@ -99,6 +182,19 @@ TRowResult ComputeRow(const TRowInput& input) {
     return failed;
   }
   result.Suspicious = !(result.UnitVolume > 0);
+
+  if (input.Deduction) {
+    result.IsDeduction = true;
+    result.VolumeSubtotal = -result.VolumeSubtotal;
+    result.AreaSubtotal = -result.AreaSubtotal;
+    if (result.Mass) result.Mass = -*result.Mass;
+  }
+  if (input.QuantityUnit == kSquareMetre)
+    result.Quantity = result.AreaSubtotal;
+  else if (input.QuantityUnit == kTonne)
+    result.Quantity = result.Mass.value_or(0);
+  else
+    result.Quantity = result.VolumeSubtotal;
   return result;
 }
 

@@ -8,15 +8,22 @@
 
 #include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
+#include "takeoff/quantity_units.h"
 #include "takeoff/units.h"
 
 namespace takeoff {
 
 inline constexpr std::int64_t kMaxCount = 1'000'000'000;
 
+// Where a row's quantity comes from: one of the seventeen solids, or an arithmetic expression
+// (计算式) typed by the engineer, e.g. "(3.6+0.24)*2*4.5*0.24".
+enum class TRowKind { Solid, Expression };
+
 // The inputs; the list file holds exactly these.
 struct TRowInput {
   std::string Element;  // 构件名称/编号, e.g. "KZ-3"
+  TRowKind Kind = TRowKind::Solid;
+  // A solid row: the solid, its slot texts and their length unit.
   geometry::TSolidKind Solid = geometry::skCuboid;
   geometry::TSlotTexts Texts;  // exactly as typed, in the program's decimal separator
   TLengthUnit Unit = TLengthUnit::Millimetre;
@@ -27,12 +34,27 @@ struct TRowInput {
   std::string Material;           // a material's name; "无" for none
   std::optional<double> Density;  // kg/m³, 0 to kMaxDensity; none: no weight
   std::string Note;               // 备注
+  // An expression row: the expression as typed, in the program's decimal separator, giving the
+  // quantity of one piece in QuantityUnit, or in mm, mm² or mm³ when InMillimetres.
+  std::string Expression;
+  bool InMillimetres = false;  // only for m³, m² and m
+  // 计量单位: what the row's quantity (工程量) is measured in. A solid row's is "m³" (its volume),
+  // "m²" (its area line) or "t" (its mass); an expression row's any unit, "m³" by default.
+  std::string QuantityUnit = std::string(kCubicMetre);
+  // 扣减: the row subtracts in every total. An expression beginning with a minus sign marks a
+  // deduction too.
+  bool Deduction = false;
+  std::string Section;   // 分部, e.g. "基础"; empty: none
+  std::string BillCode;  // 项目编码 of the row's bill item; empty: none
   bool operator==(const TRowInput&) const = default;
 };
 
 // A row set up for `solid` with the defaults of a new row: count 1, loss factor 1, the first
 // volume line, no area line, unit mm, material "无".
 TRowInput NewRowInput(geometry::TSolidKind solid);
+// An expression row with the defaults of a new row: count 1, loss factor 1, unit m³, material
+// "无".
+TRowInput NewExpressionRowInput(std::string expression);
 
 // What is wrong with `input` in Chinese (e.g. "数量必须是 1 以上的整数"), or nothing. A row
 // whose texts would make its record in the list file longer than the file allows is wrong too
@@ -58,6 +80,15 @@ struct TRowResult {
   long double AreaSubtotal = 0;         // Count × UnitArea × LossFactor (0 without an area)
   std::optional<long double> Mass;  // t: VolumeSubtotal × Density / 1000, when a density is set
   bool Suspicious = false;          // computed with a volume of zero or less
+
+  // Whether the row counts in the volume totals: every solid row, an expression row in m³.
+  bool HasVolume = true;
+  // The row's deduction mark or its expression's leading minus: every subtotal above and the
+  // quantity below are then negative.
+  bool IsDeduction = false;
+  // The quantity (工程量) in the row's QuantityUnit with its sign: a solid row's volume, area or
+  // mass subtotal; an expression row's value × Count × LossFactor (scaled from mm).
+  long double Quantity = 0;
 
   bool Computed() const { return Status == TRowStatus::Computed; }
 };

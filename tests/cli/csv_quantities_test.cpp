@@ -107,9 +107,11 @@ TEST(CsvQuantitiesTest, TotalsBlockPerMaterialAndGrand) {
   const TRun run = RunTakeoff(kTakeoff);
   EXPECT_EQ(run.Totals,
             "合计\n"
-            "钢材：体积合计 15.834 m³，质量合计 124.294 t\n"
+            // The sums of the rows as written with three decimals (1.696 + 14.137 for 钢材; areas
+            // 35.060 + 26.880 + 28.274), not the exact sums 15.834, 20.442 and 90.215.
+            "钢材：体积合计 15.833 m³，质量合计 124.294 t\n"
             "素混凝土：体积合计 4.608 m³，质量合计 11.059 t\n"
-            "总计：体积合计 20.442 m³，质量合计 135.353 t，面积合计 90.215 m²\n"
+            "总计：体积合计 20.441 m³，质量合计 135.353 t，面积合计 90.214 m²\n"
             "共 3 行，计入合计 3 行（其中体积为零或负数的 0 行）\n");
 }
 
@@ -120,7 +122,7 @@ TEST(CsvQuantitiesTest, TotalsAsJson) {
             0u)
       << run.Totals;
   EXPECT_NE(
-      run.Totals.find("\"rows\":3,\"computedRows\":3,\"suspiciousRows\":0,\"failedRows\":0}\n"),
+      run.Totals.find("\"rows\":3,\"computedRows\":3,\"suspiciousRows\":0,\"failedRows\":0,"),
       std::string::npos)
       << run.Totals;
   // Each row's object carries its quantities.

@@ -12,7 +12,9 @@
 //   T1    1 sphere tank in m, r = 1.5, area line 1, 钢材 7850: 4.5π = 14.137 m³, 9π = 28.274 m²,
 //         4.5π · 7.85 = 110.977 t.
 // Totals: 钢材 5.04π = 15.834 m³ and 39.564π = 124.294 t; 素混凝土 4.608 m³ and 11.059 t;
-// all 20.442 m³, 135.353 t, area 11.16π + 9π = 20.16π = 63.335 m².
+// all 20.442 m³, 135.353 t, area 11.16π + 9π = 20.16π = 63.335 m². Printed are the sums of the
+// rows as printed, which a checker adding the column gets: 钢材 1.696 + 14.137 = 15.833 m³, all
+// 1.696 + 4.608 + 14.137 = 20.441 m³, area 35.060 + 28.274 = 63.334 m².
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,9 +39,9 @@ const std::string kList =
 
 const std::string kTotals =
     "合计\n"
-    "钢材：体积合计 15.834 m³，质量合计 124.294 t\n"
+    "钢材：体积合计 15.833 m³，质量合计 124.294 t\n"
     "素混凝土：体积合计 4.608 m³，质量合计 11.059 t\n"
-    "总计：体积合计 20.442 m³，质量合计 135.353 t，面积合计 63.335 m²\n"
+    "总计：体积合计 20.441 m³，质量合计 135.353 t，面积合计 63.334 m²\n"
     "共 3 行，计入合计 3 行（其中体积为零或负数的 0 行）\n";
 
 struct TRun {
@@ -126,11 +128,16 @@ TEST(ListFileCommandTest, CsvIsTheListsCsvExport) {
   EXPECT_EQ(run.Status, cli::kSucceeded);
   EXPECT_EQ(run.Out,
             "\xEF\xBB\xBF序号,构件,形体,尺寸,单位,数量,单件体积 (m³),损耗系数,体积小计 (m³),"
-            "单件面积 (m²),面积小计 (m²),材料,密度 (kg/m³),质量 (t),备注\r\n"
+            "单件面积 (m²),面积小计 (m²),材料,密度 (kg/m³),质量 (t),备注,"
+            "计算式,计量单位,工程量,分部,项目编码,项目名称,项目特征,扣减\r\n"
+            // The tube's V = 2π·(R+r)/2·t·h and the others' formulas with their dimensions in
+            // metres; a version 1 list shows three decimals.
             "1,GZ-1,园柱和空心园柱,R=500 r=400 t=100 h=3000,mm,2,0.848,1,1.696,17.530,35.060,"
-            "钢材,7850,13.317,\r\n"
-            "2,CT-1,长方体,a=1200 b=1200 h=800,mm,4,1.152,1,4.608,,,素混凝土,2400,11.059,承台\r\n"
-            "3,T1,球,r=1.5,m,1,14.137,1,14.137,28.274,28.274,钢材,7850,110.977,\r\n");
+            "钢材,7850,13.317,,2 × π × ((0.5 + 0.4)/2) × 0.1 × 3,m³,1.696,,,,,\r\n"
+            "2,CT-1,长方体,a=1200 b=1200 h=800,mm,4,1.152,1,4.608,,,素混凝土,2400,11.059,承台,"
+            "1.2 × 1.2 × 0.8,m³,4.608,,,,,\r\n"
+            "3,T1,球,r=1.5,m,1,14.137,1,14.137,28.274,28.274,钢材,7850,110.977,,4/3 × π × 1.5³,m³,"
+            "14.137,,,,,\r\n");
 }
 
 TEST(ListFileCommandTest, JsonHasOneObjectPerRowAndTheTotalsLast) {
@@ -153,10 +160,16 @@ TEST(ListFileCommandTest, JsonHasOneObjectPerRowAndTheTotalsLast) {
   EXPECT_NEAR(NumberAfter(run.Out, "\"volume\":", totals), 15.833626974092557, 1e-12);
   EXPECT_NEAR(NumberAfter(run.Out, "],\"volume\":", totals), 20.441626974092557, 1e-12);
   EXPECT_NEAR(NumberAfter(run.Out, "\"area\":", totals), 63.334507896370226, 1e-11);
-  EXPECT_NE(run.Out.find("\"rows\":3,\"computedRows\":3,\"suspiciousRows\":0,\"failedRows\":0}}\n",
+  EXPECT_NE(run.Out.find("\"rows\":3,\"computedRows\":3,\"suspiciousRows\":0,\"failedRows\":0,",
                          totals),
             std::string::npos)
       << run.Out.substr(totals);
+  EXPECT_NE(run.Out.find("\"shownVolume\":\"20.441\",\"shownMass\":\"135.353\","
+                         "\"shownArea\":\"63.334\",",
+                         totals),
+            std::string::npos)
+      << run.Out.substr(totals);
+  EXPECT_TRUE(run.Out.ends_with("\"bills\":[]}}\n")) << run.Out.substr(totals);
 }
 
 TEST(ListFileCommandTest, TotalsCanAlsoGoToTheirOwnSink) {
@@ -174,7 +187,7 @@ TEST(ListFileCommandTest, FailingRowIsToldAndCountsNothing) {
       << run.Out;
   // The totals are those of the three rows that computed.
   EXPECT_NE(
-      run.Out.find("总计：体积合计 20.442 m³，质量合计 135.353 t，面积合计 63.335 m²\n"
+      run.Out.find("总计：体积合计 20.441 m³，质量合计 135.353 t，面积合计 63.334 m²\n"
                    "共 4 行，计入合计 3 行（其中体积为零或负数的 0 行），1 行不能计算，不计入\n"),
       std::string::npos)
       << run.Out;
@@ -246,6 +259,68 @@ TEST(ListFileRefusedTest, EveryCutOfASavedListIsRefused) {
     if (size > saved.find('\n'))
       EXPECT_EQ(run.Err, "qelvaro-calc: 清单.qlist: 文件不完整（可能被截断）\n") << size;
   }
+}
+
+// A small take-off, worked by hand, all 钢筋混凝土 at 2500 kg/m³, rounded as bills are written:
+//   基础  4 pile caps, 棱台 F1 = 4·10⁶ mm², F2 = 10⁶ mm², h = 800: 800/3 · 7·10⁶ mm³ = 1.8667 m³
+//         each, 7.4667 m³ → 7.47; a strip footing (12+8)·2·1.2·0.5 = 24.00 less an opening
+//         1.5·0.4·0.5 = 0.30: 31.17 m³.
+//   一层  12 tube columns π(300² − 200²)·3000 mm³ = 0.15π m³ each, 1.8π = 5.6549 → 5.65; a slab
+//         6.6·4.2·0.12 = 3.3264 → 3.33: 8.98 m³.
+//   带形基础 24.00 − 0.30 = 23.70 m³; 有梁板 3.33 m³. Volume 31.17 + 8.98 = 40.15 m³; mass of the
+//   rows as shown 18.667 + 60.000 − 0.750 + 14.137 + 8.316 = 100.370 t.
+const std::string kTakeOff =
+    "qelvaro-list\t2\n"
+    "bill-rounding\t1\n"
+    "material\t钢筋混凝土\t2500\n"
+    "section\t基础\n"
+    "section\t一层\n"
+    "bill\t010501002001\t带形基础\tC30\tm³\n"
+    "bill\t010505001001\t有梁板\tC30\\n板厚 120\tm³\n"
+    "row\tCT-1\t棱台\tmm\t4\t1\t0\t\t钢筋混凝土\t2500\t\tm³\t\t基础\t\t4000000\t1000000\t800\t"
+    "1415097\t4\n"
+    "expr\tJL-1\t(12+8)*2*1.2*0.5\tm³\t\t1\t1\t钢筋混凝土\t2500\t\t基础\t010501002001\t\n"
+    "expr\t洞口\t-1.5*0.4*0.5\tm³\t\t1\t1\t钢筋混凝土\t2500\t\t基础\t010501002001\t\n"
+    "row\tKZ-1\t园柱和空心园柱\tmm\t12\t1\t3\t\t钢筋混凝土\t2500\t\tm³\t\t一层\t\t300\t200\t100\t"
+    "3000\n"
+    "expr\tB-1\t6.6×4.2×0.12\tm³\t\t1\t1\t钢筋混凝土\t2500\t\t一层\t010505001001\t\n";
+
+TEST(ListFileCommandTest, TakeOffPrintsSectionsAndTheBillSummary) {
+  const TRun run = RunList(kTakeOff, cli::TListFileFormat::Text, true);
+  EXPECT_EQ(run.Status, cli::kSucceeded) << run.Err;
+  for (const char* expected :
+       {"钢筋混凝土：体积合计 40.15 m³，质量合计 100.370 t\n",
+        "分部合计\n基础：31.17 m³（含扣减 1 行）\n一层：8.98 m³\n清单汇总\n",
+        "序号  项目编码      项目名称  项目特征描述  计量单位  工程量\n",
+        "   1  010501002001  带形基础  C30           m³         23.70\n",
+        "   2  010505001001  有梁板    C30 板厚 120  m³          3.33\n"}) {
+    EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << "\n" << run.Out;
+    // --totals writes the same block.
+    EXPECT_NE(run.Totals.find(expected), std::string::npos) << expected << "\n" << run.Totals;
+  }
+  // The table gains the take-off columns; the opening's row is marked.
+  const std::size_t opening = run.Out.find("洞口");
+  ASSERT_NE(opening, std::string::npos);
+  const std::string line = run.Out.substr(opening, run.Out.find('\n', opening) - opening);
+  for (const char* cell : {"计算式", "-1.5*0.4*0.5", "-0.30", "基础", "010501002001", "扣减"})
+    EXPECT_NE(line.find(cell), std::string::npos) << cell << " in " << line;
+}
+
+TEST(ListFileCommandTest, TakeOffJsonCarriesSectionsAndBillItems) {
+  const TRun run = RunList(kTakeOff, cli::TListFileFormat::Json);
+  EXPECT_EQ(run.Status, cli::kSucceeded) << run.Err;
+  for (const char* expected :
+       {"\"kind\":\"expression\",\"expression\":\"-1.5*0.4*0.5\",\"quantityUnit\":\"m³\"",
+        "\"section\":\"基础\",\"billCode\":\"010501002001\",\"deduction\":true",
+        "\"shownVolume\":\"40.15\",\"shownMass\":\"100.370\"",
+        "{\"section\":\"基础\",\"units\":[{\"unit\":\"m³\"",
+        "\"shown\":\"31.17\",\"rows\":3,\"deductions\":1}",
+        "{\"code\":\"010505001001\",\"name\":\"有梁板\",\"features\":\"C30\\n板厚 120\","
+        "\"unit\":\"m³\""}) {
+    EXPECT_NE(run.Out.find(expected), std::string::npos) << expected << "\n" << run.Out;
+  }
+  const std::size_t strip = run.Out.find("\"code\":\"010501002001\"");
+  EXPECT_NEAR(NumberAfter(run.Out, "\"quantity\":", strip), 23.7, 1e-12);
 }
 
 }  // namespace

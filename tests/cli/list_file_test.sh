@@ -30,7 +30,8 @@ head=$'qelvaro-list\t1\nmaterial\t钢材\t7850\nmaterial\t素混凝土\t2400\n'
 printf '%s%s' "$head" "$rows" >good.qlist
 printf '%s%srow\tKZ-9\t长方体\tmm\t1\t1\t0\t\t无\t\t\t300\tx\t3000\n' "$head" "$rows" >failing.qlist
 printf '%s%srow\tX\t球\tm\t2.5\t1\t0\t\t无\t\t\t1\n' "$head" "$rows" >damaged.qlist
-totals=$'合计\n钢材：体积合计 15.834 m³，质量合计 124.294 t\n素混凝土：体积合计 4.608 m³，质量合计 11.059 t\n总计：体积合计 20.442 m³，质量合计 135.353 t，面积合计 63.335 m²\n共 3 行，计入合计 3 行（其中体积为零或负数的 0 行）'
+# The totals are the sums of the rows as printed with three decimals (钢材 1.696 + 14.137).
+totals=$'合计\n钢材：体积合计 15.833 m³，质量合计 124.294 t\n素混凝土：体积合计 4.608 m³，质量合计 11.059 t\n总计：体积合计 20.441 m³，质量合计 135.353 t，面积合计 63.334 m²\n共 3 行，计入合计 3 行（其中体积为零或负数的 0 行）'
 
 old=$'old results\r\n'
 oldTotals=$'old totals\n'
@@ -87,7 +88,7 @@ printf '构件,solid,s1,s2,s3,s4,单位,数量,材料,密度\nGZ-1,园柱和空�
 "$calc" --csv takeoff.csv --totals 2>err.txt >out.csv
 check "take-off CSV: status 0" 0 $?
 check "take-off CSV: the totals on standard error" \
-  "${totals/63.335/90.215}" "$(cat err.txt)"
+  "${totals/63.334/90.214}" "$(cat err.txt)"
 check "take-off CSV: five columns added" \
   ",单件体积 (m³),体积小计 (m³),单件面积 (m²),面积小计 (m²),质量 (t)" \
   "$(head -n 1 out.csv | tr -d '\r' | grep -o ',单件体积.*')"

@@ -34,7 +34,8 @@ std::string CsvOf(const TQuantityList& list) {
 
 constexpr std::string_view kHeaderLine =
     "\xEF\xBB\xBF序号,构件,形体,尺寸,单位,数量,单件体积 (m³),损耗系数,体积小计 (m³),"
-    "单件面积 (m²),面积小计 (m²),材料,密度 (kg/m³),质量 (t),备注\r\n";
+    "单件面积 (m²),面积小计 (m²),材料,密度 (kg/m³),质量 (t),备注,"
+    "计算式,计量单位,工程量,分部,项目编码,项目名称,项目特征,扣减\r\n";
 
 TEST(CsvExport, WritesTheColumnsWithBomCrLfAndThreeDecimals) {
   TQuantityList list;
@@ -49,10 +50,12 @@ TEST(CsvExport, WritesTheColumnsWithBomCrLfAndThreeDecimals) {
   // A cube of 100 cm with no weight: 1 m³.
   list.Append(Row(geometry::skCuboid, {"100", "100", "100"}, TLengthUnit::Centimetre, 1, "无",
                   std::nullopt));
+  // The take-off columns: the volume's formula in metres and the quantity with two decimals.
   EXPECT_EQ(CsvOf(list), std::string(kHeaderLine) +
                              "1,QT-1,长方体,a=1 b=2 h=3,m,2,6.000,1.02,12.240,22.000,44.880,"
-                             "钢筋混凝土,2500,30.600,\r\n"
-                             "2,,长方体,a=100 b=100 h=100,cm,1,1.000,1,1.000,,,无,,,\r\n");
+                             "钢筋混凝土,2500,30.600,,1 × 2 × 3,m³,12.24,,,,,\r\n"
+                             "2,,长方体,a=100 b=100 h=100,cm,1,1.000,1,1.000,,,无,,,,"
+                             "1 × 1 × 1,m³,1.00,,,,,\r\n");
 }
 
 struct TTextCase {
@@ -74,7 +77,7 @@ TEST_P(CsvExportText, IsQuotedAndKeptFromBeingAFormula) {
   list.Append(input);
   EXPECT_EQ(CsvOf(list), std::string(kHeaderLine) + "1," + c.Field +
                              ",长方体,a=1 b=1 h=1,m,1,1.000,1,1.000,,," + c.Field + ",1000,1.000," +
-                             c.Field + "\r\n");
+                             c.Field + ",1 × 1 × 1,m³,1.00,,,,,\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,8 +101,38 @@ TEST(CsvExport, LeavesNegativeNumbersAloneAndGivesFailedRowsTheirTextOnly) {
   list.Append(Row(geometry::skCuboid, {"1", "", "1"}, TLengthUnit::Metre, 3, "钢材", 7850));
   EXPECT_EQ(CsvOf(list),
             std::string(kHeaderLine) +
-                "1,,长方体,a=-1 b=1 h=1,m,1,-1.000,1,-1.000,,,钢材,7850,-7.850,\r\n"
-                "2,,长方体,a=1 b= h=1,m,3,必须在输入框中输入数据,1,,,,钢材,7850,,\r\n");
+                "1,,长方体,a=-1 b=1 h=1,m,1,-1.000,1,-1.000,,,钢材,7850,-7.850,,"
+                "(-1) × 1 × 1,m³,-1.00,,,,,\r\n"
+                "2,,长方体,a=1 b= h=1,m,3,必须在输入框中输入数据,1,,,,钢材,7850,,,,m³,,,,,,\r\n");
+}
+
+TEST(CsvExport, WritesATakeOffsExpressionsSectionsBillItemsAndDeductions) {
+  TQuantityList list;
+  list.AddBillItem({"010501002001", "带形基础", "C30\n商品混凝土", "m³"});
+  // (12 + 8) × 2 × 1.2 × 0.5 = 24 m³, less 1.5 × 0.4 × 0.5 = 0.3 m³ by its minus sign.
+  TRowInput strip = NewExpressionRowInput("(12+8)*2*1.2*0.5");
+  strip.Element = "JL-1";
+  strip.Section = "基础";
+  strip.BillCode = "010501002001";
+  list.Append(strip);
+  TRowInput opening = NewExpressionRowInput("-1.5*0.4*0.5");
+  opening.Section = "基础";
+  opening.BillCode = "010501002001";
+  list.Append(opening);
+  // 2 × (6600 + 4200) × 120 mm² = 2.592 m²: an area, no volume.
+  TRowInput formwork = NewExpressionRowInput("2*(6600+4200)*120");
+  formwork.QuantityUnit = "m²";
+  formwork.InMillimetres = true;
+  formwork.Section = "一层";
+  list.Append(formwork);
+  EXPECT_EQ(CsvOf(list),
+            std::string(kHeaderLine) +
+                "1,JL-1,计算式,(12+8)*2*1.2*0.5,,1,24.000,1,24.000,,,无,,,,(12+8)*2*1.2*0.5,m³,"
+                "24.00,基础,010501002001,带形基础,\"C30\n商品混凝土\",\r\n"
+                "2,,计算式,'-1.5*0.4*0.5,,1,-0.300,1,-0.300,,,无,,,,'-1.5*0.4*0.5,m³,-0.30,基础,"
+                "010501002001,带形基础,\"C30\n商品混凝土\",扣减\r\n"
+                "3,,计算式,2*(6600+4200)*120,mm,1,,1,,2.592,2.592,无,,,,2*(6600+4200)*120,m²,"
+                "2.59,一层,,,,\r\n");
 }
 
 // ---- Import ----

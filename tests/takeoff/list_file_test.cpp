@@ -31,7 +31,33 @@ const std::string kHandWritten =
     "row\tT1\t球\tm\t1\t1\t0\t1\t无\t\t\t1.5\n"
     "end\t10\n";  // the ten records from decimal-separator on
 
-TEST(ListFile, ReadsAHandWrittenFileAndWritesItBackByteForByte) {
+// The same list as the program saves it now: version 2, with the list's settings, sections and
+// bill items (none here), and four more fields in each row before its slots.
+const std::string kHandWrittenSaved =
+    "qelvaro-list\t2\n"
+    "# Qelvaro 工程量清单：每行一条记录，字段以制表符分隔，\\t \\n \\r \\\\ \\xHH 为转义。\n"
+    "decimal-separator\t.\n"
+    "project\t综合楼\n"
+    "author\t张工\n"
+    "note\t二层\\t柱与承台\n"
+    "material\t钢筋混凝土\t2500\n"
+    "material\tC30\t2450.5\n"
+    "material\t无\t\n"
+    "bill-rounding\t0\n"
+    "unit\tm³\t2\nunit\tm²\t2\nunit\tm\t2\nunit\tt\t3\nunit\tkg\t2\n"
+    "unit\t个\t0\nunit\t根\t0\nunit\t块\t0\nunit\t樘\t0\nunit\t套\t0\n"
+    "unit\t台\t0\nunit\t组\t0\nunit\t株\t0\nunit\t处\t0\nunit\t项\t0\n"
+    "# row 构件 形体 单位 数量 损耗系数 体积行 面积行 材料 密度 备注 计量单位 扣减 分部 项目编码 "
+    "尺寸…\n"
+    "# expr 构件 计算式 计量单位 mm 数量 损耗系数 材料 密度 扣减 分部 项目编码 备注\n"
+    "row\tKZ-3\t园柱和空心园柱\tmm\t12\t1."
+    "02\t3\t5\t钢筋混凝土\t2500\t外径\\\\内径\tm³\t\t\t\t600\t450\t"
+    "150\t2400\n"
+    "row\tCT-1\t棱台\tmm\t4\t1\t0\t\t钢筋混凝土\t2500\t\tm³\t\t\t\t4000000\t1000000\t800\t1415097\t"
+    "4\n"
+    "row\tT1\t球\tm\t1\t1\t0\t1\t无\t\t\tm³\t\t\t\t1.5\n";
+
+TEST(ListFile, ReadsAHandWrittenFileAndSavesItInTheCurrentVersion) {
   const TReadOutcome read = ParseListFile(kHandWritten);
   ASSERT_TRUE(read.Succeeded()) << read.Error;
   const TQuantityList& list = *read.List;
@@ -60,7 +86,15 @@ TEST(ListFile, ReadsAHandWrittenFileAndWritesItBackByteForByte) {
   EXPECT_EQ(totals.ComputedRows, 3u);
   EXPECT_EQ(geometry::FormatResult(static_cast<double>(totals.PerMaterial.at(0).Volume)),
             "22.002");  // 14.535 + 7.467
-  EXPECT_EQ(ListFileText(list), kHandWritten);
+  // An older file opens as it was shown: no rounding as bills are written.
+  EXPECT_FALSE(list.BillRounding());
+  EXPECT_EQ(ListFileText(list), kHandWrittenSaved);
+
+  // The saved file reads as the same list and is written back byte for byte.
+  const TReadOutcome saved = ParseListFile(kHandWrittenSaved);
+  ASSERT_TRUE(saved.Succeeded()) << saved.Error;
+  EXPECT_TRUE(*saved.List == list);
+  EXPECT_EQ(ListFileText(*saved.List), kHandWrittenSaved);
 }
 
 TEST(ListFile, KeepsAnyTextThroughARoundTrip) {
@@ -85,7 +119,9 @@ TEST(ListFile, KeepsAnyTextThroughARoundTrip) {
   EXPECT_EQ(read.List->Row(0).Input.LossFactor, 0.1 + 0.2);
   EXPECT_EQ(ListFileText(*read.List), text);
   // Every record is one line, whatever the texts hold.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 4 + 3 + 1 + 2 + 1);
+  // 2 lines of head, 4 header records, 3 materials, the rounding, 15 units, 2 comments, 2 rows,
+  // the closing record.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 4 + 3 + 1 + 15 + 2 + 2 + 1);
 }
 
 TEST(ListFile, ReadsTheSameFromAStreamAsFromText) {
@@ -95,7 +131,7 @@ TEST(ListFile, ReadsTheSameFromAStreamAsFromText) {
   EXPECT_TRUE(*read.List == *ParseListFile(kHandWritten).List);
   std::ostringstream out;
   EXPECT_TRUE(WriteListFile(*read.List, out));
-  EXPECT_EQ(out.str(), kHandWritten);
+  EXPECT_EQ(out.str(), kHandWrittenSaved);
 }
 
 TEST(ListFile, TakesCrLfLineEndsAndAByteOrderMark) {
@@ -103,7 +139,7 @@ TEST(ListFile, TakesCrLfLineEndsAndAByteOrderMark) {
   for (const char c : kHandWritten) windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
   const TReadOutcome read = ParseListFile(windows);
   ASSERT_TRUE(read.Succeeded()) << read.Error;
-  EXPECT_EQ(ListFileText(*read.List), kHandWritten);
+  EXPECT_EQ(ListFileText(*read.List), kHandWrittenSaved);
 }
 
 TEST(ListFile, RefusesANewerVersionSayingWhichItIs) {
@@ -396,6 +432,117 @@ TEST(ListFile, WriterRefusesWhatTheReaderWouldRefuse) {
   EXPECT_TRUE(error.empty());
   EXPECT_TRUE(ParseListFile(out.str()).Succeeded());
 }
+
+// A take-off written by hand in the current version: sections, bill items, expression rows in
+// m³ and in mm, a deduction by mark and one by its minus sign.
+const std::string kTakeOff =
+    "qelvaro-list\t2\n"
+    "decimal-separator\t.\n"
+    "bill-rounding\t1\n"
+    "unit\tm³\t2\n"
+    "unit\tt\t3\n"
+    "unit\t根\t0\n"
+    "section\t基础\n"
+    "section\t一层\n"
+    "bill\t010501002001\t带形基础\tC30\\n商品混凝土\tm³\n"
+    "bill\t010505001001\t有梁板\t\tm³\n"
+    "expr\tJL-1\t(12+8)*2*1.2*0.5\tm³\t\t1\t1\t钢筋混凝土\t2500\t\t基础\t010501002001\t\n"
+    "expr\t洞口\t1500*400*500\tm³\tmm\t1\t1\t钢筋混凝土\t2500\t1\t基础\t010501002001\t扣减\n"
+    "expr\t预留\t－0.1×0.5×0.5\tm³\t\t2\t1\t无\t\t\t基础\t010501002001\t\n"
+    "expr\tB-1\t6.6×4.2×0.12\tm³\t\t1\t1\t钢筋混凝土\t2500\t\t一层\t010505001001\t\n"
+    "row\tCT-1\t长方体\tm\t4\t1\t0\t\t钢筋混凝土\t2500\t\tm³\t\t基础\t\t2\t2\t1\n";
+
+TEST(ListFile, ReadsATakeOffWithSectionsBillItemsAndExpressions) {
+  const TReadOutcome read = ParseListFile(kTakeOff);
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  const TQuantityList& list = *read.List;
+  EXPECT_TRUE(list.BillRounding());
+  EXPECT_EQ(list.QuantityUnits(), (std::vector<TQuantityUnit>{{"m³", 2}, {"t", 3}, {"根", 0}}));
+  EXPECT_EQ(list.Sections(), (std::vector<std::string>{"基础", "一层"}));
+  ASSERT_EQ(list.BillItems().size(), 2u);
+  EXPECT_EQ(list.BillItems()[0].Features, "C30\n商品混凝土");
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(list.Row(1).Input.Kind, TRowKind::Expression);
+  EXPECT_TRUE(list.Row(1).Input.InMillimetres);
+  EXPECT_TRUE(list.Row(1).Input.Deduction);
+  EXPECT_EQ(list.Row(4).Input.Kind, TRowKind::Solid);
+
+  // 基础: 24 − 0.3 − 2 × 0.025 (by its full-width minus) + 4 × 4 = 39.65 m³;
+  // 带形基础: 24 − 0.3 − 0.05 = 23.65 m³; 有梁板: 3.3264 → 3.33 m³.
+  const TTotals totals = list.Totals();
+  ASSERT_EQ(totals.PerSection.size(), 2u);
+  EXPECT_EQ(totals.PerSection[0].Section, "基础");
+  EXPECT_EQ(totals.PerSection[0].PerUnit.at(0).Shown.Text(), "39.65");
+  EXPECT_EQ(totals.PerSection[0].PerUnit.at(0).Deductions, 2u);
+  EXPECT_EQ(totals.PerBill.at(0).Total.Shown.Text(), "23.65");
+  EXPECT_EQ(totals.PerBill.at(1).Total.Shown.Text(), "3.33");
+  // Mass of the 钢筋混凝土 rows at 2.5 t/m³: (24 − 0.3 + 3.3264 + 16) × 2.5 = 107.566 t.
+  EXPECT_EQ(totals.ShownMass.Text(), "107.566");
+
+  // Written back byte for byte, once the writer's comment lines are in.
+  const std::string written = ListFileText(list);
+  const TReadOutcome again = ParseListFile(written);
+  ASSERT_TRUE(again.Succeeded()) << again.Error;
+  EXPECT_TRUE(*again.List == list);
+  EXPECT_EQ(ListFileText(*again.List), written);
+}
+
+TEST(ListFile, KeepsExpressionsTypedUnderAnotherSeparator) {
+  const std::string comma =
+      "qelvaro-list\t2\ndecimal-separator\t,\n"
+      "expr\tW\t(3,6+0,24)*2\tm³\t\t1\t1\t无\t\t\t\t\t\n";
+  const TReadOutcome read = ParseListFile(comma);
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  EXPECT_EQ(read.List->Row(0).Input.Expression, "(3.6+0.24)*2");
+  EXPECT_NEAR(static_cast<double>(read.List->Row(0).Result.Quantity), 7.68, 1e-15);
+}
+
+// Replaces line `line` (1-based) of the take-off.
+std::string TakeOffWithLine(std::size_t line, const std::string& replacement) {
+  std::istringstream in(kTakeOff);
+  std::string out, current;
+  for (std::size_t n = 1; std::getline(in, current); ++n)
+    out += (n == line ? replacement : current) + "\n";
+  return out;
+}
+
+const TDamage kTakeOffDamages[] = {
+    {"expression_in_version_1", "qelvaro-list\t1\nexpr\tA\t1\tm³\t\t1\t1\t无\t\t\t\t\t\n", 2,
+     "第 2 行：不认识的记录“expr”"},
+    {"section_in_version_1", "qelvaro-list\t1\nsection\t基础\n", 2,
+     "第 2 行：不认识的记录“section”"},
+    {"expression_fields", TakeOffWithLine(11, "expr\tJL-1\t1\tm³"), 11,
+     "第 11 行：记录“expr”应有 12 个字段，却有 3 个"},
+    {"millimetre_mark", TakeOffWithLine(11, "expr\tA\t1\tm³\tcm\t1\t1\t无\t\t\t\t\t"), 11,
+     "第 11 行：第 4 个字段（mm）“cm”应为空或 mm"},
+    {"millimetre_pieces", TakeOffWithLine(11, "expr\tA\t1\t根\tmm\t1\t1\t无\t\t\t\t\t"), 11,
+     "第 11 行：只有以 m³、m² 或 m 计量的计算式可以按 mm 输入"},
+    {"deduction_mark", TakeOffWithLine(11, "expr\tA\t1\tm³\t\t1\t1\t无\t\tyes\t\t\t"), 11,
+     "第 11 行：第 9 个字段（扣减）“yes”应为空或 1"},
+    {"bill_code", TakeOffWithLine(9, "bill\t0105010020\t带形基础\t\tm³"), 9,
+     "第 9 行：项目编码“0105010020”不是 12 位数字（补充项目如 01B001）"},
+    {"bill_twice", TakeOffWithLine(10, "bill\t010501002001\t又一个\t\tm³"), 10,
+     "第 10 行：第 1 个字段（项目编码）“010501002001”重复出现"},
+    {"bill_without_unit", TakeOffWithLine(10, "bill\t010505001001\t有梁板\t\t"), 10,
+     "第 10 行：清单项 010505001001 没有计量单位"},
+    {"section_twice", TakeOffWithLine(8, "section\t基础"), 8,
+     "第 8 行：第 1 个字段（分部）“基础”重复出现"},
+    {"section_after_rows", kTakeOff + "section\t二层\n", 16,
+     "第 16 行：记录“section”必须写在各行之前"},
+    {"unit_decimals", TakeOffWithLine(5, "unit\tt\t7"), 5,
+     "第 5 行：第 2 个字段（小数位数）“7”不是 0 到 6 之间的整数"},
+    {"unit_twice", TakeOffWithLine(5, "unit\tm³\t3"), 5, "第 5 行：计量单位“m³”出现了两次"},
+    {"rounding", TakeOffWithLine(3, "bill-rounding\tyes"), 3,
+     "第 3 行：第 1 个字段（按清单取位）“yes”应为 0 或 1"},
+    {"solid_in_pieces",
+     TakeOffWithLine(15, "row\tCT-1\t长方体\tm\t4\t1\t0\t\t无\t\t\t根\t\t\t\t2\t2\t1"), 15,
+     "第 15 行：形体行的计量单位只能是 m³、m² 或 t"},
+    {"row_version_1_fields", TakeOffWithLine(15, "row\tA\t球\tm\t1\t1\t0\t\t无\t\t\t1"), 15,
+     "第 15 行：行记录应有 14 到 22 个字段，却有 11 个"},
+};
+
+INSTANTIATE_TEST_SUITE_P(TakeOff, DamagedFiles, testing::ValuesIn(kTakeOffDamages),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace takeoff

@@ -65,14 +65,23 @@ ROWS = {  # sheet row: (count, unit volume, loss, volume subtotal, unit area, ar
     11: (2, 1, 1, WALL_VS, None, None, 1800, WALL_M),
     12: (1, 1, 1, ODD_VS, None, None, 1800, ODD_M),
 }
-TOTAL_V = TUBE_VS + CAP_VS + TANK_V + WALL_VS + ODD_VS
-TOTAL_A = TUBE_AS + CAP_AS + TANK_A
-TOTAL_M = TUBE_M + CAP_M + TANK_M + WALL_M + ODD_M
+
+
+def shown(value, decimals=3):
+    """A value as the list shows it: rounded to its decimals, halves away from zero."""
+    scale = 10 ** decimals
+    return math.copysign(math.floor(abs(value) * scale + 0.5), value) / scale
+
+
+# A version 1 list shows three decimals, and its totals are the sums of the rows as shown.
+TOTAL_V = sum(shown(v) for v in (TUBE_VS, CAP_VS, TANK_V, WALL_VS, ODD_VS))
+TOTAL_A = sum(shown(a) for a in (TUBE_AS, CAP_AS, TANK_A))
+TOTAL_M = sum(shown(m) for m in (TUBE_M, CAP_M, TANK_M, WALL_M, ODD_M))
 PER_MATERIAL = {  # volume, mass
-    "钢筋混凝土": (TUBE_VS + CAP_VS, TUBE_M + CAP_M),
-    "水": (TANK_V, TANK_M),
-    "砖砌体": (WALL_VS, WALL_M),
-    "砖砌体*": (ODD_VS, ODD_M),
+    "钢筋混凝土": (shown(TUBE_VS) + shown(CAP_VS), shown(TUBE_M) + shown(CAP_M)),
+    "水": (shown(TANK_V), shown(TANK_M)),
+    "砖砌体": (shown(WALL_VS), shown(WALL_M)),
+    "砖砌体*": (shown(ODD_VS), shown(ODD_M)),
 }
 TITLES = ["序号", "构件", "形体", "尺寸", "单位", "数量", "单件体积 (m³)", "损耗系数",
           "体积小计 (m³)", "单件面积 (m²)", "面积小计 (m²)", "材料", "密度 (kg/m³)", "质量 (t)", "备注"]
@@ -149,6 +158,8 @@ class Evaluator:
 
     def term(self):
         m = self.take()
+        if m.group("op") == "-":  # a leading minus: a deduction's subtotal
+            return -self.term()
         if m.group("num"):
             return float(m.group("num"))
         if m.group("ref"):
@@ -163,6 +174,8 @@ class Evaluator:
             numbers = lambda xs: [x for x in xs if isinstance(x, (int, float))]
             if name == "SUM":
                 return sum(numbers(args[0]))
+            if name == "ROUND":
+                return shown(args[0], int(args[1]))
             if name == "SUMIF":
                 where, criterion, what = args
                 assert criterion.startswith("="), criterion
@@ -211,7 +224,7 @@ class WorkbookReadBack(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.folder.name)), ["清单.qlist", "清单.xlsx"])
 
     def test_sheets_and_header_fields(self):
-        self.assertEqual(self.formulas.sheetnames, ["工程量清单", "汇总"])
+        self.assertEqual(self.formulas.sheetnames, ["工程量清单", "汇总", "工程量计算表", "清单汇总"])
         s = self.sheet
         self.assertEqual(s["A1"].value, "工程量清单")
         self.assertEqual([(s[f"A{r}"].value, s[f"B{r}"].value) for r in (2, 3, 4)],
@@ -246,17 +259,18 @@ class WorkbookReadBack(unittest.TestCase):
             self.assertClose(s[f"G{r}"].value, unit_v, f"G{r}")
             self.assertClose(s[f"H{r}"].value, loss, f"H{r}")
             self.assertClose(s[f"M{r}"].value, density, f"M{r}")
-            self.assertEqual(s[f"I{r}"].value, f"=F{r}*G{r}*H{r}")
-            self.assertClose(c[f"I{r}"].value, vs, f"I{r}")
-            self.assertEqual(s[f"N{r}"].value, f"=I{r}*M{r}/1000")
-            self.assertClose(c[f"N{r}"].value, mass, f"N{r}")
+            # Subtotals and masses rounded as the list shows them; the mass from the full volume.
+            self.assertEqual(s[f"I{r}"].value, f"=ROUND(F{r}*G{r}*H{r},3)")
+            self.assertClose(c[f"I{r}"].value, shown(vs), f"I{r}")
+            self.assertEqual(s[f"N{r}"].value, f"=ROUND(F{r}*G{r}*H{r}*M{r}/1000,3)")
+            self.assertClose(c[f"N{r}"].value, shown(mass), f"N{r}")
             if unit_a is None:
                 self.assertIsNone(s[f"J{r}"].value)
                 self.assertIsNone(s[f"K{r}"].value)
             else:
                 self.assertClose(s[f"J{r}"].value, unit_a, f"J{r}")
-                self.assertEqual(s[f"K{r}"].value, f"=F{r}*J{r}*H{r}")
-                self.assertClose(c[f"K{r}"].value, as_, f"K{r}")
+                self.assertEqual(s[f"K{r}"].value, f"=ROUND(F{r}*J{r}*H{r},3)")
+                self.assertClose(c[f"K{r}"].value, shown(as_), f"K{r}")
 
     def test_failed_row_shows_its_failure_and_no_numbers(self):
         s = self.sheet
@@ -274,6 +288,10 @@ class WorkbookReadBack(unittest.TestCase):
             self.assertEqual(s[f"{column}13"].value, f"=SUM({column}7:{column}12)")
             self.assertEqual(s[f"{column}13"].number_format, "0.000")
             self.assertTrue(math.isclose(c[f"{column}13"].value, total, rel_tol=1e-12), column)
+            # Whoever adds the column as shown gets the total.
+            column_sum = sum(c[f"{column}{r}"].value or 0 for r in range(7, 13)
+                             if isinstance(c[f"{column}{r}"].value, (int, float)))
+            self.assertAlmostEqual(column_sum, total, places=9, msg=column)
         self.assertIsNone(s["A14"].value)
 
     def test_summary_per_material_and_grand_totals(self):
@@ -302,7 +320,8 @@ class WorkbookReadBack(unittest.TestCase):
     def test_every_formula_evaluates_to_its_cached_value(self):
         evaluator = Evaluator(self.formulas, self.values)
         count = 0
-        for sheet in self.formulas.worksheets:
+        # The take-off sheets are checked by TakeOffReadBack.
+        for sheet in (self.formulas["工程量清单"], self.formulas["汇总"]):
             for row in sheet.iter_rows():
                 for cell in row:
                     if cell.data_type != "f":
@@ -328,6 +347,132 @@ class WorkbookReadBack(unittest.TestCase):
         for column, text in (("C", "园柱和空心园柱"), ("D", s["D7"].value), ("G", "单件体积 (m³)"),
                              ("M", "密度 (kg/m³)"), ("L", "钢筋混凝土")):
             self.assertGreaterEqual(s.column_dimensions[column].width, display_width(text), column)
+
+
+# A small take-off worked by hand (the same as the command line's test), rounded as bills are
+# written, all 钢筋混凝土:
+#   基础  4 pile caps 棱台 800/3·(4+1+2)·10⁶ mm³ = 1.8667 m³ each → 7.47; a strip footing
+#         (12+8)·2·1.2·0.5 = 24.00; an opening 1.5·0.4·0.5 = 0.30 subtracted: 31.17 m³.
+#   一层  12 tube columns π(300²−200²)·3000 mm³ = 0.15π m³ each, 1.8π → 5.65; a slab
+#         6.6·4.2·0.12 = 3.3264 → 3.33: 8.98 m³.
+#   带形基础 23.70 m³, 有梁板 3.33 m³, all 40.15 m³.
+TAKE_OFF = "\n".join([
+    "qelvaro-list\t2",
+    "project\t综合楼",
+    "bill-rounding\t1",
+    "material\t钢筋混凝土\t2500",
+    "section\t基础",
+    "section\t一层",
+    "bill\t010501002001\t带形基础\tC30\tm³",
+    "bill\t010505001001\t有梁板\tC30\\n板厚 120\tm³",
+    "row\tCT-1\t棱台\tmm\t4\t1\t0\t\t钢筋混凝土\t2500\t\tm³\t\t基础\t\t4000000\t1000000\t800\t1415097\t4",
+    "expr\tJL-1\t(12+8)*2*1.2*0.5\tm³\t\t1\t1\t钢筋混凝土\t2500\t\t基础\t010501002001\t",
+    # The opening is marked 扣减 rather than written with a minus sign.
+    "expr\t洞口\t1.5*0.4*0.5\tm³\t\t1\t1\t钢筋混凝土\t2500\t1\t基础\t010501002001\t",
+    "row\tKZ-1\t园柱和空心园柱\tmm\t12\t1\t3\t\t钢筋混凝土\t2500\t\tm³\t\t一层\t\t300\t200\t100\t3000",
+    "expr\tB-1\t6.6×4.2×0.12\tm³\t\t1\t1\t钢筋混凝土\t2500\t\t一层\t010505001001\t",
+    "",
+])
+
+
+def spreadsheet_value(formula):
+    """The value of an expression row's 单件 formula, read by Python: only the shapes the
+    workbook writes (numbers, + - * /, brackets, ^, PI(), SQRT())."""
+    assert re.fullmatch(r"=[0-9.E+\-*/()^A-Z]*", formula), formula
+    text = formula[1:].replace("PI()", "math.pi").replace("SQRT(", "math.sqrt(").replace("^", "**")
+    return eval(text, {"math": math})  # noqa: S307 — the text was checked above
+
+
+class TakeOffReadBack(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        source = os.path.join(cls.folder.name, "计算表.qlist")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(TAKE_OFF)
+        cls.path = os.path.join(cls.folder.name, "计算表.xlsx")
+        subprocess.run([HELPER, "xlsx", source, cls.path], check=True)
+        cls.formulas = openpyxl.load_workbook(cls.path)
+        cls.values = openpyxl.load_workbook(cls.path, data_only=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def test_take_off_sheet_by_section_with_subtotals(self):
+        s, c = self.formulas["工程量计算表"], self.values["工程量计算表"]
+        self.assertEqual(s["A1"].value, "工程量计算表")
+        self.assertEqual([x.value for x in s[4]], ["序号", "构件", "计算式", "单件", "数量", "损耗系数",
+                                                   "工程量", "计量单位", "项目编码", "扣减", "备注"])
+        self.assertEqual(s["A5"].value, "基础")
+        self.assertEqual([s[f"B{r}"].value for r in (6, 7, 8)], ["CT-1", "JL-1", "洞口"])
+        self.assertEqual(s["A10"].value, "一层")
+        self.assertEqual([s[f"B{r}"].value for r in (11, 12)], ["KZ-1", "B-1"])
+        # Quantities as the list shows them; the opening negative and marked.
+        expected = {6: 7.47, 7: 24.00, 8: -0.30, 11: 5.65, 12: 3.33}
+        for r, quantity in expected.items():
+            sign = "-" if r == 8 else ""  # the marked deduction negates a positive piece
+            self.assertEqual(s[f"G{r}"].value, f"=ROUND({sign}D{r}*E{r}*F{r},2)", r)
+            self.assertEqual(s[f"G{r}"].number_format, "0.00", r)
+            self.assertAlmostEqual(c[f"G{r}"].value, quantity, places=12, msg=r)
+            # The rounding formula over the cached cells gives the cached quantity.
+            self.assertAlmostEqual(
+                round((-1 if sign else 1) * c[f"D{r}"].value * c[f"E{r}"].value * c[f"F{r}"].value, 2),
+                quantity, places=12, msg=r)
+        self.assertEqual(s["J8"].value, "扣减")
+        self.assertEqual(s["I7"].value, "010501002001")
+        # Subtotals per section and the unit's total: sums of the rows as shown.
+        self.assertEqual(s["G9"].value, "=SUBTOTAL(9,G6:G8)")
+        self.assertAlmostEqual(c["G9"].value, 31.17, places=12)
+        self.assertEqual(s["G13"].value, "=SUBTOTAL(9,G11:G12)")
+        self.assertAlmostEqual(c["G13"].value, 8.98, places=12)
+        self.assertEqual(s["C15"].value, "合计（m³）")
+        self.assertTrue(s["G15"].value.startswith("=SUMIF('工程量计算表'!$H$5:$H$13,"), s["G15"].value)
+        self.assertAlmostEqual(c["G15"].value, 40.15, places=12)
+        self.assertAlmostEqual(sum(c[f"G{r}"].value for r in expected), 40.15, places=12)
+
+    def test_expressions_are_live_formulas(self):
+        s, c = self.formulas["工程量计算表"], self.values["工程量计算表"]
+        self.assertEqual(s["C7"].value, "(12+8)*2*1.2*0.5")
+        self.assertEqual(s["D7"].value, "=(12+8)*2*1.2*0.5")
+        self.assertEqual(s["D8"].value, "=1.5*0.4*0.5")
+        self.assertEqual(s["D12"].value, "=6.6*4.2*0.12")
+        for r in (7, 8, 12):
+            self.assertAlmostEqual(spreadsheet_value(s[f"D{r}"].value), c[f"D{r}"].value, places=12)
+        # Solid rows: the formula in metres as text, the value per piece as a number.
+        self.assertIn("π", s["C11"].value)
+        self.assertAlmostEqual(s["D11"].value, 0.15 * PI, places=12)
+        self.assertAlmostEqual(s["D6"].value, 5.6 / 3, places=12)
+
+    def test_list_sheet_formulas_subtract_the_deduction(self):
+        # The first two sheets' formulas over their own cells, by the small evaluator: the
+        # marked opening's volume subtotal and mass are negative, and the totals take them off.
+        evaluator = Evaluator(self.formulas, self.values)
+        for name in ("工程量清单", "汇总"):
+            for row in self.formulas[name].iter_rows():
+                for cell in row:
+                    if cell.data_type != "f":
+                        continue
+                    cached = self.values[name][cell.coordinate].value
+                    value = evaluator.evaluate(name, cell.value)
+                    self.assertTrue(math.isclose(value, cached, rel_tol=1e-9, abs_tol=1e-12),
+                                    f"{name}!{cell.coordinate} {cell.value}: {value} != {cached}")
+        s, c = self.formulas["工程量清单"], self.values["工程量清单"]
+        self.assertEqual(s["I9"].value, "=ROUND(-F9*G9*H9,2)")
+        self.assertAlmostEqual(c["I9"].value, -0.3, places=12)
+        self.assertAlmostEqual(c["N9"].value, -0.75, places=12)
+
+    def test_bill_summary_as_pricing_software_takes_it(self):
+        s, c = self.formulas["清单汇总"], self.values["清单汇总"]
+        self.assertEqual([x.value for x in s[1]],
+                         ["序号", "项目编码", "项目名称", "项目特征描述", "计量单位", "工程量"])
+        self.assertEqual([x.value for x in s[2]][:5], [1, "010501002001", "带形基础", "C30", "m³"])
+        self.assertEqual([x.value for x in s[3]][:5], [2, "010505001001", "有梁板", "C30\n板厚 120", "m³"])
+        self.assertEqual(s["B2"].data_type, "s")  # the code keeps its leading 0
+        self.assertTrue(s["F2"].value.startswith("=SUMPRODUCT(("), s["F2"].value)
+        self.assertAlmostEqual(c["F2"].value, 23.70, places=12)
+        self.assertAlmostEqual(c["F3"].value, 3.33, places=12)
+        self.assertEqual(s["F2"].number_format, "0.00")
 
 
 if __name__ == "__main__":

@@ -940,7 +940,7 @@ class TestListWindow : public TWindowTest {
          xlsx});
     QVERIFY(reader.waitForFinished(20000));
     QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(),
-             QStringLiteral("工程量清单|汇总"));
+             QStringLiteral("工程量清单|汇总|工程量计算表|清单汇总"));
     QVERIFY(boxes_->boxes().empty());
     // Nothing but the two exports and the settings is left in the folder.
     const QStringList left = QDir(answers_->folder.path()).entryList(QDir::Files);
@@ -1182,8 +1182,11 @@ class TestListCommandLine : public TWindowTest {
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("missing") << "missing" << QByteArray();
     QTest::newRow("not a list file") << "file" << QByteArray("row\tKZ-3\n");
-    QTest::newRow("newer format") << "file" << QByteArray("qelvaro-list\t3\n");
-    QTest::newRow("cut off before any row") << "file" << QByteArray("qelvaro-list\t2\n");
+    QTest::newRow("newer format") << "file"
+                                  << "qelvaro-list\t" +
+                                         QByteArray::number(takeoff::kListFileVersion + 1) + "\n";
+    QTest::newRow("cut off before any row")
+        << "file" << "qelvaro-list\t" + QByteArray::number(takeoff::kListFileVersion) + "\n";
     QTest::newRow("a folder") << "folder" << QByteArray();
   }
   void unreadableFileLeavesTheMainWindowAlone() {
