@@ -69,7 +69,7 @@ void Calculate(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& te
     }
     result.lineCount_ = geometry::ShowResultLines(outcome, result.lines_);
   } catch (const geometry::CalcError& error) {
-    result.Fail(FailureOf(error), geometry::ErrorBoxMessage(error.Message()));
+    result.Fail(FailureOf(error), geometry::ChineseFailureText(error));
   }
 }
 

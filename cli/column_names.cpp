@@ -78,6 +78,14 @@ TColumnName ClassifyColumnName(std::string_view name) {
     role.Kind = TColumnKind::Solid;
     return role;
   }
+  if (EqualsIgnoringAsciiCase(name, "volume-line") || name == "体积取值") {
+    role.Kind = TColumnKind::VolumeLine;
+    return role;
+  }
+  if (EqualsIgnoringAsciiCase(name, "area-line") || name == "面积取值") {
+    role.Kind = TColumnKind::AreaLine;
+    return role;
+  }
   for (int slot = 0; slot < geometry::kSlotCount; ++slot) {
     if (EqualsIgnoringAsciiCase(name, "s" + std::to_string(slot + 1))) {
       role.Kind = TColumnKind::Slot;

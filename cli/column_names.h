@@ -10,7 +10,8 @@
 
 namespace cli {
 
-enum class TColumnKind { Solid, Slot, Caption, PassedThrough, Unknown };
+// VolumeLine and AreaLine: 体积取值 and 面积取值, which result lines are the row's volume and area.
+enum class TColumnKind { Solid, Slot, Caption, VolumeLine, AreaLine, PassedThrough, Unknown };
 
 struct TColumnName {
   TColumnKind Kind = TColumnKind::Unknown;

@@ -38,6 +38,13 @@ class TUsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A solid name that names none of the seventeen: told in one line, without the usage text, since
+// the rest of the command was well formed.
+class TUnknownSolidError : public TUsageError {
+ public:
+  using TUsageError::TUsageError;
+};
+
 // Reads the arguments after the program name. An argument that begins with "-" is an option
 // unless it is "-" itself or a minus sign before a digit, a "." or a ",", so negative slot texts
 // need no quoting; after "--" every argument is a solid or a slot text. Throws TUsageError.

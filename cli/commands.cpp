@@ -10,7 +10,8 @@
 #include "cli/column_names.h"
 #include "cli/csv_reader.h"
 #include "cli/list_totals.h"
-#include "cli/main_lines.h"
+#include "takeoff/main_lines.h"
+#include "takeoff/result_lines.h"
 #include "cli/quantity_columns.h"
 #include "cli/solid_names.h"
 #include "cli/text_output.h"
@@ -21,6 +22,8 @@ namespace cli {
 namespace {
 
 using geometry::kResultLineCount;
+using takeoff::MainLinesOf;
+using takeoff::TMainLines;
 using geometry::kSlotCount;
 
 std::size_t SlotCountOf(const geometry::TSolidInfo& solid) {
@@ -90,9 +93,11 @@ void WriteJsonNumberOrNull(TByteSink& out, const TPanelLine* line) {
     out.Write("null");
 }
 
-void WriteJsonCalculation(TByteSink& out, const geometry::TSolidInfo* solid,
-                          std::string_view solidName, const geometry::TSlotTexts& texts,
-                          std::size_t slotCount, const TCalculation& result) {
+// `lines`: the result lines that are the row's volume and area (the solid's own unless the list
+// names others).
+void WriteJsonCalculation(TByteSink& out, std::string_view solidName, const geometry::TSlotTexts& texts,
+                          std::size_t slotCount, const TCalculation& result,
+                          const TMainLines& lines) {
   out.Write("\"solid\":");
   WriteJsonString(out, solidName);
   out.Write(",\"slots\":[");
@@ -129,11 +134,10 @@ void WriteJsonCalculation(TByteSink& out, const geometry::TSolidInfo* solid,
     out.Write('}');
   }
   out.Write(']');
-  const TMainLines main = MainLinesOf(solid->Kind);
   out.Write(",\"volume\":");
-  WriteJsonNumberOrNull(out, LineAt(result, main.Volume));
+  WriteJsonNumberOrNull(out, LineAt(result, lines.Volume));
   out.Write(",\"area\":");
-  WriteJsonNumberOrNull(out, LineAt(result, main.Area));
+  WriteJsonNumberOrNull(out, LineAt(result, lines.Area));
 }
 
 // A column named by a slot caption: for each row it gives the slot of that caption in the row's
@@ -153,6 +157,8 @@ struct TColumns {
   std::vector<std::string> Names;   // as written
   std::vector<std::string> Keys;    // without the blanks around them, for JSON
   TQuantityColumns Quantities;      // the quantity list's own columns
+  long VolumeLine = -1;             // 体积取值: which result line is the row's volume
+  long AreaLine = -1;               // 面积取值: which is its area ("无": none)
 };
 
 TColumns ReadHeader(const TCsvReader& reader, TByteSink& err, std::string_view inputName) {
@@ -180,6 +186,14 @@ TColumns ReadHeader(const TCsvReader& reader, TByteSink& err, std::string_view i
       case TColumnKind::Caption:
         columns.Captions.push_back({role.Caption, i});
         roleKey = "caption " + role.Caption;
+        break;
+      case TColumnKind::VolumeLine:
+        columns.VolumeLine = static_cast<long>(i);
+        roleKey = "volume-line";
+        break;
+      case TColumnKind::AreaLine:
+        columns.AreaLine = static_cast<long>(i);
+        roleKey = "area-line";
         break;
       case TColumnKind::PassedThrough:
         if (const std::optional<TQuantityField> field = QuantityFieldOf(key)) {
@@ -235,7 +249,33 @@ struct TRowState {
   std::array<std::string, kResultLineCount> Numbers;  // the number columns' texts
   TQuantities Quantities;                             // in a take-off, for a row that computed
   bool HasQuantities = false;
+  TMainLines Lines;  // the row's volume and area lines
 };
+
+// The row's volume and area lines: the solid's own, or those its 体积取值 and 面积取值 cells
+// name. False, with the row failed, when a cell names no such line of the solid.
+bool TakeLineChoices(const TCsvReader& reader, const TColumns& columns,
+                     const geometry::TSolidInfo& solid, TRowState& row) {
+  row.Lines = takeoff::MainLinesFor(solid.Kind, row.Texts);
+  const auto choose = [&](long column, bool volume, int& line) {
+    const std::string_view text = TrimBlanks(FieldOr(reader, column));
+    if (text.empty()) return true;
+    if (!volume && (text == "无" || text == "none")) {
+      line = -1;
+      return true;
+    }
+    if (const std::optional<int> found = takeoff::FindResultLine(solid.Kind, text, volume)) {
+      line = *found;
+      return true;
+    }
+    row.Result.Fail(TFailure::InvalidQuantity,
+                    std::string(volume ? "体积取值" : "面积取值") + "“" + std::string(text) +
+                        "”不是" + solid.DisplayName + (volume ? "的体积结果行" : "的面积结果行"));
+    return false;
+  };
+  return choose(columns.VolumeLine, true, row.Lines.Volume) &&
+         choose(columns.AreaLine, false, row.Lines.Area);
+}
 
 // Adds the texts of the caption columns to the slots of the row's solid. False, with the row
 // failed, when a caption column names no slot of the solid or contradicts an s-column.
@@ -281,6 +321,7 @@ const geometry::TSolidInfo* CalculateRow(const TCsvReader& reader, const TColumn
     return solid;
   }
   if (!TakeCaptionColumns(reader, columns, *solid, row)) return solid;
+  if (!TakeLineChoices(reader, columns, *solid, row)) return solid;
   for (std::size_t slot = SlotCountOf(*solid); slot < kSlotCount; ++slot) {
     if (row.Texts[slot].empty()) continue;
     result.Fail(TFailure::TooManySlots,
@@ -298,9 +339,8 @@ const geometry::TSolidInfo* CalculateRow(const TCsvReader& reader, const TColumn
   }
   Calculate(*solid, row.Texts, result);
   if (columns.Quantities.Present() && !result.Failed()) {
-    const TMainLines main = MainLinesOf(solid->Kind);
-    const TPanelLine* volume = LineAt(result, main.Volume);
-    const TPanelLine* area = LineAt(result, main.Area);
+    const TPanelLine* volume = LineAt(result, row.Lines.Volume);
+    const TPanelLine* area = LineAt(result, row.Lines.Area);
     if (!ComputeQuantities(volume != nullptr ? volume->Number : 0,
                            area != nullptr ? std::optional<double>(area->Number) : std::nullopt,
                            row.Quantities)) {
@@ -378,7 +418,7 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
   };
   for (const std::string_view number : numbers) writeNumber(number);
   const bool computed = solid != nullptr && !row.Result.Failed();
-  const TMainLines main = computed ? MainLinesOf(solid->Kind) : TMainLines{};
+  const TMainLines main = computed ? row.Lines : TMainLines{};
   writeNumber(main.Volume >= 0 ? numbers[main.Volume] : std::string_view());
   writeNumber(main.Area >= 0 ? numbers[main.Area] : std::string_view());
   if (columns.Quantities.Present())
@@ -401,9 +441,9 @@ void WriteJsonRow(TByteSink& out, const TCsvReader& reader, const TColumns& colu
     WriteJsonString(out, FieldOr(reader, static_cast<long>(i)));
   }
   out.Write("},");
-  WriteJsonCalculation(out, solid,
+  WriteJsonCalculation(out,
                        solid != nullptr ? solid->DisplayName : FieldOr(reader, columns.Solid),
-                       row.Texts, ReportedSlots(solid, row.Texts), row.Result);
+                       row.Texts, ReportedSlots(solid, row.Texts), row.Result, row.Lines);
   WriteQuantityJson(out, row.HasQuantities ? &row.Quantities : nullptr);
   out.Write("}\n");
 }
@@ -442,7 +482,8 @@ int RunList(bool json, TByteSink& out) {
 
 int RunSingle(const TCommand& command, TByteSink& out, TByteSink& err) {
   const geometry::TSolidInfo* solid = FindSolid(command.Solid);
-  if (solid == nullptr) throw TUsageError("不认识的形体“" + command.Solid + "”");
+  if (solid == nullptr)
+    throw TUnknownSolidError("不认识的形体“" + command.Solid + "”（qelvaro-calc --list 列出全部形体）");
   if (command.SlotTexts.size() > SlotCountOf(*solid))
     throw TUsageError(HasSlots(*solid) + "，给出了" + std::to_string(command.SlotTexts.size()) +
                       "个文字");
@@ -453,7 +494,8 @@ int RunSingle(const TCommand& command, TByteSink& out, TByteSink& err) {
   Calculate(*solid, texts, result);
   if (command.Json) {
     out.Write('{');
-    WriteJsonCalculation(out, solid, solid->DisplayName, texts, SlotCountOf(*solid), result);
+    WriteJsonCalculation(out, solid->DisplayName, texts, SlotCountOf(*solid), result,
+                         takeoff::MainLinesFor(solid->Kind, texts));
     out.Write("}\n");
   } else if (result.Failed()) {
     err.Write(result.ErrorText);

@@ -224,8 +224,7 @@ void WriteText(TByteSink& out, const takeoff::TQuantityList& list) {
     if (!row.Result.Computed())
       note = "不能计算：" + CellText(takeoff::FailureCellText(row.Result));
     else if (row.Result.Suspicious)
-      note = row.Input.Kind == takeoff::TRowKind::Expression ? "工程量为零，或正负与扣减标记不符"
-                                                             : "体积为零或负数";
+      note = row.Result.SuspicionReason;
     if (note.empty()) continue;
     if (!anyNote) out.Write('\n');
     anyNote = true;

@@ -108,7 +108,7 @@ void WriteTotalsText(TByteSink& out, const takeoff::TTotals& totals) {
   out.Write("总计：体积合计 " + Shown(totals.ShownVolume) + " m³，质量合计 " +
             Shown(totals.ShownMass) + " t，面积合计 " + Shown(totals.ShownArea) + " m²\n");
   out.Write("共 " + std::to_string(totals.Rows) + " 行，计入合计 " +
-            std::to_string(totals.ComputedRows) + " 行（其中体积为零或负数的 " +
+            std::to_string(totals.ComputedRows) + " 行（其中可疑的 " +
             std::to_string(totals.SuspiciousRows) + " 行）");
   if (totals.FailedRows > 0)
     out.Write("，" + std::to_string(totals.FailedRows) + " 行不能计算，不计入");
@@ -229,7 +229,7 @@ TTotalsTally::TBucket& TTotalsTally::BucketOf(const std::string& material) {
 void TTotalsTally::AddComputed(const TQuantities& quantities) {
   ++rows_;
   ++computed_;
-  if (!(quantities.UnitVolume > 0)) ++suspicious_;
+  if (!takeoff::VolumeSuspicion(quantities.UnitVolume, quantities.Unit).empty()) ++suspicious_;
   TBucket& bucket = BucketOf(quantities.Material);
   ++bucket.Rows;
   bucket.Volume.Add(quantities.VolumeSubtotal);

@@ -26,7 +26,7 @@ struct TTotalsOutput {
 // 合计
 // 钢筋混凝土：体积合计 10.179 m³，质量合计 25.447 t
 // 总计：体积合计 10.179 m³，质量合计 25.447 t，面积合计 0.000 m²
-// 共 2 行，计入合计 2 行（其中体积为零或负数的 0 行）
+// 共 2 行，计入合计 2 行（其中可疑的 0 行）
 // Totals are the sums of the rows as shown, with the list's decimals (three for a CSV batch) and
 // the results' decimal separator. A list with sections adds their totals per unit ("分部合计"),
 // one with bill items the bill summary ("清单汇总": 序号, 项目编码, 项目名称, 项目特征描述,

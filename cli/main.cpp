@@ -48,6 +48,8 @@ int RunCommand(const cli::TCommand& command, std::FILE* input, cli::TByteSink& o
     case cli::TMode::Single:
       try {
         return cli::RunSingle(command, out, err);
+      } catch (const cli::TUnknownSolidError& error) {
+        return Fail(err, error.what(), false);
       } catch (const cli::TUsageError& error) {
         return Fail(err, error.what(), true);
       }

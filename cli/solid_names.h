@@ -1,5 +1,5 @@
-// The names a solid goes by on the command line: its display name, exactly as in the window's
-// list, or its short English alias (the catalogue's).
+// The names a solid goes by on the command line: its display name as in the window's list (with
+// 圆 or 园), or its short English alias (the catalogue's).
 #pragma once
 
 #include <string_view>
@@ -15,8 +15,8 @@ std::string_view AliasOf(geometry::TSolidKind kind);
 // column names of a list are compared so.
 using geometry::EqualsIgnoringAsciiCase;
 
-// The solid whose display name equals `name` exactly, or whose alias equals it ignoring ASCII
-// case; nullptr when none does.
+// The solid whose display name equals `name` (圆 and 园 taken as one character), or whose alias
+// equals it ignoring ASCII case; nullptr when none does.
 const geometry::TSolidInfo* FindSolid(std::string_view name);
 
 }  // namespace cli

@@ -126,7 +126,23 @@ std::string FixedForm(bool negative, const TDecimal18& decimal) {
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : CalcError(TCalcErrorKind::Conversion, "'" + std::string(text) + "' is not a valid floating point value") {}
+    : CalcError(TCalcErrorKind::Conversion,
+                "'" + std::string(text) + "' is not a valid floating point value",
+                std::string(text)) {}
+
+std::string ChineseFailureText(const CalcError& error) {
+  switch (error.Kind()) {
+    case TCalcErrorKind::Conversion:
+      return "“" + error.Subject() + "”不是有效的数字";
+    case TCalcErrorKind::DivisionByZero:
+      return "除数为零";
+    case TCalcErrorKind::InvalidOperation:
+      return "运算无效（如负数开平方）";
+    case TCalcErrorKind::Overflow:
+      return "数值超出范围";
+  }
+  return "数值超出范围";  // not a kind the core throws
+}
 
 void SetDecimalSeparator(std::string separator) {
   SeparatorSetting() = separator.empty() ? std::string(".") : std::move(separator);

@@ -26,14 +26,17 @@ enum class TCalcErrorKind { Conversion, DivisionByZero, InvalidOperation, Overfl
 // may hold a NUL byte, at which what() stops.
 class CalcError : public std::runtime_error {
  public:
-  CalcError(TCalcErrorKind kind, const std::string& message)
-      : std::runtime_error(message), kind_(kind), message_(message) {}
+  CalcError(TCalcErrorKind kind, const std::string& message, std::string subject = {})
+      : std::runtime_error(message), kind_(kind), message_(message), subject_(std::move(subject)) {}
   TCalcErrorKind Kind() const { return kind_; }
   const std::string& Message() const { return message_; }
+  // The text that could not be read as a number, for a conversion failure; empty otherwise.
+  const std::string& Subject() const { return subject_; }
 
  private:
   TCalcErrorKind kind_;
   std::string message_;
+  std::string subject_;
 };
 class ConversionError : public CalcError {
  public:
@@ -53,6 +56,11 @@ class OverflowError : public CalcError {
  public:
   OverflowError() : CalcError(TCalcErrorKind::Overflow, "Floating point overflow") {}
 };
+
+// The failure in Chinese, for everything but the main window's boxes (which keep the texts above):
+// the quantity list, its book and qelvaro-calc. “3x”不是有效的数字, 除数为零, 运算无效（如负数开平方）,
+// 数值超出范围. A subject holding a NUL is kept whole.
+std::string ChineseFailureText(const CalcError& error);
 
 // Checks the solid's required slots in order; the first empty one gives MissingInput and
 // nothing is converted. Otherwise runs the solid's calculator. Throws CalcError.

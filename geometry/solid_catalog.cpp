@@ -68,6 +68,18 @@ TSlotKind SlotKindOf(const TSolidInfo& solid, std::size_t index) {
   return index < solid.SlotKinds.size() ? solid.SlotKinds[index] : slLength;
 }
 
+std::string FoldRoundCharacter(std::string_view name) {
+  // The catalogue's names write 园 where everyday writing has 圆 (直园锥, 园台), while some use
+  // 圆 (交叉圆柱体, 圆环体); a name typed either way means the same solid.
+  static constexpr std::string_view kRound = "圆";
+  static constexpr std::string_view kGarden = "园";
+  std::string folded(name);
+  for (std::size_t at = folded.find(kRound); at != std::string::npos;
+       at = folded.find(kRound, at + kGarden.size()))
+    folded.replace(at, kRound.size(), kGarden);
+  return folded;
+}
+
 namespace SolidCatalog {
 
 const TSolidInfo* FindByDisplayName(std::string_view name) {
@@ -79,8 +91,11 @@ const TSolidInfo* FindByDisplayName(std::string_view name) {
 
 const TSolidInfo* FindByName(std::string_view name) {
   if (const TSolidInfo* solid = FindByDisplayName(name)) return solid;
+  const std::string folded = FoldRoundCharacter(name);
   for (const TSolidInfo& record : Table()) {
-    if (EqualsIgnoringAsciiCase(name, record.Alias)) return &record;
+    if (EqualsIgnoringAsciiCase(name, record.Alias) ||
+        folded == FoldRoundCharacter(record.DisplayName))
+      return &record;
   }
   return nullptr;
 }

@@ -91,11 +91,14 @@ TSlotKind SlotKindOf(const TSolidInfo& solid, std::size_t index);
 // so.
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
+// `name` with every 圆 written as 园, so that names typed with either character compare equal.
+std::string FoldRoundCharacter(std::string_view name);
+
 namespace SolidCatalog {
 // The record whose display name equals `name` exactly, or nullptr.
 const TSolidInfo* FindByDisplayName(std::string_view name);
-// The record whose display name equals `name` exactly, or whose alias equals it ignoring ASCII
-// case; nullptr when none does.
+// The record whose display name equals `name` exactly or with 圆 and 园 taken as one character,
+// or whose alias equals it ignoring ASCII case; nullptr when none does.
 const TSolidInfo* FindByName(std::string_view name);
 const TSolidInfo& InfoOf(TSolidKind kind);
 // All records in TSolidKind order.

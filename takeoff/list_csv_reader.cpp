@@ -10,6 +10,7 @@
 #include "takeoff/csv_records.h"
 #include "takeoff/list_csv.h"
 #include "takeoff/list_file_syntax.h"
+#include "takeoff/main_lines.h"
 #include "takeoff/result_lines.h"
 #include "takeoff/text_encoding.h"
 
@@ -79,6 +80,8 @@ enum TRole {
   rMaterial,
   rDensity,
   rNote,
+  rVolumeLine,
+  rAreaLine,
   rFirstSlot,  // s1..s8 follow
   kRoleCount = rFirstSlot + kSlotCount,
 };
@@ -97,6 +100,8 @@ std::optional<TRole> RoleOf(std::string_view title) {
       {"损耗系数", rLossFactor}, {"material", rMaterial}, {"材料", rMaterial},
       {"density", rDensity},     {"密度", rDensity},      {"密度 (kg/m³)", rDensity},
       {"note", rNote},           {"备注", rNote},
+      {"volume-line", rVolumeLine}, {"体积取值", rVolumeLine},
+      {"area-line", rAreaLine},     {"面积取值", rAreaLine},
   };
   for (const TName& name : kNames)
     if (EqualsIgnoringAsciiCase(title, name.Name)) return name.Role;
@@ -191,6 +196,9 @@ class TImporter {
                               ? std::string(text)
                               : list_file::WithSeparator(text, options_.DecimalSeparator, current);
     }
+    const TMainLines lines = MainLinesFor(solid->Kind, input.Texts);  // as qelvaro-calc's
+    input.VolumeLine = lines.Volume;
+    if (lines.Area >= 0) input.AreaLine = lines.Area;
     input.Element = std::string(field(rElement));
     input.Note = std::string(field(rNote));
     if (const std::string_view unit = TrimBlanks(field(rUnit)); !unit.empty()) {
@@ -219,6 +227,23 @@ class TImporter {
       if (!ReadDouble(density, value) || value < 0)
         return Report(line, "密度“" + std::string(density) + "”不是不小于 0 的数");
       input.Density = value;
+    }
+    if (const std::string_view volume = TrimBlanks(field(rVolumeLine)); !volume.empty()) {
+      const std::optional<int> found = FindResultLine(solid->Kind, volume, true);
+      if (!found)
+        return Report(line, "体积取值“" + std::string(volume) + "”不是" + solid->DisplayName +
+                                "的体积结果行");
+      input.VolumeLine = *found;
+    }
+    if (const std::string_view area = TrimBlanks(field(rAreaLine)); !area.empty()) {
+      if (area == "无" || EqualsIgnoringAsciiCase(area, "none")) {
+        input.AreaLine.reset();
+      } else if (const std::optional<int> found = FindResultLine(solid->Kind, area, false)) {
+        input.AreaLine = *found;
+      } else {
+        return Report(line, "面积取值“" + std::string(area) + "”不是" + solid->DisplayName +
+                                "的面积结果行");
+      }
     }
     if (const std::optional<std::string> problem = RowInputProblem(input))
       return Report(line, *problem);

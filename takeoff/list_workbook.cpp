@@ -469,7 +469,7 @@ class TWorkbookWriter {
         {"行数", totals.Rows},
         {"计入合计的行数", totals.ComputedRows},
         {"未能计算的行数", totals.FailedRows},
-        {"体积为零或负的行数", totals.SuspiciousRows}};
+        {"可疑的行数", totals.SuspiciousRows}};
     for (const auto& [label, count] : counts) {
       check_(worksheet_write_string(sheet, row, 0, label, formats_.Label));
       check_(worksheet_write_number(sheet, row, 1, static_cast<double>(count), formats_.Whole));

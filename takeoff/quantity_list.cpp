@@ -261,6 +261,10 @@ namespace {
 std::unique_ptr<TRow> MakeRow(TRowInput input) {
   if (const std::optional<std::string> problem = RowInputProblem(input))
     throw std::invalid_argument(*problem);
+  // The main window keeps the texts of slots the chosen solid hides; they are not the row's and
+  // must not be saved or shown with it.
+  const std::size_t own = geometry::SolidCatalog::InfoOf(input.Solid).SlotCaptions.size();
+  for (std::size_t slot = own; slot < input.Texts.size(); ++slot) input.Texts[slot].clear();
   TRowResult result = ComputeRow(input);
   return std::make_unique<TRow>(TRow{std::move(input), std::move(result)});
 }

@@ -4,6 +4,7 @@
 
 #include "geometry/calc_frame.h"
 #include "geometry/shown_text.h"
+#include "takeoff/main_lines.h"
 
 namespace takeoff {
 
@@ -42,11 +43,11 @@ const std::vector<TResultLineChoice>& ResultLineChoices(geometry::TSolidKind sol
   return kChoices.at(static_cast<std::size_t>(solid));
 }
 
-int DefaultVolumeLine(geometry::TSolidKind solid) {
-  for (const TResultLineChoice& choice : ResultLineChoices(solid)) {
-    if (choice.IsVolume) return choice.LineIndex;
-  }
-  return 0;
+int DefaultVolumeLine(geometry::TSolidKind solid) { return MainLinesOf(solid).Volume; }
+
+std::optional<int> DefaultAreaLine(geometry::TSolidKind solid) {
+  const int area = MainLinesOf(solid).Area;
+  return area >= 0 ? std::optional<int>(area) : std::nullopt;
 }
 
 namespace {
@@ -59,6 +60,22 @@ const TResultLineChoice* FindChoice(geometry::TSolidKind solid, int line) {
 }
 
 }  // namespace
+
+std::optional<int> FindResultLine(geometry::TSolidKind solid, std::string_view text, bool volume) {
+  const auto trimmed = [](std::string_view t) {
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '=')) t.remove_suffix(1);
+    return t;
+  };
+  const std::string_view wanted = trimmed(text);
+  if (wanted.empty()) return std::nullopt;
+  for (const TResultLineChoice& choice : ResultLineChoices(solid)) {
+    if (choice.IsVolume != volume) continue;
+    if (wanted == std::to_string(choice.LineIndex) || wanted == trimmed(choice.Prefix))
+      return choice.LineIndex;
+  }
+  return std::nullopt;
+}
 
 bool IsVolumeLine(geometry::TSolidKind solid, int line) {
   const TResultLineChoice* found = FindChoice(solid, line);

@@ -4,6 +4,7 @@
 
 #include "geometry/expression.h"
 #include "geometry/failure_text.h"
+#include "geometry/shown_text.h"
 #include "takeoff/bill_items.h"
 #include "takeoff/limits.h"
 #include "takeoff/list_file.h"
@@ -12,6 +13,28 @@
 #include "takeoff/result_lines.h"
 
 namespace takeoff {
+
+namespace {
+
+// The list has no input boxes: a row that lacks a dimension names the ones it lacks by their
+// captions ("缺少尺寸 b、h"), in the order the solid checks them.
+std::string MissingDimensionsText(const geometry::TSolidInfo& solid,
+                                  const geometry::TSlotTexts& texts) {
+  std::string names;
+  for (const int slot : solid.RequiredSlots) {
+    const std::size_t index = static_cast<std::size_t>(slot - 1);
+    if (index >= texts.size() || !texts[index].empty() || index >= solid.SlotCaptions.size())
+      continue;
+    std::string caption = geometry::ShownText(solid.SlotCaptions[index]);
+    while (!caption.empty() && (caption.back() == '=' || caption.back() == ' ')) caption.pop_back();
+    while (!caption.empty() && caption.front() == ' ') caption.erase(0, 1);
+    if (!names.empty()) names += "、";
+    names += caption;
+  }
+  return names.empty() ? "缺少尺寸" : "缺少尺寸 " + names;
+}
+
+}  // namespace
 
 TRowInput NewRowInput(geometry::TSolidKind solid) {
   TRowInput input;
@@ -125,6 +148,7 @@ TRowResult ComputeExpressionRow(const TRowInput& input) {
   }
   // A quantity whose sign contradicts the row's mark: zero, or a deduction that adds.
   result.Suspicious = result.IsDeduction ? !(result.Quantity < 0) : !(result.Quantity > 0);
+  if (result.Suspicious) result.SuspicionReason = "工程量为零，或正负与扣减标记不符";
   return result;
 }
 
@@ -138,7 +162,7 @@ TRowResult ComputeRow(const TRowInput& input) {
     const geometry::TCalcOutcome outcome = geometry::ComputeSolid(solid, input.Texts);
     if (outcome.MissingInput) {
       result.Status = TRowStatus::MissingInput;
-      result.FailureText = std::string(geometry::kMissingInputWarning);
+      result.FailureText = MissingDimensionsText(solid, input.Texts);
       return result;
     }
     for (const geometry::TResultLine& line : outcome.ResultLines) {
@@ -148,7 +172,7 @@ TRowResult ComputeRow(const TRowInput& input) {
     }
   } catch (const geometry::CalcError& error) {
     result.Status = TRowStatus::Failed;
-    result.FailureText = geometry::ErrorBoxMessage(error.Message());  // whole, NUL bytes and all
+    result.FailureText = geometry::ChineseFailureText(error);
     return result;
   }
   if (!result.HasLine(input.VolumeLine) || (input.AreaLine && !result.HasLine(*input.AreaLine))) {
@@ -181,7 +205,8 @@ TRowResult ComputeRow(const TRowInput& input) {
     failed.LineMask = result.LineMask;
     return failed;
   }
-  result.Suspicious = !(result.UnitVolume > 0);
+  result.SuspicionReason = VolumeSuspicion(result.UnitVolume, input.Unit);
+  result.Suspicious = !result.SuspicionReason.empty();
 
   if (input.Deduction) {
     result.IsDeduction = true;
@@ -196,6 +221,15 @@ TRowResult ComputeRow(const TRowInput& input) {
   else
     result.Quantity = result.VolumeSubtotal;
   return result;
+}
+
+std::string VolumeSuspicion(long double unitVolume, TLengthUnit unit) {
+  static constexpr long double kSmallest = 1e-6L, kLargest = 1e4L;
+  if (!(unitVolume > 0)) return "体积为零或负数";
+  const std::string unitName(UnitName(unit));
+  if (unitVolume < kSmallest) return "单件体积不到 1 cm³，尺寸单位“" + unitName + "”是否选错？";
+  if (unitVolume > kLargest) return "单件体积超过 10000 m³，尺寸单位“" + unitName + "”是否选错？";
+  return {};
 }
 
 }  // namespace takeoff

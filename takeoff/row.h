@@ -79,7 +79,10 @@ struct TRowResult {
   long double VolumeSubtotal = 0;       // Count × UnitVolume × LossFactor
   long double AreaSubtotal = 0;         // Count × UnitArea × LossFactor (0 without an area)
   std::optional<long double> Mass;  // t: VolumeSubtotal × Density / 1000, when a density is set
-  bool Suspicious = false;          // computed with a volume of zero or less
+  // Computed, but with a volume a take-off should not hold as it is: zero or less, or one piece
+  // so small or so large that the dimensions' unit was likely the wrong one (VolumeSuspicion).
+  bool Suspicious = false;
+  std::string SuspicionReason;  // why, in Chinese; empty when not suspicious
 
   // Whether the row counts in the volume totals: every solid row, an expression row in m³.
   bool HasVolume = true;
@@ -92,6 +95,12 @@ struct TRowResult {
 
   bool Computed() const { return Status == TRowStatus::Computed; }
 };
+
+// Why a computed row with this volume of one piece (m³) and dimensions in `unit` is suspicious,
+// or "" when it is not. Zero or negative volumes, and pieces below 1 cm³ (10⁻⁶ m³: a column typed
+// in m but marked mm comes out around 10⁻⁹ m³) or above 10 000 m³ (a footing typed in mm but
+// marked m, around 10⁹ m³): no single element of a building is that small or that large.
+std::string VolumeSuspicion(long double unitVolume, TLengthUnit unit);
 
 // Computes the row with the core. Never throws for a calculation failure: it comes back as the
 // status and its text. `input` must be valid (RowInputProblem gives nothing).

@@ -109,19 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
                   0, ""},
         TListCase{"failing_row_among_good_ones", "solid,s1,s2,s3\n球,2\n长方体,2,x,4\n球,3\n",
                   kBom + Row({"solid,s1,s2,s3", kAdded}) + Row({"球,2,,", SphereOf2()}) +
-                      Row({"长方体,2,x,4", Failed("'x' is not a valid floating point value.")}) +
+                      Row({"长方体,2,x,4", Failed("“x”不是有效的数字")}) +
                       Row({"球,3,,", SphereOf3()}),
                   1, ""},
         TListCase{"arithmetic_failure_text", "solid,s1,s2,s3\n长方体,1e200,1e200,1\n",
                   kBom + Row({"solid,s1,s2,s3", kAdded}) +
-                      Row({"长方体,1e200,1e200,1", Failed("Floating point overflow.")}),
+                      Row({"长方体,1e200,1e200,1", Failed("数值超出范围")}),
                   1, ""},
         TListCase{"nul_in_a_slot_text_keeps_the_whole_message", "solid,s1\n球,1.\0x\n"s,
                   kBom + Row({"solid,s1", kAdded}) +
-                      Row({"球,1.\0x"s, Failed("'1.\0x' is not a valid floating point value."s)}),
+                      Row({"球,1.\0x"s, Failed("“1.\0x”不是有效的数字"s)}),
                   1, ""},
-        TListCase{"unknown_solid", "solid,s1\n圆台,2\n",
-                  kBom + Row({"solid,s1", kAdded}) + Row({"圆台,2", Failed("不认识的形体“圆台”")}),
+        TListCase{"unknown_solid", "solid,s1\n圆桶,2\n",
+                  kBom + Row({"solid,s1", kAdded}) + Row({"圆桶,2", Failed("不认识的形体“圆桶”")}),
                   1, ""},
         TListCase{"slot_beyond_the_solids_own", "solid,s1,s2\n球,2,5\n",
                   kBom + Row({"solid,s1,s2", kAdded}) +

@@ -112,7 +112,7 @@ TEST(CsvQuantitiesTest, TotalsBlockPerMaterialAndGrand) {
             "钢材：体积合计 15.833 m³，质量合计 124.294 t\n"
             "素混凝土：体积合计 4.608 m³，质量合计 11.059 t\n"
             "总计：体积合计 20.441 m³，质量合计 135.353 t，面积合计 90.214 m²\n"
-            "共 3 行，计入合计 3 行（其中体积为零或负数的 0 行）\n");
+            "共 3 行，计入合计 3 行（其中可疑的 0 行）\n");
 }
 
 TEST(CsvQuantitiesTest, TotalsAsJson) {
@@ -131,6 +131,32 @@ TEST(CsvQuantitiesTest, TotalsAsJson) {
                          "\"unitArea\":6.72,\"areaSubtotal\":26.88,\"mass\":11.0592}\n"),
             std::string::npos)
       << run.Out;
+}
+
+// The tube of the list window's import test, from qelvaro-calc: the same volume, 3.958 m³ for the
+// hollow cylinder (π(400² − 350²)·4200 mm³ ×8), unless 体积取值 names the solid cylinder
+// (π·400²·4200 mm³ ×8 = 16.889 m³); 面积取值 无 leaves the area out.
+TEST(CsvQuantitiesTest, VolumeAndAreaLinesFollowTheSameRuleAsTheListWindow) {
+  const TRun run = RunTakeoff(
+      "形体,s1,s2,s3,s4,单位,数量,材料,体积取值,面积取值\n"
+      "园柱和空心园柱,400,350,50,4200,mm,8,无,,\n"
+      "园柱和空心园柱,400,350,50,4200,mm,8,无,圆柱的体积V=,无\n"
+      "园柱和空心园柱,400,350,50,4200,mm,8,无,空心直圆柱表面积S,\n");
+  EXPECT_EQ(run.Status, cli::kCalculationFailed);
+  const std::vector<std::string> lines = Lines(run.Out);
+  ASSERT_EQ(lines.size(), 4u) << run.Out;
+  EXPECT_NEAR(std::strtod(LastFields(lines[1], 5)[1].c_str(), nullptr), 3.9584067435231396, 1e-12);
+  EXPECT_NEAR(std::strtod(LastFields(lines[2], 5)[1].c_str(), nullptr), 16.889202105698729, 1e-12);
+  EXPECT_EQ(LastFields(lines[2], 5)[3], "");
+  EXPECT_NE(lines[3].find("体积取值“空心直圆柱表面积S”不是园柱和空心园柱的体积结果行"),
+            std::string::npos)
+      << lines[3];
+  // The sum of the two rows as written: 3.958 + 16.889.
+  EXPECT_EQ(run.Totals.rfind("合计\n无：体积合计 20.847 m³", 0), 0u) << run.Totals;
+  // Typed with no wall, the way the window takes a solid cylinder, it is the solid cylinder.
+  const TRun solid = RunTakeoff("形体,s1,s2,s3,s4,单位,数量,材料\n园柱和空心园柱,400,0,0,4200,mm,8,无\n");
+  EXPECT_NEAR(std::strtod(LastFields(Lines(solid.Out)[1], 5)[1].c_str(), nullptr),
+              16.889202105698729, 1e-12);
 }
 
 struct TQuantityCase {
@@ -283,7 +309,7 @@ TEST(CsvQuantitiesTest, FailedAndSuspiciousRowsInTheTotals) {
             "钢材：体积合计 2.000 m³，质量合计 15.700 t\n"
             "无：体积合计 -1.000 m³，不计质量\n"
             "总计：体积合计 1.000 m³，质量合计 15.700 t，面积合计 11.000 m²\n"
-            "共 4 行，计入合计 2 行（其中体积为零或负数的 1 行），2 行不能计算，不计入\n");
+            "共 4 行，计入合计 2 行（其中可疑的 1 行），2 行不能计算，不计入\n");
 }
 
 TEST(CsvQuantitiesTest, InvalidQuantityInJsonHasItsFailureName) {
@@ -326,7 +352,7 @@ TEST(CsvQuantitiesTest, DecimalCommaInTheLossFactorAndTheResults) {
             "合计\n"
             "钢筋混凝土：体积合计 4,500 m³，质量合计 11,250 t\n"
             "总计：体积合计 4,500 m³，质量合计 11,250 t，面积合计 31,500 m²\n"
-            "共 1 行，计入合计 1 行（其中体积为零或负数的 0 行）\n");
+            "共 1 行，计入合计 1 行（其中可疑的 0 行）\n");
 }
 
 // Lists that are no take-off come out exactly as they always did: the list columns are passed

@@ -42,7 +42,7 @@ const std::string kTotals =
     "钢材：体积合计 15.833 m³，质量合计 124.294 t\n"
     "素混凝土：体积合计 4.608 m³，质量合计 11.059 t\n"
     "总计：体积合计 20.441 m³，质量合计 135.353 t，面积合计 63.334 m²\n"
-    "共 3 行，计入合计 3 行（其中体积为零或负数的 0 行）\n";
+    "共 3 行，计入合计 3 行（其中可疑的 0 行）\n";
 
 struct TRun {
   int Status;
@@ -182,20 +182,19 @@ TEST(ListFileCommandTest, FailingRowIsToldAndCountsNothing) {
       kList + "row\tKZ-9\t长方体\tmm\t1\t1\t0\t\t素混凝土\t2400\t\t300\tx\t3000\n";
   const TRun run = RunList(list, cli::TListFileFormat::Text);
   EXPECT_EQ(run.Status, cli::kCalculationFailed);
-  EXPECT_NE(run.Out.find("第 4 行（KZ-9）不能计算：'x' is not a valid floating point value.\n"),
+  EXPECT_NE(run.Out.find("第 4 行（KZ-9）不能计算：“x”不是有效的数字\n"),
             std::string::npos)
       << run.Out;
   // The totals are those of the three rows that computed.
   EXPECT_NE(
       run.Out.find("总计：体积合计 20.441 m³，质量合计 135.353 t，面积合计 63.334 m²\n"
-                   "共 4 行，计入合计 3 行（其中体积为零或负数的 0 行），1 行不能计算，不计入\n"),
+                   "共 4 行，计入合计 3 行（其中可疑的 0 行），1 行不能计算，不计入\n"),
       std::string::npos)
       << run.Out;
   EXPECT_EQ(RunList(list, cli::TListFileFormat::Csv).Status, cli::kCalculationFailed);
   const TRun json = RunList(list, cli::TListFileFormat::Json);
   EXPECT_EQ(json.Status, cli::kCalculationFailed);
-  EXPECT_NE(json.Out.find("\"failure\":\"failed\",\"error\":\"'x' is not a valid floating point "
-                          "value.\"}\n"),
+  EXPECT_NE(json.Out.find("\"failure\":\"failed\",\"error\":\"“x”不是有效的数字\"}\n"),
             std::string::npos)
       << json.Out;
 }
@@ -206,7 +205,7 @@ TEST(ListFileCommandTest, SuspiciousRowIsTold) {
   EXPECT_EQ(run.Status, cli::kSucceeded);
   EXPECT_NE(run.Out.find("第 4 行（N）体积为零或负数\n"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("无：体积合计 -1.000 m³，不计质量\n"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find("（其中体积为零或负数的 1 行）"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("（其中可疑的 1 行）"), std::string::npos) << run.Out;
 }
 
 struct TRefusedCase {

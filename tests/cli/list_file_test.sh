@@ -31,7 +31,7 @@ printf '%s%s' "$head" "$rows" >good.qlist
 printf '%s%srow\tKZ-9\t长方体\tmm\t1\t1\t0\t\t无\t\t\t300\tx\t3000\n' "$head" "$rows" >failing.qlist
 printf '%s%srow\tX\t球\tm\t2.5\t1\t0\t\t无\t\t\t1\n' "$head" "$rows" >damaged.qlist
 # The totals are the sums of the rows as printed with three decimals (钢材 1.696 + 14.137).
-totals=$'合计\n钢材：体积合计 15.833 m³，质量合计 124.294 t\n素混凝土：体积合计 4.608 m³，质量合计 11.059 t\n总计：体积合计 20.441 m³，质量合计 135.353 t，面积合计 63.334 m²\n共 3 行，计入合计 3 行（其中体积为零或负数的 0 行）'
+totals=$'合计\n钢材：体积合计 15.833 m³，质量合计 124.294 t\n素混凝土：体积合计 4.608 m³，质量合计 11.059 t\n总计：体积合计 20.441 m³，质量合计 135.353 t，面积合计 63.334 m²\n共 3 行，计入合计 3 行（其中可疑的 0 行）'
 
 old=$'old results\r\n'
 oldTotals=$'old totals\n'
@@ -70,7 +70,7 @@ check "failing row: status 1" 1 $?
 check "failing row: the output is replaced" "$("$calc" --list-file failing.qlist --csv)" \
   "$(cat out/results)"
 check "failing row: the totals count it out" \
-  "共 4 行，计入合计 3 行（其中体积为零或负数的 0 行），1 行不能计算，不计入" "$(tail -n 1 out/totals)"
+  "共 4 行，计入合计 3 行（其中可疑的 0 行），1 行不能计算，不计入" "$(tail -n 1 out/totals)"
 
 # The list file is never the output or the totals file, and those two are not one file.
 cp good.qlist out/list.qlist

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/calculation.h"
-#include "cli/main_lines.h"
+#include "takeoff/main_lines.h"
 #include "cli/solid_names.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST_P(MainLinesTest, NamesTheVolumeAndTheWholeSurface) {
   cli::TCalculation result;
   cli::Calculate(*solid, texts, result);
   ASSERT_FALSE(result.Failed()) << result.ErrorText;
-  const cli::TMainLines main = cli::MainLinesOf(solid->Kind);
+  const takeoff::TMainLines main = takeoff::MainLinesOf(solid->Kind);
   EXPECT_EQ(PrefixAt(result, main.Volume), c.Volume);
   if (*c.Area == '\0')
     EXPECT_EQ(main.Area, -1);

@@ -1,5 +1,5 @@
-// The names a solid goes by on the command line: display names exactly, aliases in any ASCII
-// case, nothing else.
+// The names a solid goes by on the command line: display names (with 圆 or 园), aliases in any
+// ASCII case, nothing else.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -33,8 +33,13 @@ INSTANTIATE_TEST_SUITE_P(Names, FindSolidTest,
                                          TNameCase{"Cone", geometry::skRightCone},
                                          TNameCase{"cone-frustum", geometry::skConeFrustum},
                                          TNameCase{"圆环体", geometry::skTorus},
-                                         TNameCase{"园环体", -1},  // 园 for 圆
-                                         TNameCase{"圆台", -1},    // 圆 for 园
+                                         // 圆 and 园 are one character in a name
+                                         TNameCase{"园环体", geometry::skTorus},
+                                         TNameCase{"圆台", geometry::skConeFrustum},
+                                         TNameCase{"直圆锥", geometry::skRightCone},
+                                         TNameCase{"圆柱和空心圆柱", geometry::skCylinderAndTube},
+                                         TNameCase{"交叉园柱体", geometry::skCrossedCylinders},
+                                         TNameCase{"圆桶", -1},
                                          TNameCase{"cuboid ", -1}, TNameCase{"长方体 ", -1},
                                          TNameCase{"", -1}));
 

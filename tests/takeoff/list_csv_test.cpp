@@ -103,7 +103,7 @@ TEST(CsvExport, LeavesNegativeNumbersAloneAndGivesFailedRowsTheirTextOnly) {
             std::string(kHeaderLine) +
                 "1,,长方体,a=-1 b=1 h=1,m,1,-1.000,1,-1.000,,,钢材,7850,-7.850,,"
                 "(-1) × 1 × 1,m³,-1.00,,,,,\r\n"
-                "2,,长方体,a=1 b= h=1,m,3,必须在输入框中输入数据,1,,,,钢材,7850,,,,m³,,,,,,\r\n");
+                "2,,长方体,a=1 b= h=1,m,3,缺少尺寸 b,1,,,,钢材,7850,,,,m³,,,,,,\r\n");
 }
 
 TEST(CsvExport, WritesATakeOffsExpressionsSectionsBillItemsAndDeductions) {
@@ -157,23 +157,71 @@ TEST(CsvImport, TakesQelvaroCalcListsWithAliasesAndTheListsOwnColumns) {
       Row(geometry::skCuboid, {"1", "2", "3"}, TLengthUnit::Metre, 2, "钢筋混凝土", 2500);
   walls.Element = "QT-1";
   walls.Note = "墙, 一层";
+  walls.AreaLine = 1;  // an imported row takes the whole surface, as qelvaro-calc's area column
   EXPECT_EQ(read.Rows[0], walls);
   TRowInput tank = Row(geometry::skSphere, {"1.5"}, TLengthUnit::Metre, 1, "水", 1);
   tank.Element = "T1";
   tank.Note = "两行\n备注";
+  tank.AreaLine = 1;
   EXPECT_EQ(read.Rows[1], tank);
   TRowInput tubes = Row(geometry::skCylinderAndTube, {"600", "450", "150", "2400"},
                         TLengthUnit::Millimetre, 12, "钢材", 8000);
   tubes.Element = "KZ-3";
+  tubes.AreaLine = 4;  // 空心直圆柱表面积S
   EXPECT_EQ(read.Rows[2], tubes);
   // No unit: mm, as drawings are; no count: 1; no material: 无 without a weight.
   TRowInput bare = NewRowInput(geometry::skCylinderAndTube);
   bare.Texts[0] = "1";
+  bare.AreaLine = 4;
   EXPECT_EQ(read.Rows[3], bare);
   EXPECT_EQ(read.Rows[3].Unit, TLengthUnit::Millimetre);
   EXPECT_EQ(read.Rows[3].Count, 1);
   EXPECT_EQ(read.Rows[3].Material, "无");
   EXPECT_FALSE(read.Rows[3].Density);
+}
+
+// A tube described by R, r, t and h is the hollow cylinder (line 3), wherever the row is entered;
+// 体积取值 and 面积取值 name other lines by their text or index. Worked by hand:
+// π(400² − 350²)·4200 mm³ = 0.494801 m³, ×8 = 3.958 m³; the solid cylinder π·400²·4200 mm³ =
+// 2.111150 m³, ×8 = 16.889 m³. Typed with r = t = 0, the way a solid cylinder is entered, it is
+// the solid cylinder.
+TEST(CsvImport, TakesTheTubesVolumeUnlessAColumnNamesAnotherLine) {
+  const TCsvImport read = Read(
+      "形体,s1,s2,s3,s4,单位,数量,体积取值,面积取值\r\n"
+      "园柱和空心园柱,400,350,50,4200,mm,8,,\r\n"
+      "园柱和空心园柱,400,350,50,4200,mm,8,圆柱的体积V,无\r\n"
+      "园柱和空心园柱,400,350,50,4200,mm,8,  3  ,空心直圆柱侧表面积S1=\r\n"
+      "园柱和空心园柱,400,0,0,4200,mm,8,,\r\n");  // no wall: the solid cylinder
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  ASSERT_EQ(read.ProblemCount, 0u) << read.Problems.front().Message;
+  ASSERT_EQ(read.Rows.size(), 4u);
+  EXPECT_EQ(read.Rows[0].VolumeLine, 3);
+  EXPECT_EQ(read.Rows[0].AreaLine, std::optional<int>(4));
+  EXPECT_EQ(read.Rows[1].VolumeLine, 0);
+  EXPECT_EQ(read.Rows[1].AreaLine, std::nullopt);
+  EXPECT_EQ(read.Rows[2].VolumeLine, 3);
+  EXPECT_EQ(read.Rows[2].AreaLine, std::optional<int>(5));
+  EXPECT_EQ(read.Rows[3].VolumeLine, 0);
+  EXPECT_EQ(read.Rows[3].AreaLine, std::optional<int>(1));
+  const TRowResult tube = ComputeRow(read.Rows[0]);
+  EXPECT_NEAR(static_cast<double>(tube.VolumeSubtotal), 3.958406, 1e-6);
+  const TRowResult solid = ComputeRow(read.Rows[1]);
+  EXPECT_NEAR(static_cast<double>(solid.VolumeSubtotal), 16.889202, 1e-6);
+  EXPECT_NEAR(static_cast<double>(ComputeRow(read.Rows[3]).VolumeSubtotal), 16.889202, 1e-6);
+}
+
+TEST(CsvImport, RefusesALineChoiceTheSolidDoesNotHave) {
+  const TCsvImport read = Read(
+      "形体,s1,s2,s3,体积取值,面积取值\r\n"
+      "长方体,1,2,3,长方体的表面积S,\r\n"
+      "长方体,1,2,3,,长方体的体积V\r\n"
+      "长方体,1,2,3,9,\r\n");
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  EXPECT_TRUE(read.Rows.empty());
+  ASSERT_EQ(read.Problems.size(), 3u);
+  EXPECT_EQ(read.Problems[0].Message, "第 2 行：体积取值“长方体的表面积S”不是长方体的体积结果行");
+  EXPECT_EQ(read.Problems[1].Message, "第 3 行：面积取值“长方体的体积V”不是长方体的面积结果行");
+  EXPECT_EQ(read.Problems[2].Message, "第 4 行：体积取值“9”不是长方体的体积结果行");
 }
 
 struct TBadRowCase {
@@ -204,7 +252,7 @@ TEST_P(CsvImportBadRow, IsReportedWithItsLineAndTheOthersAreKept) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, CsvImportBadRow,
     testing::Values(
-        TBadRowCase{"unknown_solid", "圆台,1,1,1,,,,", "形体“圆台”不是十七种形体之一"},
+        TBadRowCase{"unknown_solid", "圆桶,1,1,1,,,,", "形体“圆桶”不是十七种形体之一"},
         TBadRowCase{"no_solid", ",1,1,1,,,,", "形体“”不是十七种形体之一"},
         TBadRowCase{"count_zero", "cuboid,1,1,1,0,,,", "数量“0”不是 1 到 1000000000 之间的整数"},
         TBadRowCase{"count_fraction", "cuboid,1,1,1,2.5,,,",

@@ -15,7 +15,7 @@ namespace {
 
 // Written by hand, as the format is documented; every row computes.
 const std::string kHandWritten =
-    "qelvaro-list\t2\n"
+    "qelvaro-list\t1\n"
     "# Qelvaro 工程量清单：每行一条记录，字段以制表符分隔，\\t \\n \\r \\\\ \\xHH 为转义。\n"
     "decimal-separator\t.\n"
     "project\t综合楼\n"
@@ -29,12 +29,12 @@ const std::string kHandWritten =
     "2400\n"
     "row\tCT-1\t棱台\tmm\t4\t1\t0\t\t钢筋混凝土\t2500\t\t4000000\t1000000\t800\t1415097\t4\n"
     "row\tT1\t球\tm\t1\t1\t0\t1\t无\t\t\t1.5\n"
-    "end\t10\n";  // the ten records from decimal-separator on
+    "end\t10\n";  // the ten records from decimal-separator on, which a version 1 file may have
 
-// The same list as the program saves it now: version 2, with the list's settings, sections and
+// The same list as the program saves it now: version 3, with the list's settings, sections and
 // bill items (none here), and four more fields in each row before its slots.
 const std::string kHandWrittenSaved =
-    "qelvaro-list\t2\n"
+    "qelvaro-list\t3\n"
     "# Qelvaro 工程量清单：每行一条记录，字段以制表符分隔，\\t \\n \\r \\\\ \\xHH 为转义。\n"
     "decimal-separator\t.\n"
     "project\t综合楼\n"
@@ -55,7 +55,8 @@ const std::string kHandWrittenSaved =
     "150\t2400\n"
     "row\tCT-1\t棱台\tmm\t4\t1\t0\t\t钢筋混凝土\t2500\t\tm³\t\t\t\t4000000\t1000000\t800\t1415097\t"
     "4\n"
-    "row\tT1\t球\tm\t1\t1\t0\t1\t无\t\t\tm³\t\t\t\t1.5\n";
+    "row\tT1\t球\tm\t1\t1\t0\t1\t无\t\t\tm³\t\t\t\t1.5\n"
+    "end\t26\n";  // 4 header records, 3 materials, the rounding, 15 units, 3 rows
 
 TEST(ListFile, ReadsAHandWrittenFileAndSavesItInTheCurrentVersion) {
   const TReadOutcome read = ParseListFile(kHandWritten);
@@ -369,9 +370,9 @@ TEST(ListFile, OpensAFirstVersionFileWithoutClosingRecordWithANote) {
   EXPECT_EQ(read.List->size(), 3u);
   EXPECT_FALSE(read.Note.empty());
   // Saved again, it is a whole file of the current version.
-  EXPECT_EQ(ListFileText(*read.List), kHandWritten);
+  EXPECT_EQ(ListFileText(*read.List), kHandWrittenSaved);
 
-  read = ParseListFile(kHandWritten);
+  read = ParseListFile(kHandWrittenSaved);
   ASSERT_TRUE(read.Succeeded());
   EXPECT_TRUE(read.Note.empty());
 }

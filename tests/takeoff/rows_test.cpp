@@ -54,10 +54,11 @@ TRowInput WithLoss(TRowInput input, double loss) {
 }
 
 const THandWorkedRow kRows[] = {
-    // π·300²·3000 mm³ = 0.27π m³.
+    // π·300²·3000 mm³ = 0.27π m³, the solid cylinder's line chosen.
     {"cylinder_mm",
-     Input(geometry::skCylinderAndTube, {"300", "0", "0", "3000"}, TLengthUnit::Millimetre, 12,
-           2500),
+     WithLines(Input(geometry::skCylinderAndTube, {"300", "0", "0", "3000"},
+                     TLengthUnit::Millimetre, 12, 2500),
+               0, std::nullopt),
      0.27 * kPi,
      12 * 0.27 * kPi,
      NAN,
@@ -210,8 +211,9 @@ TEST(DimensionText, ShowsCaptionsTextsAsTypedAndUnitHints) {
 }
 
 TEST(ResultLines, OfferTheVolumeAndAreaLinesOfEachSolid) {
-  // 园柱和空心园柱: the cylinder's volume first, the hollow one's on line 3.
-  EXPECT_EQ(DefaultVolumeLine(geometry::skCylinderAndTube), 0);
+  // 园柱和空心园柱: the cylinder's volume first, the hollow one's on line 3, which is the row's
+  // unless another is chosen: the body its four slots describe, as qelvaro-calc's volume column.
+  EXPECT_EQ(DefaultVolumeLine(geometry::skCylinderAndTube), 3);
   EXPECT_TRUE(IsVolumeLine(geometry::skCylinderAndTube, 3));
   for (const int area : {1, 2, 4, 5}) EXPECT_TRUE(IsAreaLine(geometry::skCylinderAndTube, area));
   EXPECT_FALSE(IsAreaLine(geometry::skCylinderAndTube, 3));
@@ -227,18 +229,35 @@ TEST(ResultLines, OfferTheVolumeAndAreaLinesOfEachSolid) {
     EXPECT_TRUE(IsVolumeLine(solid.Kind, DefaultVolumeLine(solid.Kind))) << solid.DisplayName;
 }
 
-TEST(FailedRows, CarryTheTextTheMainWindowShows) {
-  TRowInput missing = Input(geometry::skCuboid, {"2", "", "4"}, TLengthUnit::Metre, 1, 2500);
-  const TRowResult noInput = ComputeRow(missing);
-  EXPECT_EQ(noInput.Status, TRowStatus::MissingInput);
-  EXPECT_EQ(noInput.FailureText, "必须在输入框中输入数据");
-
-  TRowInput letters = Input(geometry::skCuboid, {"2", "x", "4"}, TLengthUnit::Metre, 1, 2500);
-  const TRowResult conversion = ComputeRow(letters);
-  EXPECT_EQ(conversion.Status, TRowStatus::Failed);
-  EXPECT_EQ(conversion.FailureText, "'x' is not a valid floating point value.");
-  EXPECT_FALSE(conversion.Mass);
-  EXPECT_EQ(conversion.VolumeSubtotal, 0);
+// The list has cells, not the main window's input boxes, and speaks Chinese throughout.
+TEST(FailedRows, SayInChineseWhatIsWrongWithTheRow) {
+  struct TCase {
+    geometry::TSolidKind Solid;
+    geometry::TSlotTexts Texts;
+    TRowStatus Status;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {geometry::skCuboid, {"2", "", "4"}, TRowStatus::MissingInput, "缺少尺寸 b"},
+      {geometry::skCuboid, {"2400*2400*1200"}, TRowStatus::MissingInput, "缺少尺寸 b、h"},
+      {geometry::skCuboid, {"2", "x", "4"}, TRowStatus::Failed, "“x”不是有效的数字"},
+      {geometry::skCuboid, {"1e200", "1e200", "1"}, TRowStatus::Failed, "数值超出范围"},
+      // an angle whose cosine the extended format gives as zero
+      {geometry::skTruncatedCylinder, {"1", "1", "1", "1e19"}, TRowStatus::Failed, "除数为零"},
+      // the square root of F1·F2 with a negative base area
+      {geometry::skPyramidFrustum, {"-4", "9", "3", "5", "4"}, TRowStatus::Failed,
+       "运算无效（如负数开平方）"},
+      {geometry::skSphere, {"1"}, TRowStatus::Computed, ""},
+  };
+  for (const TCase& c : cases) {
+    const TRowResult result = ComputeRow(Input(c.Solid, c.Texts, TLengthUnit::Metre, 1, 2500));
+    EXPECT_EQ(result.Status, c.Status) << c.Text;
+    EXPECT_EQ(result.FailureText, c.Text);
+    if (c.Status != TRowStatus::Computed) {
+      EXPECT_FALSE(result.Mass);
+      EXPECT_EQ(result.VolumeSubtotal, 0);
+    }
+  }
 }
 
 TEST(FailedRows, KeepTheWholeTextOfASlotWithANulByte) {

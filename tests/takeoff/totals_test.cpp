@@ -29,6 +29,61 @@ const TMaterialTotal* TotalOf(const TTotals& totals, std::string_view material) 
   return nullptr;
 }
 
+// The main window keeps what was typed into slots the chosen solid hides; a row keeps only its
+// solid's own slots, whichever way it enters the list.
+TEST(ListRows, KeepOnlyTheSolidsOwnSlots) {
+  TQuantityList list;
+  TRowInput cuboid = Cuboid("1", "2", "3", "无", std::nullopt);
+  cuboid.Texts[3] = "4200";
+  list.Append(cuboid);
+  TRowInput cone = NewRowInput(geometry::skRightCone);  // r and h only
+  cone.Texts = {"1.2", "2.0", "2.0 1000 4200", "7", "", "", "", "9"};
+  list.InsertRows(1, {cone});
+  list.Update(0, cuboid);
+  const geometry::TSlotTexts cuboidOwn = {"1", "2", "3"};
+  const geometry::TSlotTexts coneOwn = {"1.2", "2.0"};
+  EXPECT_EQ(list.Row(0).Input.Texts, cuboidOwn);
+  EXPECT_EQ(list.Row(1).Input.Texts, coneOwn);
+}
+
+// A cone of r=1.2, h=2.0 meant in m but left in mm is π/3·1.44·2 mm³ ≈ 3·10⁻⁹ m³; a 1200 mm
+// footing marked m is 1.728·10⁹ m³. Both count, are marked, and say why; a 1 cm cube and a
+// 20 m cube (8000 m³) are plausible and stay unmarked.
+TEST(ListRows, MarkImplausibleVolumesAsSuspiciousWithTheReason) {
+  struct TCase {
+    geometry::TSolidKind Solid;
+    geometry::TSlotTexts Texts;
+    TLengthUnit Unit;
+    const char* Reason;
+  };
+  const TCase cases[] = {
+      {geometry::skRightCone, {"1.2", "2.0"}, TLengthUnit::Millimetre,
+       "单件体积不到 1 cm³，尺寸单位“mm”是否选错？"},
+      {geometry::skCuboid, {"1200", "1200", "1200"}, TLengthUnit::Metre,
+       "单件体积超过 10000 m³，尺寸单位“m”是否选错？"},
+      {geometry::skCuboid, {"0", "1", "1"}, TLengthUnit::Metre, "体积为零或负数"},
+      {geometry::skCuboid, {"1", "1", "1"}, TLengthUnit::Centimetre, ""},
+      {geometry::skCuboid, {"20", "20", "20"}, TLengthUnit::Metre, ""},
+  };
+  TQuantityList list;
+  for (const TCase& c : cases) {
+    TRowInput input = NewRowInput(c.Solid);
+    input.Texts = c.Texts;
+    input.Unit = c.Unit;
+    list.Append(input);
+  }
+  std::size_t marked = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const TRowResult& result = list.Row(i).Result;
+    ASSERT_TRUE(result.Computed()) << i;
+    EXPECT_EQ(result.SuspicionReason, cases[i].Reason) << i;
+    EXPECT_EQ(result.Suspicious, *cases[i].Reason != '\0') << i;
+    marked += result.Suspicious;
+  }
+  EXPECT_EQ(list.Totals().SuspiciousRows, marked);
+  EXPECT_EQ(list.Totals().ComputedRows, 5u);
+}
+
 TEST(Totals, AddUpPerMaterialAndOverAll) {
   TQuantityList list;
   list.Append(Cuboid("1", "2", "3", "钢筋混凝土", 2500, 2));  // 12 m³, 30 t; S 22 m² ×2

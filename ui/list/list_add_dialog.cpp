@@ -10,9 +10,24 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "takeoff/typed_text.h"
 #include "ui/sheet/dialog_parts.h"
 
 namespace {
+
+// Spin boxes that take the full-width digits and signs a Chinese input method types (２，．) as
+// the ASCII ones, instead of dropping them.
+template <class TBase>
+class TWideDigitBox : public TBase {
+ public:
+  using TBase::TBase;
+
+ protected:
+  QValidator::State validate(QString& input, int& pos) const override {
+    input = QString::fromStdString(takeoff::AsciiFromFullWidth(input.toStdString()));
+    return TBase::validate(input, pos);
+  }
+};
 
 // A label that names its field for the keyboard (Alt+letter) and for assistive technology.
 void AddRow(QFormLayout* form, const QString& caption, QWidget* field) {
@@ -49,7 +64,7 @@ TListAddDialog::TListAddDialog(const TListAddOffer& offer, const TListAddChoice&
   element_->setPlaceholderText(QStringLiteral("例如 KZ-3"));
   element_->setMinimumWidth(280);
 
-  count_ = new QSpinBox(this);
+  count_ = new TWideDigitBox<QSpinBox>(this);
   count_->setObjectName(QStringLiteral("CountBox"));
   count_->setRange(1, 1000000);
   count_->setValue(std::max(1, initial.Count));
@@ -66,7 +81,7 @@ TListAddDialog::TListAddDialog(const TListAddOffer& offer, const TListAddChoice&
   material_->setInsertPolicy(QComboBox::NoInsert);
   for (const TListMaterialChoice& material : offer.Materials)
     material_->addItem(QStringLiteral("%1").arg(material.Name), material.Density);
-  density_ = new QDoubleSpinBox(this);
+  density_ = new TWideDigitBox<QDoubleSpinBox>(this);
   density_->setObjectName(QStringLiteral("DensityBox"));
   density_->setRange(0, 1e6);
   density_->setDecimals(1);
@@ -83,6 +98,15 @@ TListAddDialog::TListAddDialog(const TListAddOffer& offer, const TListAddChoice&
   if (const int at = volume_->findData(initial.VolumeLine); at >= 0) volume_->setCurrentIndex(at);
   if (const int at = area_->findData(initial.AreaLine); at >= 0) area_->setCurrentIndex(at);
 
+  loss_ = new TWideDigitBox<QDoubleSpinBox>(this);
+  loss_->setObjectName(QStringLiteral("LossFactorBox"));
+  loss_->setRange(0.01, 100);
+  loss_->setDecimals(3);
+  loss_->setSingleStep(0.01);
+  loss_->setValue(initial.LossFactor > 0 ? initial.LossFactor : 1);
+  note_ = new QLineEdit(initial.Note, this);
+  note_->setObjectName(QStringLiteral("NoteEdit"));
+
   dimensions_ = new QLabel(this);
   dimensions_->setObjectName(QStringLiteral("DimensionsLabel"));
   dimensions_->setWordWrap(true);
@@ -98,6 +122,8 @@ TListAddDialog::TListAddDialog(const TListAddOffer& offer, const TListAddChoice&
   AddRow(form, QStringLiteral("密度(&D)："), density_);
   AddRow(form, QStringLiteral("体积(&V)："), volume_);
   AddRow(form, QStringLiteral("面积(&A)："), area_);
+  AddRow(form, QStringLiteral("损耗系数(&L)："), loss_);
+  AddRow(form, QStringLiteral("备注(&R)："), note_);
 
   const TOkCancelButtons okCancel = AddOkCancelButtons(this, true);
   QDialogButtonBox* buttons = okCancel.Box;
@@ -105,9 +131,12 @@ TListAddDialog::TListAddDialog(const TListAddOffer& offer, const TListAddChoice&
   okCancel.Cancel->setAccessibleName(QStringLiteral("取消"));
 
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel(QStringLiteral("形体：%1").arg(offer.SolidName), this);
-  title->setObjectName(QStringLiteral("SolidLabel"));
-  layout->addWidget(title);
+  // The solid and the unit its dimensions are taken in head the dialog: the unit is remembered
+  // from the last row, and a remembered unit must never go unseen.
+  title_ = new QLabel(this);
+  title_->setObjectName(QStringLiteral("SolidLabel"));
+  title_->setTextFormat(Qt::PlainText);
+  layout->addWidget(title_);
   layout->addLayout(form);
   layout->addWidget(buttons);
 
@@ -121,13 +150,22 @@ TListAddDialog::TListAddDialog(const TListAddOffer& offer, const TListAddChoice&
     showMaterialDensity();
   }
   connect(material_, &QComboBox::currentIndexChanged, this, [this] { showMaterialDensity(); });
-  connect(unit_, &QComboBox::currentIndexChanged, this, [this] { showDimensions(); });
+  connect(unit_, &QComboBox::currentIndexChanged, this, [this] {
+    showDimensions();
+    showTitleLine();
+  });
   showDimensions();
+  showTitleLine();
   element_->setFocus();
 }
 
 void TListAddDialog::showMaterialDensity() {
   if (material_->currentIndex() >= 0) density_->setValue(material_->currentData().toDouble());
+}
+
+void TListAddDialog::showTitleLine() {
+  title_->setText(QStringLiteral("形体：%1　　尺寸单位：%2")
+                      .arg(offer_.SolidName, unit_->currentText()));
 }
 
 void TListAddDialog::showDimensions() {
@@ -143,5 +181,7 @@ TListAddChoice TListAddDialog::choice() const {
       .Density = density_->value(),
       .VolumeLine = volume_->currentData().toInt(),
       .AreaLine = area_->currentData().toInt(),
+      .LossFactor = loss_->value(),
+      .Note = note_->text(),
   };
 }

@@ -45,6 +45,8 @@ struct TListAddChoice {
   double Density = 0;
   int VolumeLine = -1;
   int AreaLine = -1;  // -1: no area
+  double LossFactor = 1;
+  QString Note;
 };
 
 class TListAddDialog : public QDialog {
@@ -57,8 +59,10 @@ class TListAddDialog : public QDialog {
  private:
   void showMaterialDensity();
   void showDimensions();
+  void showTitleLine();
 
   TListAddOffer offer_;
+  QLabel* title_;
   QLineEdit* element_;
   QSpinBox* count_;
   QComboBox* unit_;
@@ -66,6 +70,8 @@ class TListAddDialog : public QDialog {
   QDoubleSpinBox* density_;
   QComboBox* volume_;
   QComboBox* area_;
+  QDoubleSpinBox* loss_;
+  QLineEdit* note_;
   QLabel* dimensions_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "geometry/calc_frame.h"
 #include "takeoff/dimension_text.h"
+#include "takeoff/typed_text.h"
 #include "takeoff/materials.h"
 #include "takeoff/units.h"
 #include "ui/list/list_commands.h"
@@ -137,7 +138,7 @@ QVariant TListTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
       if (failed) return QStringLiteral("不能计算：%1").arg(FromUtf8(row.Result.FailureText));
-      if (suspicious) return QStringLiteral("可疑：体积为零或负数");
+      if (suspicious) return QStringLiteral("可疑：") + FromUtf8(row.Result.SuspicionReason);
       if (column == lcSolid) return QStringLiteral("双击在主窗口中打开");
       return {};
     default:
@@ -165,7 +166,13 @@ Qt::ItemFlags TListTableModel::flags(const QModelIndex& index) const {
 bool TListTableModel::inputForEdit(const QModelIndex& index, const QVariant& value,
                                    takeoff::TRowInput& input, QString& refusal) const {
   input = list_.Row(static_cast<std::size_t>(index.row())).Input;
-  const QString text = value.toString();
+  // Numbers typed through a Chinese input method come full-width (２４００，．); the names and
+  // notes keep what was typed.
+  const bool freeText =
+      index.column() == lcElement || index.column() == lcNote || index.column() == lcMaterial;
+  const QString text =
+      freeText ? value.toString()
+               : QString::fromStdString(takeoff::AsciiFromFullWidth(value.toString().toStdString()));
   const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(input.Solid);
   switch (index.column()) {
     case lcElement:

@@ -27,6 +27,7 @@
 #include "geometry/shown_text.h"
 #include "takeoff/dimension_text.h"
 #include "takeoff/list_file.h"
+#include "takeoff/main_lines.h"
 #include "takeoff/result_lines.h"
 #include "takeoff/units.h"
 #include "ui/list/list_commands.h"
@@ -112,8 +113,11 @@ bool TListWindow::addComputed(const TSheetComputation& computed) {
   TListAddChoice choice = lastChoice_;
   choice.Count = 1;
   choice.UnitIndex = RememberedListUnit();
-  choice.VolumeLine = takeoff::DefaultVolumeLine(solid.Kind);
-  choice.AreaLine = -1;
+  // The same lines the CSV import and qelvaro-calc take for these dimensions.
+  const takeoff::TMainLines lines = takeoff::MainLinesFor(solid.Kind, computed.Texts);
+  choice.VolumeLine = lines.Volume;
+  choice.AreaLine = lines.Area;
+  choice.Note.clear();
   if (choice.Material.isEmpty()) choice.Material = FromUtf8(takeoff::kNoMaterialName);
   if (!ListAddQuestion()(isVisible() ? this : nullptr, offer, choice)) return false;
   lastChoice_ = choice;
@@ -124,6 +128,8 @@ bool TListWindow::addComputed(const TSheetComputation& computed) {
   input.Texts = computed.Texts;
   input.Unit = static_cast<takeoff::TLengthUnit>(choice.UnitIndex);
   input.Count = choice.Count;
+  input.LossFactor = choice.LossFactor;
+  input.Note = choice.Note.toStdString();
   input.VolumeLine = choice.VolumeLine;
   if (choice.AreaLine >= 0) input.AreaLine = choice.AreaLine;
   input.Material = choice.Material.toStdString();

@@ -18,7 +18,7 @@ QString ListTotalsText(const takeoff::TTotals& totals) {
   QString rows =
       QStringLiteral("共 %1 行，计入合计 %2 行").arg(totals.Rows).arg(totals.ComputedRows);
   if (totals.SuspiciousRows > 0)
-    rows += QStringLiteral("（其中 %1 行体积为零或负数，已标出）").arg(totals.SuspiciousRows);
+    rows += QStringLiteral("（其中 %1 行可疑，已标出）").arg(totals.SuspiciousRows);
   else
     rows += QStringLiteral("（其中标出的可疑行 0 行）");
   if (totals.FailedRows > 0)

@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -217,7 +218,7 @@ class TestListWindow : public TWindowTest {
       return true;
     };
     enter(QStringLiteral("园柱和空心园柱"), {"300", "200", "50", "3000"});
-    QString shownDimensions;
+    QString shownDimensions, titleLine;
     QStringList volumeLines;
     QTimer typist;
     typist.setInterval(10);
@@ -231,6 +232,7 @@ class TestListWindow : public TWindowTest {
       dialog->activateWindow();
       QTest::qWaitForWindowActive(dialog);
       shownDimensions = Child<QLabel>(dialog, "DimensionsLabel")->text();
+      titleLine = Child<QLabel>(dialog, "SolidLabel")->text();
       auto* volumes = Child<QComboBox>(dialog, "VolumeLineBox");
       for (int i = 0; i < volumes->count(); ++i) volumeLines << volumes->itemText(i);
       QTest::keyClicks(Child<QLineEdit>(dialog, "ElementEdit"), QStringLiteral("KZ-3"));
@@ -238,7 +240,10 @@ class TestListWindow : public TWindowTest {
       QWidget* count = dialog->focusWidget();
       if (count != Child<QSpinBox>(dialog, "CountBox")) return;  // the test fails below
       QTest::keyClick(count, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClicks(count, QStringLiteral("12"));
+      // What a Chinese input method commits: full-width digits.
+      QInputMethodEvent commit;
+      commit.setCommitString(QStringLiteral("１２"));
+      QApplication::sendEvent(count, &commit);
       QTest::keyClick(count, Qt::Key_Return);
     });
     typist.start();
@@ -246,15 +251,19 @@ class TestListWindow : public TWindowTest {
     QVERIFY(list() != nullptr);
     QCOMPARE(model()->rowCount(), 1);
     QCOMPARE(shownDimensions, QStringLiteral("R=300 r=200 t=50 h=3000"));
+    QCOMPARE(titleLine, QStringLiteral("形体：园柱和空心园柱　　尺寸单位：mm"));
     QCOMPARE(volumeLines.size(), 2);  // the cylinder's and the tube's
     QVERIFY(volumeLines[0].startsWith(QStringLiteral("圆柱的体积V=")));
     QVERIFY(volumeLines[1].startsWith(QStringLiteral("空心直圆柱的体积V=")));
     QCOMPARE(cell(0, lcElement), QStringLiteral("KZ-3"));
     QCOMPARE(cell(0, lcCount), QStringLiteral("12"));
     QCOMPARE(cell(0, lcUnit), QStringLiteral("mm"));
-    QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("0.848"));
-    QCOMPARE(cell(0, lcVolume), QStringLiteral("10.179"));
-    QCOMPARE(cell(0, lcArea), QString());
+    // The tube its four slots describe, as the CSV import and qelvaro-calc take it: a wall of
+    // mean radius 250 and thickness 50, 2π·250·50·3000 mm³ = 0.075π m³ = 0.236 m³, 12 of them
+    // 0.9π = 2.827 m³; its whole surface (R+r)·2πh + (R²−r²)·2π = 3.1π m², 12 of them 116.867 m².
+    QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("0.236"));
+    QCOMPARE(cell(0, lcVolume), QStringLiteral("2.827"));
+    QCOMPARE(cell(0, lcArea), QStringLiteral("116.867"));
     QVERIFY(list()->isVisible());
   }
 
@@ -347,6 +356,24 @@ class TestListWindow : public TWindowTest {
     QVERIFY(!list()->statusBar()->currentMessage().isEmpty());
   }
 
+  // What a Chinese input method types into the cells: full-width digits and signs are read as
+  // their ASCII forms, not dropped or refused; names and notes keep what was typed.
+  void fullWidthTypingIntoCells() {
+    addColumns();
+    QVERIFY(model()->setData(model()->index(0, lcCount), QStringLiteral("６"), Qt::EditRole));
+    QCOMPARE(cell(0, lcCount), QStringLiteral("6"));
+    QVERIFY(model()->setData(model()->index(0, lcLossFactor), QStringLiteral("１．０２"),
+                             Qt::EditRole));
+    QCOMPARE(cell(0, lcVolume), QStringLiteral("5.191"));  // 6 × 0.848230 × 1.02
+    QVERIFY(model()->setData(model()->index(0, lcDimensions),
+                             QStringLiteral("Ｒ＝３０　ｒ＝２０　ｔ＝５　ｈ＝３００"), Qt::EditRole));
+    QCOMPARE(cell(0, lcDimensions), QStringLiteral("R=30 r=20 t=5 h=300"));
+    QVERIFY(model()->setData(model()->index(0, lcUnit), QStringLiteral("ｃｍ"), Qt::EditRole));
+    QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("0.848"));  // π·30²·300 cm³
+    QVERIFY(model()->setData(model()->index(0, lcNote), QStringLiteral("第２层"), Qt::EditRole));
+    QCOMPARE(cell(0, lcNote), QStringLiteral("第２层"));
+  }
+
   void deleteMoveDuplicateAndUndo() {
     addColumns();
     addPileCaps();
@@ -383,7 +410,7 @@ class TestListWindow : public TWindowTest {
     list()->table()->setCurrentIndex(model()->index(0, lcDimensions));
     QVERIFY(model()->setData(model()->index(0, lcDimensions), QStringLiteral("R=300 r=200 t=50"),
                              Qt::EditRole));
-    QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("必须在输入框中输入数据"));
+    QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("缺少尺寸 h"));
     QCOMPARE(cell(0, lcVolume), QString());
     QCOMPARE(model()->index(0, lcElement).data(Qt::ForegroundRole).value<QBrush>().color(),
              QColor(0xC0, 0, 0));
@@ -404,7 +431,7 @@ class TestListWindow : public TWindowTest {
     QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("-1.000"));
     QVERIFY(model()->index(0, lcVolume).data(Qt::BackgroundRole).isValid());
     QVERIFY(!model()->index(0, lcNumber).data(Qt::DecorationRole).isNull());
-    QVERIFY(totals().contains(QStringLiteral("其中 1 行体积为零或负数")));
+    QVERIFY(totals().contains(QStringLiteral("其中 1 行可疑")));
   }
 
   void unsavedChangesQuestion_data() {
@@ -1022,8 +1049,10 @@ class TestListWindow : public TWindowTest {
     listAction("ImportCsvAction")->trigger();
     QCOMPARE(model()->rowCount(), 3);
     QCOMPARE(cell(1, lcElement), QStringLiteral("KZ-3"));
-    QCOMPARE(cell(1, lcVolume), QStringLiteral("10.179"));  // 12 × π·0.3²·3 m³
-    QCOMPARE(cell(1, lcMass), QStringLiteral("25.447"));    // from the table's 2500 kg/m³
+    // The tube its four slots describe, as qelvaro-calc takes the same line: 12 × 2π·0.25·0.05·3
+    // = 0.9π m³, 2.25π t from the table's 2500 kg/m³.
+    QCOMPARE(cell(1, lcVolume), QStringLiteral("2.827"));
+    QCOMPARE(cell(1, lcMass), QStringLiteral("7.069"));
     QCOMPARE(cell(2, lcElement), QStringLiteral("T-1"));
     QCOMPARE(cell(2, lcUnitVolume), QStringLiteral("4.189"));  // 4/3·π·1 m³
     QCOMPARE(list()->undoStack()->count(), undoBefore + 1);

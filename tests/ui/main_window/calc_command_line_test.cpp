@@ -1,6 +1,6 @@
 // qelvaro-calc beside the window: for the same texts the program prints exactly the lines the
-// compute handler writes into Memo3, or on standard error exactly the text of the box the window
-// shows; and the exit statuses and messages of the three kinds of failure.
+// compute handler writes into Memo3, or on standard error the failure the window's box shows, in
+// Chinese; and the exit statuses and messages of the three kinds of failure.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -21,6 +21,18 @@ struct TCalcRun {
   QString Out, Err;  // decoded, without a byte-order mark
   QByteArray RawOut;
 };
+
+// The window's box keeps the core's English texts; qelvaro-calc says the same failure in Chinese.
+QString InChinese(const QString& boxText) {
+  static const QString kNotANumber = QStringLiteral("' is not a valid floating point value.");
+  if (boxText.startsWith(u'\'') && boxText.endsWith(kNotANumber))
+    return QStringLiteral("“%1”不是有效的数字").arg(boxText.mid(1, boxText.size() - 1 - kNotANumber.size()));
+  if (boxText == QStringLiteral("Floating point division by zero.")) return QStringLiteral("除数为零");
+  if (boxText == QStringLiteral("Invalid floating point operation."))
+    return QStringLiteral("运算无效（如负数开平方）");
+  if (boxText == QStringLiteral("Floating point overflow.")) return QStringLiteral("数值超出范围");
+  return boxText;  // the missing-input warning is Chinese already
+}
 
 TCalcRun RunCalc(const QStringList& arguments, const QByteArray& input = {}) {
   QProcess process;
@@ -105,7 +117,7 @@ class TestCalcCommandLine : public TWindowTest {
         QVERIFY(written.isEmpty());
         QCOMPARE(run.Status, 1);
         QCOMPARE(run.Out, QString());
-        QCOMPARE(run.Err, boxes_->boxes().front().Text + u'\n');
+        QCOMPARE(run.Err, InChinese(boxes_->boxes().front().Text) + u'\n');
       }
     }
   }
@@ -119,14 +131,15 @@ class TestCalcCommandLine : public TWindowTest {
     QTest::newRow("empty argument is an empty slot")
         << QStringList{"长方体", "2", "", "4"} << 1 << "必须在输入框中输入数据";
     QTest::newRow("conversion") << QStringList{"球", "2x"} << 1
-                                << "'2x' is not a valid floating point value.";
+                                << "“2x”不是有效的数字";
     QTest::newRow("arithmetic") << QStringList{"长方体", "1e200", "1e200", "1"} << 1
-                                << "Floating point overflow.";
+                                << "数值超出范围";
     QTest::newRow("comma decimal separator refuses a point")
         << QStringList{"--decimal-separator", ",", "球", "2.5"} << 1
-        << "'2.5' is not a valid floating point value.";
+        << "“2.5”不是有效的数字";
     QTest::newRow("unknown solid")
-        << QStringList{"圆台", "1", "2", "3", "4"} << 2 << "qelvaro-calc: 不认识的形体“圆台”";
+        << QStringList{"圆桶", "1", "2", "3", "4"} << 2
+        << "qelvaro-calc: 不认识的形体“圆桶”（qelvaro-calc --list 列出全部形体）";
     QTest::newRow("too many slots")
         << QStringList{"球", "1", "2"} << 2 << "qelvaro-calc: 球只有1个输入框，给出了2个文字";
     QTest::newRow("unknown option")
@@ -141,8 +154,10 @@ class TestCalcCommandLine : public TWindowTest {
     QCOMPARE(run.Status, status);
     QCOMPARE(run.Out, QString());
     QCOMPARE(run.Err.section(u'\n', 0, 0), firstErrorLine);
-    // A usage error is followed by the synopsis; a failed calculation prints its text alone.
-    QCOMPARE(run.Err.contains(QStringLiteral("用法：qelvaro-calc")), status == 2);
+    // A usage error is followed by the synopsis; a failed calculation, and a solid's name that
+    // names none, print their text alone.
+    QCOMPARE(run.Err.contains(QStringLiteral("用法：qelvaro-calc")),
+             status == 2 && !firstErrorLine.contains(QStringLiteral("不认识的形体")));
   }
 
   void commaSeparatorInAndOut() {
@@ -165,8 +180,7 @@ class TestCalcCommandLine : public TWindowTest {
     QCOMPARE(rows[1], QStringLiteral("A,球,2,,,   球的体积V=33.510,   球的表面积S=50.265,,,,,,,"
                                      "33.51032163829113,50.26548245743669,,,,,,"
                                      "33.51032163829113,50.26548245743669"));
-    QCOMPARE(rows[2], QStringLiteral("B,长方体,2,x,4,,,,,,,,'x' is not a valid floating point "
-                                     "value.,,,,,,,,,"));
+    QCOMPARE(rows[2], QStringLiteral("B,长方体,2,x,4,,,,,,,,“x”不是有效的数字,,,,,,,,,"));
 
     QTemporaryDir folder;
     const QString input = folder.filePath(QStringLiteral("清单.csv"));

@@ -1,8 +1,10 @@
-#include "cli/main_lines.h"
+#include "takeoff/main_lines.h"
 
 #include <array>
 
-namespace cli {
+#include "geometry/calc_frame.h"
+
+namespace takeoff {
 
 namespace {
 
@@ -42,4 +44,18 @@ TMainLines MainLinesOf(geometry::TSolidKind kind) {
   return kMainLines.at(static_cast<std::size_t>(kind));
 }
 
-}  // namespace cli
+TMainLines MainLinesFor(geometry::TSolidKind kind, const geometry::TSlotTexts& texts) {
+  if (kind == geometry::skCylinderAndTube) {
+    const auto zero = [](const std::string& text) {
+      try {
+        return geometry::ParseNumber(text) == 0;
+      } catch (const geometry::CalcError&) {
+        return false;  // the computation reports it
+      }
+    };
+    if (zero(texts[1]) && zero(texts[2])) return {0, 1};
+  }
+  return MainLinesOf(kind);
+}
+
+}  // namespace takeoff
