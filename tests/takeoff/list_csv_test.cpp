@@ -180,7 +180,7 @@ TEST(CsvImport, TakesQelvaroCalcListsWithAliasesAndTheListsOwnColumns) {
   EXPECT_FALSE(read.Rows[3].Density);
 }
 
-// A tube described by R, r, t and h is the hollow cylinder (line 3), wherever the row is entered;
+// A tube given by R, r, t and h is the hollow cylinder (line 3), wherever the row is entered;
 // 体积取值 and 面积取值 name other lines by their text or index. Worked by hand:
 // π(400² − 350²)·4200 mm³ = 0.494801 m³, ×8 = 3.958 m³; the solid cylinder π·400²·4200 mm³ =
 // 2.111150 m³, ×8 = 16.889 m³. Typed with r = t = 0, the way a solid cylinder is entered, it is
