@@ -304,7 +304,8 @@ TEST(BillRounding, ShownRowsAddUpToTheShownTotals) {
     EXPECT_EQ(ShownUnitsText(ShownUnits(list.Row(0).Result.Quantity, decimals), decimals),
               c.RowText)
         << c.Name;
-    const TUnitTotal* total = UnitOf(SectionOf(list.Totals(), "一层"), c.Unit);
+    const TTotals totals = list.Totals();  // the pointer below points into it
+    const TUnitTotal* total = UnitOf(SectionOf(totals, "一层"), c.Unit);
     ASSERT_NE(total, nullptr) << c.Name;
     EXPECT_EQ(total->Shown.Text(), c.TotalText) << c.Name;
   }
