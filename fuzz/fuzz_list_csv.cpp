@@ -4,7 +4,7 @@
 // - reading from a stream in small pieces gives the same outcome as reading the whole text;
 // - every row taken is a valid row input;
 // - the export of the rows taken reads back with the importer's own record reader as one title
-//   line and one 15-field line per row, and no text cell of it starts a formula.
+//   line and one 23-field line per row (the list's 15 columns, then the take-off's 8), and no text cell of it starts a formula.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -67,8 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   takeoff::TCsvRecords records(exported, 1u << 30);
   std::size_t count = 0;
   while (records.Next()) {
-    if (!records.Problem().empty() || records.Fields().size() != takeoff::kListColumnCount)
-      fuzz::Fail("the export is well-formed CSV of 15 columns", fuzz::Quoted(out.str()) + " line " +
+    if (!records.Problem().empty() ||
+        records.Fields().size() != takeoff::kListColumnCount + takeoff::kTakeOffColumnCount)
+      fuzz::Fail("the export is well-formed CSV of 23 columns", fuzz::Quoted(out.str()) + " line " +
                                                                     std::to_string(records.Line()) +
                                                                     ": " + records.Problem());
     if (count > 0) {

@@ -1,5 +1,6 @@
 #include "takeoff/quantity_units.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace takeoff {
@@ -75,10 +76,12 @@ std::string ShownUnitsText(long double units, int decimals) {
   const bool negative = units < 0;
   std::string digits;
   long double rest = std::fabs(units);
-  // Whole units below 2^64 are exact in the extended format, so digit by digit is exact too.
+  // Whole units below 2^64 are exact in the extended format, so digit by digit is exact too;
+  // above that a digit may come out of its range by rounding, and is kept inside it.
   do {
     const long double next = std::floor(rest / 10);
-    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(rest - next * 10)));
+    const long double digit = std::clamp(rest - next * 10, 0.0L, 9.0L);
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(digit)));
     rest = next;
   } while (rest > 0);
   if (digits.size() <= static_cast<std::size_t>(decimals))
