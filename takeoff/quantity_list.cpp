@@ -131,9 +131,13 @@ void TQuantityList::RenameSection(std::string_view from, std::string to) {
   ResetTotals();
 }
 
-void TQuantityList::MoveSection(std::size_t from, std::size_t to) {
-  if (from >= sections_.size() || to >= sections_.size()) throw std::out_of_range("section index");
-  const auto first = sections_.begin();
+namespace {
+
+// Moves element `from` to position `to`, the others keeping their order; indexes checked by the
+// caller.
+template <class TVector>
+void MoveElement(TVector& items, std::size_t from, std::size_t to) {
+  const auto first = items.begin();
   if (from < to)
     std::rotate(first + static_cast<std::ptrdiff_t>(from),
                 first + static_cast<std::ptrdiff_t>(from) + 1,
@@ -141,6 +145,13 @@ void TQuantityList::MoveSection(std::size_t from, std::size_t to) {
   else if (to < from)
     std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
                 first + static_cast<std::ptrdiff_t>(from) + 1);
+}
+
+}  // namespace
+
+void TQuantityList::MoveSection(std::size_t from, std::size_t to) {
+  if (from >= sections_.size() || to >= sections_.size()) throw std::out_of_range("section index");
+  MoveElement(sections_, from, to);
 }
 
 void TQuantityList::RemoveSection(std::string_view name) {
@@ -274,14 +285,7 @@ void TQuantityList::RemoveRows(std::size_t first, std::size_t count) {
 
 void TQuantityList::Move(std::size_t from, std::size_t to) {
   if (from >= rows_.size() || to >= rows_.size()) throw std::out_of_range("row index");
-  const auto first = rows_.begin();
-  if (from < to)
-    std::rotate(first + static_cast<std::ptrdiff_t>(from),
-                first + static_cast<std::ptrdiff_t>(from) + 1,
-                first + static_cast<std::ptrdiff_t>(to) + 1);
-  else if (to < from)
-    std::rotate(first + static_cast<std::ptrdiff_t>(to), first + static_cast<std::ptrdiff_t>(from),
-                first + static_cast<std::ptrdiff_t>(from) + 1);
+  MoveElement(rows_, from, to);
 }
 
 void TQuantityList::Clear() {
