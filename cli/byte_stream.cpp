@@ -1,5 +1,7 @@
 #include "cli/byte_stream.h"
 
+#include "takeoff/system_reason.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -11,7 +13,7 @@ std::size_t TFileSource::Read(char* buffer, std::size_t capacity) {
   errno = 0;
   const std::size_t count = std::fread(buffer, 1, capacity, file_);
   if (count == 0 && std::ferror(file_))
-    throw std::runtime_error("无法读取" + name_ + "：" + std::strerror(errno));
+    throw std::runtime_error("无法读取" + name_ + "：" + takeoff::SystemErrorReason(errno));
   return count;
 }
 
@@ -26,7 +28,7 @@ TFileSink::~TFileSink() {
 void TFileSink::Deliver(std::string_view bytes) {
   errno = 0;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size() || std::fflush(file_) != 0)
-    throw std::runtime_error("无法写入" + name_ + "：" + std::strerror(errno));
+    throw std::runtime_error("无法写入" + name_ + "：" + takeoff::SystemErrorReason(errno));
 }
 
 std::size_t TStringSource::Read(char* buffer, std::size_t capacity) {

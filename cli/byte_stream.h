@@ -8,22 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "takeoff/byte_source.h"
+
 namespace cli {
 
-// Bytes of the input that are not text in its encoding. Thrown by a source only once every byte
-// before them has been handed out, so a reader can name the line they are on.
-class TDecodeError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-class TByteSource {
- public:
-  virtual ~TByteSource() = default;
-  // Reads up to `capacity` bytes; 0 only at the end of the input. Throws std::runtime_error
-  // on a read failure.
-  virtual std::size_t Read(char* buffer, std::size_t capacity) = 0;
-};
+// The list library's byte source and decoding error, shared with the window's CSV import.
+using TDecodeError = takeoff::TDecodeError;
+using TByteSource = takeoff::TByteSource;
 
 // Collects output and hands it on in large blocks.
 class TByteSink {

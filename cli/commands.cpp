@@ -16,6 +16,7 @@
 #include "cli/solid_names.h"
 #include "cli/text_output.h"
 #include "geometry/computation.h"
+#include "takeoff/limits.h"
 
 namespace cli {
 namespace {
@@ -340,9 +341,12 @@ const geometry::TSolidInfo* CalculateRow(const TCsvReader& reader, const TColumn
   if (columns.Quantities.Present() && !result.Failed()) {
     const TPanelLine* volume = LineAt(result, row.Lines.Volume);
     const TPanelLine* area = LineAt(result, row.Lines.Area);
-    ComputeQuantities(volume != nullptr ? volume->Number : 0,
-                      area != nullptr ? std::optional<double>(area->Number) : std::nullopt,
-                      row.Quantities);
+    if (!ComputeQuantities(volume != nullptr ? volume->Number : 0,
+                           area != nullptr ? std::optional<double>(area->Number) : std::nullopt,
+                           row.Quantities)) {
+      result.Fail(TFailure::InvalidQuantity, takeoff::kQuantityOutOfRange);
+      return solid;
+    }
     row.HasQuantities = true;
   }
   return solid;

@@ -58,6 +58,12 @@ int TCsvReader::Get() {
 void TCsvReader::CheckUtf8(unsigned char byte) {
   if (!utf8_.Take(byte)) {
     utf8_.Reset();
+    // FF FE and FE FF open UTF-16 text ("Unicode text" of spreadsheets), which the automatic
+    // choice of encoding reads; only an --encoding given by hand gets here with one.
+    if (line_ == 1 && byte >= 0xFE)
+      throw TCsvError(line_,
+                      "不是有效的UTF-8编码（这是 UTF-16 编码的文件：去掉 --encoding 让程序"
+                      "自动识别，或把它另存为 UTF-8）");
     throw TCsvError(line_, "不是有效的UTF-8编码（GBK或GB18030编码的清单请加 --encoding gbk）");
   }
 }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "cli/platform.h"
+#include "takeoff/system_reason.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -88,7 +89,7 @@ void ForgetTemporary(const std::string& name) {
 }  // namespace
 
 std::string SystemReason(int error) {
-  return std::strerror(error);
+  return takeoff::SystemErrorReason(error);
 }
 
 bool SameFile(const std::string& utf8A, const std::string& utf8B) {

@@ -6,9 +6,10 @@
 
 #include "cli/text_output.h"
 #include "geometry/calc_frame.h"
+#include "geometry/solid_catalog.h"
+#include "takeoff/limits.h"
 #include "takeoff/materials.h"
 #include "takeoff/row.h"
-#include "geometry/solid_catalog.h"
 
 namespace cli {
 
@@ -110,6 +111,9 @@ std::optional<std::string> ReadQuantityFields(
   if (const std::string_view loss = field(TQuantityField::LossFactor); !loss.empty()) {
     if (!ReadDouble(loss, quantities.LossFactor) || quantities.LossFactor <= 0)
       return "损耗系数“" + std::string(loss) + "”不是大于 0 的数";
+    if (quantities.LossFactor > takeoff::kMaxLossFactor)
+      return "损耗系数“" + std::string(loss) + "”大于 " +
+             takeoff::LimitText(takeoff::kMaxLossFactor) + "，不是合理的值";
   }
   const std::string_view material = field(TQuantityField::Material);
   quantities.Material = material.empty() ? takeoff::kNoMaterialName : material;
@@ -117,6 +121,9 @@ std::optional<std::string> ReadQuantityFields(
     double value = 0;
     if (!ReadDouble(density, value) || value < 0)
       return "密度“" + std::string(density) + "”不是不小于 0 的数";
+    if (value > takeoff::kMaxDensity)
+      return "密度“" + std::string(density) + "”大于 " + takeoff::LimitText(takeoff::kMaxDensity) +
+             "，不是合理的值";
     quantities.Density = value;
   } else {
     static const std::vector<takeoff::TMaterial> kUsual = takeoff::DefaultMaterials();
@@ -126,7 +133,7 @@ std::optional<std::string> ReadQuantityFields(
   return std::nullopt;
 }
 
-void ComputeQuantities(double volume, std::optional<double> area, TQuantities& quantities) {
+bool ComputeQuantities(double volume, std::optional<double> area, TQuantities& quantities) {
   const long double times = static_cast<long double>(quantities.Count) * quantities.LossFactor;
   quantities.UnitVolume = takeoff::CubicMetres(volume, quantities.Unit);
   quantities.VolumeSubtotal = quantities.UnitVolume * times;
@@ -139,6 +146,11 @@ void ComputeQuantities(double volume, std::optional<double> area, TQuantities& q
   quantities.Mass.reset();
   if (quantities.Density)
     quantities.Mass = quantities.VolumeSubtotal * *quantities.Density / 1000.0L;
+  const auto inRange = [](long double value) { return std::fabs(value) <= takeoff::kMaxQuantity; };
+  return inRange(quantities.UnitVolume) && inRange(quantities.VolumeSubtotal) &&
+         (!quantities.UnitArea ||
+          (inRange(*quantities.UnitArea) && inRange(quantities.AreaSubtotal))) &&
+         (!quantities.Mass || inRange(*quantities.Mass));
 }
 
 void WriteQuantityTitles(TByteSink& out, char separator) {

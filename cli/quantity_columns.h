@@ -53,7 +53,9 @@ std::optional<std::string> ReadQuantityFields(
     const std::array<std::string_view, kQuantityFieldCount>& fields, TQuantities& quantities);
 
 // Fills the results from the solid's volume and area in the row's unit.
-void ComputeQuantities(double volume, std::optional<double> area, TQuantities& quantities);
+// False when a quantity is beyond takeoff::kMaxQuantity: the row then fails ("数值超出范围")
+// as a list's row does, rather than giving infinite totals.
+bool ComputeQuantities(double volume, std::optional<double> area, TQuantities& quantities);
 
 // The added columns' titles, each after a separator, and a row's cells likewise (empty cells
 // for a row without quantities). Numbers in full precision with the results' decimal separator.

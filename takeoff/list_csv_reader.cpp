@@ -3,6 +3,7 @@
 #include <cmath>
 #include <istream>
 #include <optional>
+#include <stdexcept>
 
 #include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
@@ -11,6 +12,7 @@
 #include "takeoff/list_file_syntax.h"
 #include "takeoff/main_lines.h"
 #include "takeoff/result_lines.h"
+#include "takeoff/text_encoding.h"
 
 namespace takeoff {
 
@@ -20,6 +22,54 @@ using geometry::EqualsIgnoringAsciiCase;
 using geometry::kSlotCount;
 
 constexpr std::size_t kRecordsPerReport = 4096;
+
+// The import's stream as a byte source for the decoder, counting what it read for progress.
+class TStreamSource : public TByteSource {
+ public:
+  explicit TStreamSource(std::istream& in) : in_(in) {}
+  // A read failure ends the input; the caller asks the stream afterwards.
+  std::size_t Read(char* buffer, std::size_t capacity) override {
+    if (!in_) return 0;
+    in_.read(buffer, static_cast<std::streamsize>(capacity));
+    const auto count = static_cast<std::size_t>(in_.gcount());
+    bytes_ += count;
+    return count;
+  }
+  std::uint64_t BytesRead() const { return bytes_; }
+
+ private:
+  std::istream& in_;
+  std::uint64_t bytes_ = 0;
+};
+
+// The decoded text as a stream for the CSV records. Text the decoder cannot convert ends the
+// stream where it starts (every whole line before it has been handed out) and is kept as
+// Fault(), so the records before it are read as usual and the fault named after them.
+class TDecodedBuffer : public std::streambuf {
+ public:
+  explicit TDecodedBuffer(TByteSource& source) : source_(source) {}
+  const std::string& Fault() const { return fault_; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (!fault_.empty()) return traits_type::eof();
+    std::size_t got = 0;
+    try {
+      got = source_.Read(buffer_.data(), buffer_.size());
+    } catch (const TDecodeError& error) {
+      fault_ = error.what();
+    }
+    if (got == 0) return traits_type::eof();
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + got);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  TByteSource& source_;
+  std::array<char, 1 << 16> buffer_{};
+  std::string fault_;
+};
 
 enum TRole {
   rSolid,
@@ -221,16 +271,21 @@ class TImporter {
 
 }  // namespace
 
-TCsvImport ReadListCsv(std::istream& in, const TCsvImportOptions& options, std::uint64_t totalBytes,
-                       const TProgress& progress) {
+TCsvImport ReadListCsv(std::istream& raw, const TCsvImportOptions& options,
+                       std::uint64_t totalBytes, const TProgress& progress) {
+  // UTF-8, GBK/GB18030 and UTF-16 with its mark, told apart as qelvaro-calc tells them.
+  TStreamSource source(raw);
+  TDecodingSource decoded(source, TEncoding::Auto);
+  TDecodedBuffer buffer(decoded);
+  std::istream in(&buffer);
   TCsvImport outcome;
   TImporter importer(options, outcome);
   TCsvRecords records(in, kMaxCsvRecordBytes);
   bool headerRead = false;
+  bool stopped = false;  // by a limit, before the end of the input
   std::size_t count = 0;
   while (records.Next()) {
-    if (progress && ++count % kRecordsPerReport == 0 &&
-        !progress(records.BytesRead(), totalBytes)) {
+    if (progress && ++count % kRecordsPerReport == 0 && !progress(source.BytesRead(), totalBytes)) {
       outcome = TCsvImport{};
       outcome.Cancelled = true;
       return outcome;
@@ -243,20 +298,38 @@ TCsvImport ReadListCsv(std::istream& in, const TCsvImportOptions& options, std::
     }
     if (records.BytesRead() > kMaxFileBytes) {
       importer.Report(records.Line(), "文件超过 256 MiB，从这一行起没有导入");
+      stopped = true;
       break;
     }
     if (options.RowsPresent + outcome.Rows.size() >= kMaxRows) {
       importer.Report(records.Line(),
                       "清单最多 " + std::to_string(kMaxRows) + " 行，从这一行起没有导入");
+      stopped = true;
       break;
     }
     importer.Record(records);
+  }
+  if (!outcome.Error.empty()) return outcome;
+  if (raw.bad()) {
+    outcome = TCsvImport{};
+    outcome.Error = "读取文件时出错";
+    return outcome;
+  }
+  if (!stopped && !buffer.Fault().empty()) {
+    // Every whole line before the fault was read, so the next record would begin on it.
+    const std::size_t line = records.Line();
+    if (!headerRead) {
+      outcome.Error = LinePrefix(line) + buffer.Fault();
+      outcome.ErrorLine = line;
+      return outcome;
+    }
+    importer.Report(line, buffer.Fault() + "，从这一行起没有导入");
   }
   if (!headerRead) {
     outcome.Error = "这个 CSV 文件是空的";
     return outcome;
   }
-  if (progress && !progress(records.BytesRead(), totalBytes)) {
+  if (progress && !progress(source.BytesRead(), totalBytes)) {
     outcome = TCsvImport{};
     outcome.Cancelled = true;
   }

@@ -8,30 +8,29 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "takeoff/limits.h"
 #include "takeoff/quantity_list.h"
+#include "takeoff/replaced_file.h"
 
 namespace takeoff {
 
 inline constexpr std::string_view kListFileExtension = ".qlist";
 inline constexpr std::string_view kListFileMagic = "qelvaro-list";
-inline constexpr int kListFileVersion = 2;
+inline constexpr int kListFileVersion = 3;
 
-// What a reader accepts at most, so that any input keeps memory bounded: ten times the 10⁵
-// rows a long take-off has (a row takes about 650 bytes), and at most the file's own size in
-// texts.
-inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
-inline constexpr std::size_t kMaxFileBytes = 256u * 1024 * 1024;
-inline constexpr std::size_t kMaxRows = 1'000'000;
-inline constexpr std::size_t kMaxMaterials = 10'000;
-inline constexpr std::size_t kMaxQuantityUnits = 1'000;
-inline constexpr std::size_t kMaxSections = 100'000;
-inline constexpr std::size_t kMaxBillItems = 100'000;
+// Files of version 3 on end with the closing record (kEndRecord in list_file_syntax.h), without
+// which a file is taken for cut off; a file of version 1 or 2 may lack it.
+inline constexpr int kFirstVersionWithEndRecord = 3;
+
+// The message for a file whose closing record is missing or does not match what came before.
+inline constexpr std::string_view kTruncatedFile = "文件不完整（可能被截断）";
 
 // Told now and then how far reading or writing has come (bytes when reading, rows when
 // writing); returning false cancels. `total` is 0 when the size is not known.
@@ -42,6 +41,12 @@ struct TReadOutcome {
   bool Cancelled = false;
   std::string Error;  // in Chinese, naming the line (and field); empty when read or cancelled
   std::size_t ErrorLine = 0;  // 1-based; 0 when the fault is not on one line
+  // The file ends early (Error is kTruncatedFile): Partial then holds the records before the
+  // missing end, read as a list of their own, when they make one.
+  bool Truncated = false;
+  std::optional<TQuantityList> Partial;
+  // Read, but from an older file that cannot show it is whole: a line for the status bar.
+  std::string Note;
   bool Succeeded() const { return List.has_value(); }
 };
 
@@ -53,10 +58,23 @@ TReadOutcome ParseListFile(std::string_view text, const TProgress& progress = {}
 TReadOutcome ReadListFile(std::istream& in, std::uint64_t totalBytes = 0,
                           const TProgress& progress = {});
 
-// Writes the list's inputs. The same list always gives the same bytes, so opening a file and
-// saving it again changes nothing. Returns false when cancelled (the output is then incomplete
-// and must be discarded) or when the stream fails.
-bool WriteListFile(const TQuantityList& list, std::ostream& out, const TProgress& progress = {});
+// Writes the list's inputs and the closing record. The same list always gives the same bytes,
+// so opening a file and saving it again changes nothing. Returns false when cancelled, when the
+// stream fails or when the file would break a limit the reader keeps (then `error`, if given,
+// says which, in Chinese); the output is then incomplete and must be discarded.
+bool WriteListFile(const TQuantityList& list, std::ostream& out, const TProgress& progress = {},
+                   std::string* error = nullptr);
 std::string ListFileText(const TQuantityList& list);
+
+// Saves the list as `target` through a temporary file beside it that takes the target's name
+// only when complete (TReplacedFile): a failure leaves the old file, or no file, as it was.
+// Error says why in Chinese, as the exports do ("无法写入“清单.qlist”：磁盘空间不足").
+TExportOutcome SaveListFileAs(const TQuantityList& list, const std::filesystem::path& target);
+
+// The bytes one row's record takes in the file, its line end included: what kMaxLineBytes bounds.
+std::size_t RowRecordBytes(const TRowInput& input);
+// The bytes a header record (keyword project, author or note) or a material's record takes.
+std::size_t HeaderRecordBytes(std::string_view keyword, std::string_view text);
+std::size_t MaterialRecordBytes(const TMaterial& material);
 
 }  // namespace takeoff

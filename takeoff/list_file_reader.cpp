@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <istream>
 #include <set>
 #include <vector>
@@ -29,15 +30,23 @@ std::string LinePrefix(std::size_t line) {
   return "第 " + std::to_string(line) + " 行：";
 }
 
-// At most kShownFieldBytes of the field, cut between characters, for a message.
+// At most kShownFieldBytes of the field, cut between characters, for a message: control
+// characters and bytes that are not UTF-8 appear as \t, \r, \n or \xHH, so that a quoted value
+// never carries a raw tab or line break into the message.
 std::string Shown(std::string_view field) {
   std::string shown;
   std::size_t i = 0;
   while (i < field.size()) {
     std::size_t length = Utf8SequenceLength(field.substr(i));
-    if (length == 0) length = 1;
-    if (i + length > kShownFieldBytes) return shown + "…";
-    shown.append(field, i, length);
+    std::string piece;
+    if (length == 0 || static_cast<unsigned char>(field[i]) < 0x20 || field[i] == 0x7F) {
+      AppendEscaped(piece, field.substr(i, 1));
+      length = 1;
+    } else {
+      piece.assign(field, i, length);
+    }
+    if (shown.size() + piece.size() > kShownFieldBytes) return shown + "…";
+    shown += piece;
     i += length;
   }
   return shown;
@@ -66,6 +75,11 @@ bool FiniteNumber(std::string_view text, double& value) {
   return WholeNumber(text, value) && std::isfinite(value);
 }
 
+// The text of a number that is read but beyond what a list takes.
+std::string AboveMessage(double limit) {
+  return "大于 " + LimitText(limit) + "，不是合理的值";
+}
+
 class TListParser {
  public:
   // Takes one line without its line end; false when the file is refused (see Fault()).
@@ -74,6 +88,18 @@ class TListParser {
   bool Finish(std::size_t lines);
   const TFault& Fault() const { return fault_; }
   TQuantityList& List() { return list_; }
+  bool SawMagic() const { return sawMagic_; }
+  // Whether a file of this version must end with the closing record.
+  bool NeedsEndRecord() const { return version_ >= kFirstVersionWithEndRecord; }
+  bool SawEnd() const { return sawEnd_; }
+  // The file was refused as cut off (kTruncatedFile).
+  bool Truncated() const { return truncated_; }
+  void SetTruncated(std::size_t line) {
+    fault_ = {std::string(kTruncatedFile), line};
+    truncated_ = true;
+  }
+  // Puts what was read into the list, as Finish does, without asking for the closing record.
+  bool FinishPart(std::size_t lines);
 
  private:
   bool Refuse(std::size_t line, std::string message) {
@@ -92,6 +118,7 @@ class TListParser {
                    std::size_t number);
   bool Material(const std::vector<std::string>& fields, std::size_t number);
   bool Row(std::vector<std::string>& fields, std::size_t number);
+  bool End(const std::vector<std::string>& fields, std::size_t number);
   // Version 2.
   bool ListSetting(std::string_view keyword, std::vector<std::string>& fields, std::size_t number);
   bool ExpressionRow(std::vector<std::string>& fields, std::size_t number);
@@ -101,6 +128,9 @@ class TListParser {
 
   bool sawMagic_ = false;
   unsigned long version_ = 0;
+  std::size_t records_ = 0;  // records after the first line, before the closing one
+  bool sawEnd_ = false;
+  bool truncated_ = false;
   bool sawSeparator_ = false, sawBillRounding_ = false;
   std::vector<TQuantityUnit> units_;
   std::set<std::string, std::less<>> unitNames_;
@@ -120,10 +150,13 @@ bool TListParser::FirstLine(std::string_view line) {
   if (fields[0] != kListFileMagic)
     return Refuse(
         1, "这不是 Qelvaro 工程量清单文件（第一行应以“" + std::string(kListFileMagic) + "”开头）");
+  if (line.find('\r') != std::string_view::npos)
+    return Refuse(1, "行尾是单独的回车符（CR）：请把文件存为以换行符（LF 或 CR LF）分行的文本");
   unsigned long version = 0;
+  const std::string_view versionText =
+      fields.size() >= 2 ? line.substr(kListFileMagic.size() + 1) : std::string_view();
   if (fields.size() != 2 || !WholeNumber(fields[1], version) || version == 0)
-    return Refuse(
-        1, "文件标识后的格式版本“" + Shown(line.substr(kListFileMagic.size())) + "”不是正整数");
+    return Refuse(1, "文件标识后的格式版本“" + Shown(versionText) + "”不是正整数");
   if (version > static_cast<unsigned long>(kListFileVersion)) {
     fault_ = {"这个工程量清单文件的格式版本是 " + std::to_string(version) +
                   "，本程序只能读取版本 " + std::to_string(kListFileVersion) +
@@ -163,6 +196,9 @@ bool TListParser::Line(std::string_view line, std::size_t number) {
                     "第 " + std::to_string(i) + " 个字段中有无效的转义“" + Shown(raw[i]) + "”");
   }
   const std::string_view keyword = raw[0];
+  if (sawEnd_) return Refuse(number, "结束记录“" + std::string(kEndRecord) + "”之后不能再有记录");
+  if (keyword == kEndRecord) return End(fields, number);
+  ++records_;
   if (keyword == kRow) return Row(fields, number);
   if (keyword == kMaterial) return Material(fields, number);
   if (keyword == kProject || keyword == kAuthor || keyword == kNote || keyword == kDecimalSeparator)
@@ -220,8 +256,15 @@ bool TListParser::Material(const std::vector<std::string>& fields, std::size_t n
     double density = 0;
     if (!FiniteNumber(fields[1], density) || density < 0)
       return RefuseField(number, 2, "密度", "“" + Shown(fields[1]) + "”不是不小于 0 的数");
+    if (density > kMaxDensity)
+      return RefuseField(number, 2, "密度",
+                         "“" + Shown(fields[1]) + "”" + AboveMessage(kMaxDensity));
     material.Density = density;
   }
+  // Written back, a density may take a few bytes more than it was typed with ("1e5" is written
+  // "1e+05"): a record the list could not save again is refused here.
+  if (MaterialRecordBytes(material) > kMaxLineBytes)
+    return Refuse(number, "这一行超过 " + std::to_string(kMaxLineBytes) + " 字节，文件已损坏");
   materials_.push_back(std::move(material));
   return true;
 }
@@ -253,6 +296,8 @@ bool TListParser::Row(std::vector<std::string>& fields, std::size_t number) {
                   quoted(rfCount) + "不是 1 到 " + std::to_string(kMaxCount) + " 之间的整数");
   if (!FiniteNumber(fields[rfLossFactor], input.LossFactor) || input.LossFactor <= 0)
     return refuse(rfLossFactor, quoted(rfLossFactor) + "不是大于 0 的数");
+  if (input.LossFactor > kMaxLossFactor)
+    return refuse(rfLossFactor, quoted(rfLossFactor) + AboveMessage(kMaxLossFactor));
   if (!WholeNumber(fields[rfVolumeLine], input.VolumeLine) ||
       !IsVolumeLine(input.Solid, input.VolumeLine))
     return refuse(rfVolumeLine,
@@ -269,6 +314,8 @@ bool TListParser::Row(std::vector<std::string>& fields, std::size_t number) {
     double density = 0;
     if (!FiniteNumber(fields[rfDensity], density) || density < 0)
       return refuse(rfDensity, quoted(rfDensity) + "不是不小于 0 的数");
+    if (density > kMaxDensity)
+      return refuse(rfDensity, quoted(rfDensity) + AboveMessage(kMaxDensity));
     input.Density = density;
   }
   input.Note = std::move(fields[rfNote]);
@@ -282,10 +329,14 @@ bool TListParser::Row(std::vector<std::string>& fields, std::size_t number) {
   }
   for (std::size_t slot = 0; slot + firstSlot < fields.size(); ++slot)
     input.Texts[slot] = TypedText(fields[firstSlot + slot]);
-  if (const std::optional<std::string> problem = RowInputProblem(input))
-    return Refuse(number, *problem);
-  // The row is valid; it is computed as it goes in.
-  list_.Append(std::move(input));
+  // Every field was checked above; what is left is the list's own bounds (a row that, written
+  // back with its numbers in their usual form, would be too long). The row is computed as it
+  // goes in.
+  try {
+    list_.Append(std::move(input));
+  } catch (const std::exception& error) {
+    return Refuse(number, error.what());
+  }
   return true;
 }
 
@@ -372,11 +423,15 @@ bool TListParser::ExpressionRow(std::vector<std::string>& fields, std::size_t nu
                   quoted(efCount) + "不是 1 到 " + std::to_string(kMaxCount) + " 之间的整数");
   if (!FiniteNumber(fields[efLossFactor], input.LossFactor) || input.LossFactor <= 0)
     return refuse(efLossFactor, quoted(efLossFactor) + "不是大于 0 的数");
+  if (input.LossFactor > kMaxLossFactor)
+    return refuse(efLossFactor, quoted(efLossFactor) + AboveMessage(kMaxLossFactor));
   input.Material = std::move(fields[efMaterial]);
   if (!fields[efDensity].empty()) {
     double density = 0;
     if (!FiniteNumber(fields[efDensity], density) || density < 0)
       return refuse(efDensity, quoted(efDensity) + "不是不小于 0 的数");
+    if (density > kMaxDensity)
+      return refuse(efDensity, quoted(efDensity) + AboveMessage(kMaxDensity));
     input.Density = density;
   }
   if (fields[efDeduction] != "" && fields[efDeduction] != "1")
@@ -385,9 +440,24 @@ bool TListParser::ExpressionRow(std::vector<std::string>& fields, std::size_t nu
   input.Section = std::move(fields[efSection]);
   input.BillCode = std::move(fields[efBillCode]);
   input.Note = std::move(fields[efNote]);
-  if (const std::optional<std::string> problem = RowInputProblem(input))
-    return Refuse(number, *problem);
-  list_.Append(std::move(input));
+  try {
+    list_.Append(std::move(input));
+  } catch (const std::exception& error) {
+    return Refuse(number, error.what());
+  }
+  return true;
+}
+
+bool TListParser::End(const std::vector<std::string>& fields, std::size_t number) {
+  std::size_t count = 0;
+  if (fields.size() != 1 || !WholeNumber(fields[0], count) || count != records_) {
+    // Records lost between the start and the end read like a cut-off file: the same offer to
+    // open what is there applies.
+    fault_ = {std::string(kTruncatedFile), number};
+    truncated_ = true;
+    return false;
+  }
+  sawEnd_ = true;
   return true;
 }
 
@@ -396,6 +466,18 @@ bool TListParser::Finish(std::size_t lines) {
     fault_ = {"文件是空的，不是 Qelvaro 工程量清单文件", 1};
     return false;
   }
+  if (NeedsEndRecord() && !sawEnd_) {
+    fault_ = {std::string(kTruncatedFile), lines + 1};
+    truncated_ = true;
+    return false;
+  }
+  return FinishPart(lines);
+}
+
+bool TListParser::FinishPart(std::size_t lines) {
+  if (!sawMagic_) return false;
+  if (const std::optional<std::string> problem = HeaderProblem(header_))
+    return Refuse(lines, *problem);
   if (const std::optional<std::string> problem = MaterialTableProblem(materials_))
     return Refuse(lines, *problem);
   list_.SetMaterials(std::move(materials_));
@@ -447,9 +529,18 @@ class TLineSplitter {
     return true;
   }
 
-  // Takes the last line, which may lack its line end.
+  // Takes the last line, which may lack its line end: a file that must end with the closing
+  // record and stops within a line is cut off, and that line is not read at all (its last
+  // number may be cut short).
   bool Finish() {
-    if (!pending_.empty() && !Line(pending_)) return false;
+    if (!pending_.empty()) {
+      if (parser_.SawMagic() && parser_.NeedsEndRecord()) {
+        parser_.SetTruncated(lines_ + 1);
+        pending_.clear();
+        return false;
+      }
+      if (!Line(pending_)) return false;
+    }
     pending_.clear();
     if (progress_ && !progress_(bytes_, total_)) {
       cancelled_ = true;
@@ -461,6 +552,8 @@ class TLineSplitter {
   TReadOutcome Outcome(bool complete) {
     TReadOutcome outcome;
     if (complete) {
+      if (!parser_.SawEnd())
+        outcome.Note = "这个清单文件没有结束记录，无法确认它是完整的；另存后即有";
       outcome.List = std::move(parser_.List());
     } else if (cancelled_) {
       outcome.Cancelled = true;
@@ -470,6 +563,9 @@ class TLineSplitter {
       if (!own_.Message.empty()) {
         outcome.Error = own_.Message;
         outcome.ErrorLine = own_.Line;
+      } else if (parser_.Truncated()) {
+        outcome.Truncated = true;
+        if (parser_.FinishPart(lines_)) outcome.Partial = std::move(parser_.List());
       }
     }
     return outcome;

@@ -22,6 +22,9 @@ inline constexpr std::string_view kQuantityUnit = "unit";
 inline constexpr std::string_view kSection = "section";
 inline constexpr std::string_view kBillItem = "bill";
 inline constexpr std::string_view kExpressionRow = "expr";
+// Since version 3: the closing record: the number of records before it (the first line, comments and empty lines
+// not counted). A file cut off anywhere lacks it or has a count that does not match.
+inline constexpr std::string_view kEndRecord = "end";
 
 // A row record's fields after its keyword; the slot texts follow them, at most eight. Version 1
 // has the first ten, version 2 four more before the slots.

@@ -1,3 +1,5 @@
+#include <cerrno>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -55,6 +57,17 @@ void RowRecord(TRecordWriter& record, const TRowInput& input) {
   for (std::size_t slot = 0; slot < slots; ++slot) record.Field(input.Texts[slot]);
 }
 
+void MaterialRecord(TRecordWriter& record, const TMaterial& material) {
+  record.Start(kMaterial);
+  record.Field(material.Name);
+  record.Field(material.Density ? NumberText(*material.Density) : "");
+}
+
+std::string TooLongMessage(std::string_view what) {
+  return std::string(what) + "的文字太长：写入清单文件后一行超过 " + std::to_string(kMaxLineBytes) +
+         " 字节，保存后将无法打开";
+}
+
 void ExpressionRowRecord(TRecordWriter& record, const TRowInput& input) {
   record.Start(kExpressionRow);
   record.Field(input.Element);
@@ -73,48 +86,102 @@ void ExpressionRowRecord(TRecordWriter& record, const TRowInput& input) {
 
 }  // namespace
 
-bool WriteListFile(const TQuantityList& list, std::ostream& out, const TProgress& progress) {
+std::size_t RowRecordBytes(const TRowInput& input) {
   std::string line;
   TRecordWriter record(line);
-  const auto put = [&] {
-    line += '\n';
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-  };
+  if (input.Kind == TRowKind::Expression)
+    ExpressionRowRecord(record, input);
+  else
+    RowRecord(record, input);
+  return line.size() + 1;
+}
 
-  line = std::string(kListFileMagic) + '\t' + std::to_string(kListFileVersion) + '\n';
-  line += "# Qelvaro 工程量清单：每行一条记录，字段以制表符分隔，\\t \\n \\r \\\\ \\xHH 为转义。\n";
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
+std::size_t HeaderRecordBytes(std::string_view keyword, std::string_view text) {
+  std::string line;
+  TRecordWriter record(line);
+  record.Start(keyword);
+  record.Field(text);
+  return line.size() + 1;
+}
+
+std::size_t MaterialRecordBytes(const TMaterial& material) {
+  std::string line;
+  TRecordWriter record(line);
+  MaterialRecord(record, material);
+  return line.size() + 1;
+}
+
+bool WriteListFile(const TQuantityList& list, std::ostream& out, const TProgress& progress,
+                   std::string* error) {
+  std::string line;
+  TRecordWriter record(line);
+  std::size_t records = 0;
+  std::uint64_t bytes = 0;
+  std::string refusal;
+  // Puts the record in `line` out, unless it breaks a limit the reader keeps.
+  // `row` names the list's row (1-based) when the record is one; `what` names the record else.
+  const auto put = [&](std::string_view what, std::size_t row = 0) {
+    line += '\n';
+    if (line.size() > kMaxLineBytes) {
+      refusal = TooLongMessage(row > 0 ? "第 " + std::to_string(row) + " 行" : std::string(what));
+      return false;
+    }
+    bytes += line.size();
+    if (bytes > kMaxFileBytes) {
+      refusal = "清单写成文件后超过 " + std::to_string(kMaxFileBytes / (1024 * 1024)) +
+                " MiB，保存后将无法打开";
+      return false;
+    }
+    ++records;
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    return true;
+  };
+  const auto refused = [&] {
+    if (error) *error = refusal;
+    return false;
+  };
+  const auto comment = [&](std::string_view text) {
+    bytes += text.size();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  };
+  if (error) error->clear();
+
+  if (list.size() > kMaxRows) {
+    refusal = "清单超过 " + std::to_string(kMaxRows) + " 行，保存后将无法打开";
+    return refused();
+  }
+  comment(std::string(kListFileMagic) + '\t' + std::to_string(kListFileVersion) + '\n');
+  comment(
+      "# Qelvaro 工程量清单：每行一条记录，字段以制表符分隔，\\t \\n \\r \\\\ \\xHH 为转义。\n");
   record.Start(kDecimalSeparator);
   record.Field(geometry::DecimalSeparator());
-  put();
+  if (!put("小数点")) return refused();
   record.Start(kProject);
   record.Field(list.Header().Project);
-  put();
+  if (!put("工程名称")) return refused();
   record.Start(kAuthor);
   record.Field(list.Header().Author);
-  put();
+  if (!put("计算人")) return refused();
   record.Start(kNote);
   record.Field(list.Header().Note);
-  put();
+  if (!put("清单备注")) return refused();
   for (const TMaterial& material : list.Materials()) {
-    record.Start(kMaterial);
-    record.Field(material.Name);
-    record.Field(material.Density ? NumberText(*material.Density) : "");
-    put();
+    MaterialRecord(record, material);
+    if (!put("材料“" + material.Name + "”")) return refused();
   }
   record.Start(kBillRounding);
   record.Field(list.BillRounding() ? "1" : "0");
-  put();
+  if (!put("取整设置")) return refused();
   for (const TQuantityUnit& unit : list.QuantityUnits()) {
     record.Start(kQuantityUnit);
     record.Field(unit.Name);
     record.Field(std::to_string(unit.Decimals));
-    put();
+    if (!put("计量单位“" + unit.Name + "”")) return refused();
   }
   for (const std::string& section : list.Sections()) {
     record.Start(kSection);
     record.Field(section);
-    put();
+    if (!put("分部“" + section + "”")) return refused();
   }
   for (const TBillItem& item : list.BillItems()) {
     record.Start(kBillItem);
@@ -122,13 +189,12 @@ bool WriteListFile(const TQuantityList& list, std::ostream& out, const TProgress
     record.Field(item.Name);
     record.Field(item.Features);
     record.Field(item.Unit);
-    put();
+    if (!put("清单项“" + item.Code + "”")) return refused();
   }
-  line =
+  comment(
       "# row 构件 形体 单位 数量 损耗系数 体积行 面积行 材料 密度 备注 计量单位 扣减 分部 项目编码 "
       "尺寸…\n"
-      "# expr 构件 计算式 计量单位 mm 数量 损耗系数 材料 密度 扣减 分部 项目编码 备注\n";
-  out.write(line.data(), static_cast<std::streamsize>(line.size()));
+      "# expr 构件 计算式 计量单位 mm 数量 损耗系数 材料 密度 扣减 分部 项目编码 备注\n");
 
   const std::size_t rows = list.size();
   for (std::size_t i = 0; i < rows; ++i) {
@@ -138,10 +204,14 @@ bool WriteListFile(const TQuantityList& list, std::ostream& out, const TProgress
       ExpressionRowRecord(record, input);
     else
       RowRecord(record, input);
-    put();
+    if (!put({}, i + 1)) return refused();
     if (!out) return false;
   }
   if (progress && !progress(rows, rows)) return false;
+  // The closing record counts the records before it, so that a reader knows the file is whole.
+  record.Start(kEndRecord);
+  record.Field(std::to_string(records));
+  if (!put("结束记录")) return refused();
   out.flush();
   return static_cast<bool>(out);
 }
@@ -150,6 +220,34 @@ std::string ListFileText(const TQuantityList& list) {
   std::ostringstream out;
   WriteListFile(list, out);
   return std::move(out).str();
+}
+
+TExportOutcome SaveListFileAs(const TQuantityList& list, const std::filesystem::path& target) {
+  TExportOutcome outcome;
+  TReplacedFile file(target);
+  if (!file.Create()) {
+    outcome.Error = file.Error();
+    return outcome;
+  }
+  errno = 0;
+  std::ofstream out(file.TemporaryPath(), std::ios::binary | std::ios::trunc);
+  std::string refusal;
+  bool written = out.is_open() && WriteListFile(list, out, {}, &refusal);
+  if (!refusal.empty()) {
+    outcome.Error = CannotWriteMessage(target, refusal);
+    return outcome;  // the temporary file goes with `file`
+  }
+  if (written) {
+    out.close();
+    written = !out.fail();
+  }
+  if (!written) {
+    const int code = errno != 0 ? errno : EIO;
+    outcome.Error = CannotWriteMessage(target, FileErrorReason({code, std::generic_category()}));
+    return outcome;
+  }
+  if (!file.Commit()) outcome.Error = file.Error();
+  return outcome;
 }
 
 }  // namespace takeoff

@@ -6,6 +6,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "takeoff/limits.h"
+#include "takeoff/list_file.h"
+#include "takeoff/list_file_syntax.h"
+
 namespace takeoff {
 
 TQuantityList::TQuantityList() : materials_(DefaultMaterials()), units_(DefaultQuantityUnits()) {
@@ -31,12 +35,49 @@ TQuantityList& TQuantityList::operator=(const TQuantityList& other) {
   return *this;
 }
 
+std::string RowCountMessage() {
+  return "清单最多 " + std::to_string(kMaxRows) + " 行";
+}
+
+namespace {
+
+// Whether the header field's record would be longer than the list file allows. Escaping at
+// most quadruples a text, so short texts need no count.
+bool TooLongForRecord(std::string_view keyword, std::string_view text) {
+  return 4 * text.size() + 64 > kMaxLineBytes && HeaderRecordBytes(keyword, text) > kMaxLineBytes;
+}
+
+std::string TooLongText(std::string_view what) {
+  return std::string(what) + "太长：写入清单文件后超过 " + std::to_string(kMaxLineBytes) + " 字节";
+}
+
+}  // namespace
+
+std::optional<std::string> HeaderProblem(const TListHeader& header) {
+  if (TooLongForRecord(list_file::kProject, header.Project)) return TooLongText("工程名称");
+  if (TooLongForRecord(list_file::kAuthor, header.Author)) return TooLongText("计算人");
+  if (TooLongForRecord(list_file::kNote, header.Note)) return TooLongText("备注");
+  return std::nullopt;
+}
+
+void TQuantityList::SetHeader(TListHeader header) {
+  if (const std::optional<std::string> problem = HeaderProblem(header))
+    throw std::invalid_argument(*problem);
+  header_ = std::move(header);
+}
+
 std::optional<std::string> MaterialTableProblem(const std::vector<TMaterial>& materials) {
+  if (materials.size() > kMaxMaterials) return "材料最多 " + std::to_string(kMaxMaterials) + " 种";
   for (std::size_t i = 0; i < materials.size(); ++i) {
     const TMaterial& material = materials[i];
     if (material.Name.empty()) return "材料名称不能为空";
+    if (4 * material.Name.size() + 64 > kMaxLineBytes &&
+        MaterialRecordBytes(material) > kMaxLineBytes)
+      return TooLongText("材料名称");
     if (material.Density && (!std::isfinite(*material.Density) || *material.Density < 0))
       return "材料“" + material.Name + "”的密度必须是不小于 0 的数";
+    if (material.Density && *material.Density > kMaxDensity)
+      return "材料“" + material.Name + "”的密度不能大于 " + LimitText(kMaxDensity) + " kg/m³";
     for (std::size_t j = 0; j < i; ++j) {
       if (materials[j].Name == material.Name) return "材料“" + material.Name + "”出现了两次";
     }
@@ -243,6 +284,7 @@ std::unique_ptr<TRow> MakeRow(TRowInput input) {
 
 void TQuantityList::Insert(std::size_t at, TRowInput input) {
   if (at > rows_.size()) throw std::out_of_range("row index");
+  if (rows_.size() >= kMaxRows) throw std::length_error(RowCountMessage());
   std::unique_ptr<TRow> row = MakeRow(std::move(input));
   Register(row->Input);
   const auto place = rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
@@ -266,6 +308,7 @@ void TQuantityList::Remove(std::size_t at) {
 
 void TQuantityList::InsertRows(std::size_t at, std::vector<TRowInput> inputs) {
   if (at > rows_.size()) throw std::out_of_range("row index");
+  if (inputs.size() > kMaxRows - rows_.size()) throw std::length_error(RowCountMessage());
   std::vector<std::unique_ptr<TRow>> rows;
   rows.reserve(inputs.size());
   for (TRowInput& input : inputs) rows.push_back(MakeRow(std::move(input)));

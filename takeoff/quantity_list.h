@@ -103,9 +103,15 @@ struct TTotals {
   std::vector<TBillTotal> PerBill;
 };
 
-// What is wrong with a material table in Chinese (an empty or repeated name, a negative
-// density), or nothing.
+// What is wrong with a material table in Chinese (an empty, overlong or repeated name, a
+// density out of range, too many materials), or nothing.
 std::optional<std::string> MaterialTableProblem(const std::vector<TMaterial>& materials);
+
+// What is wrong with a header in Chinese (a text too long for the list file), or nothing.
+std::optional<std::string> HeaderProblem(const TListHeader& header);
+
+// "清单最多 1000000 行": why rows beyond kMaxRows are not taken.
+std::string RowCountMessage();
 
 class TQuantityList {
  public:
@@ -118,7 +124,8 @@ class TQuantityList {
   TQuantityList& operator=(TQuantityList&&) noexcept = default;
 
   const TListHeader& Header() const { return header_; }
-  void SetHeader(TListHeader header) { header_ = std::move(header); }
+  // A header with a problem (HeaderProblem) throws std::invalid_argument.
+  void SetHeader(TListHeader header);
 
   const std::vector<TMaterial>& Materials() const { return materials_; }
   // Replaces the material table; one with a problem throws std::invalid_argument. Rows keep
@@ -167,7 +174,8 @@ class TQuantityList {
 
   // Each computes the new row with the core and brings the totals up to date in O(log m) for
   // m materials (plus moving the rows behind it). An invalid input or index throws
-  // std::invalid_argument / std::out_of_range and changes nothing.
+  // std::invalid_argument / std::out_of_range and changes nothing; so does growing the list
+  // past kMaxRows rows (std::length_error, RowCountMessage()).
   void Insert(std::size_t at, TRowInput input);
   void Append(TRowInput input) { Insert(rows_.size(), std::move(input)); }
   void Update(std::size_t at, TRowInput input);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <random>
 
+#include "takeoff/system_reason.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -56,8 +58,7 @@ std::string FileErrorReason(std::error_code error) {
   if (condition == std::errc::file_too_large) return "文件超过了磁盘允许的大小";
   if (condition == std::errc::device_or_resource_busy || condition == std::errc::text_file_busy)
     return "文件正被其他程序使用";
-  if (condition == std::errc::io_error) return "磁盘读写出错";
-  return "系统错误 " + std::to_string(error.value());
+  return SystemErrorReason(error);
 }
 
 std::string CannotWriteMessage(const std::filesystem::path& target, const std::string& reason) {

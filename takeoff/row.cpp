@@ -6,6 +6,9 @@
 #include "geometry/failure_text.h"
 #include "geometry/shown_text.h"
 #include "takeoff/bill_items.h"
+#include "takeoff/limits.h"
+#include "takeoff/list_file.h"
+#include "takeoff/list_file_syntax.h"
 #include "takeoff/materials.h"
 #include "takeoff/result_lines.h"
 
@@ -39,6 +42,11 @@ TRowInput NewRowInput(geometry::TSolidKind solid) {
   input.VolumeLine = DefaultVolumeLine(solid);
   input.Material = std::string(kNoMaterialName);
   return input;
+}
+
+std::string RowTooLongMessage() {
+  return "这一行的文字太长：写入清单文件后超过 " + std::to_string(kMaxLineBytes) +
+         " 字节，请缩短备注或其他文字";
 }
 
 TRowInput NewExpressionRowInput(std::string expression) {
@@ -78,14 +86,25 @@ std::optional<std::string> RowInputProblem(const TRowInput& input) {
     return "单位必须是 mm、cm 或 m";
   if (input.Count < 1 || input.Count > kMaxCount) return "数量必须是 1 到 1000000000 之间的整数";
   if (!std::isfinite(input.LossFactor) || input.LossFactor <= 0) return "损耗系数必须是大于 0 的数";
+  if (input.LossFactor > kMaxLossFactor) return "损耗系数不能大于 " + LimitText(kMaxLossFactor);
   if (input.Density && (!std::isfinite(*input.Density) || *input.Density < 0))
     return "密度必须是不小于 0 的数";
+  if (input.Density && *input.Density > kMaxDensity)
+    return "密度不能大于 " + LimitText(kMaxDensity) + " kg/m³";
   if (!IsVolumeLine(input.Solid, input.VolumeLine)) return "所选的体积行不是该形体的体积结果";
   if (input.AreaLine && !IsAreaLine(input.Solid, *input.AreaLine))
     return "所选的面积行不是该形体的面积结果";
   if (std::optional<std::string> problem = QuantityUnitProblem(input)) return problem;
   if (!input.BillCode.empty() && !IsBillCode(input.BillCode))
     return "项目编码“" + input.BillCode + "”不是 12 位数字（补充项目如 01B001）";
+  // Checked last, as the record needs a valid solid. Escaping at most quadruples a text (a byte
+  // becomes \xHH) and the fixed fields take well under 256 bytes, so most rows need no count.
+  std::size_t texts = input.Element.size() + input.Material.size() + input.Note.size() +
+                      input.Expression.size() + input.Section.size() + input.BillCode.size() +
+                      input.QuantityUnit.size();
+  for (const std::string& text : input.Texts) texts += text.size();
+  if (4 * texts + 256 > kMaxLineBytes && RowRecordBytes(input) > kMaxLineBytes)
+    return RowTooLongMessage();
   return std::nullopt;
 }
 
@@ -173,6 +192,19 @@ TRowResult ComputeRow(const TRowInput& input) {
     result.AreaSubtotal = *result.UnitArea * times;
   }
   if (input.Density) result.Mass = result.VolumeSubtotal * *input.Density / 1000.0L;
+  // A quantity the totals could not hold fails the row, as the core fails an overflow, rather
+  // than reaching the totals and the exports as an infinity.
+  const auto outOfRange = [](long double value) { return !(std::fabs(value) <= kMaxQuantity); };
+  if (outOfRange(result.UnitVolume) || outOfRange(result.VolumeSubtotal) ||
+      (result.UnitArea && (outOfRange(*result.UnitArea) || outOfRange(result.AreaSubtotal))) ||
+      (result.Mass && outOfRange(*result.Mass))) {
+    TRowResult failed;
+    failed.Status = TRowStatus::Failed;
+    failed.FailureText = kQuantityOutOfRange;
+    failed.LineValues = result.LineValues;
+    failed.LineMask = result.LineMask;
+    return failed;
+  }
   result.SuspicionReason = VolumeSuspicion(result.UnitVolume, input.Unit);
   result.Suspicious = !result.SuspicionReason.empty();
 

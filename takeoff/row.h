@@ -28,11 +28,11 @@ struct TRowInput {
   geometry::TSlotTexts Texts;  // exactly as typed, in the program's decimal separator
   TLengthUnit Unit = TLengthUnit::Millimetre;
   std::int64_t Count = 1;         // a whole number, 1..kMaxCount
-  double LossFactor = 1.0;        // 损耗系数, finite and > 0
+  double LossFactor = 1.0;        // 损耗系数, finite, > 0 and at most kMaxLossFactor
   int VolumeLine = 0;             // one of the solid's volume lines (result_lines.h)
   std::optional<int> AreaLine;    // one of the solid's area lines, or none
   std::string Material;           // a material's name; "无" for none
-  std::optional<double> Density;  // kg/m³, finite and >= 0; none: no weight
+  std::optional<double> Density;  // kg/m³, 0 to kMaxDensity; none: no weight
   std::string Note;               // 备注
   // An expression row: the expression as typed, in the program's decimal separator, giving the
   // quantity of one piece in QuantityUnit, or in mm, mm² or mm³ when InMillimetres.
@@ -56,8 +56,11 @@ TRowInput NewRowInput(geometry::TSolidKind solid);
 // "无".
 TRowInput NewExpressionRowInput(std::string expression);
 
-// What is wrong with `input` in Chinese (e.g. "数量必须是 1 以上的整数"), or nothing.
+// What is wrong with `input` in Chinese (e.g. "数量必须是 1 以上的整数"), or nothing. A row
+// whose texts would make its record in the list file longer than the file allows is wrong too
+// (RowTooLongMessage), so a list never holds a row it could not save.
 std::optional<std::string> RowInputProblem(const TRowInput& input);
+std::string RowTooLongMessage();
 
 enum class TRowStatus { Computed, MissingInput, Failed };
 

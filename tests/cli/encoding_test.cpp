@@ -78,6 +78,21 @@ INSTANTIATE_TEST_SUITE_P(
                     TEncoding::Gb18030, TEncoding::Gb18030, "球\n球\r\n", kNotGbk},
         TDecodeCase{"cut_short_at_the_end", "\xC7\xF2\n\xC7", TEncoding::Gb18030,
                     TEncoding::Gb18030, "球\n", kNotGbk},
+        // UTF-16 by its byte-order mark, the mark dropped: "球,2\n" and U+1D11E, a pair.
+        TDecodeCase{"utf16_little_endian",
+                    std::string("\xFF\xFE\x03\x74,\0"
+                                "2\0\n\0\x34\xD8\x1E\xDD",
+                                14),
+                    TEncoding::Auto, TEncoding::Utf16Le, "球,2\n\xF0\x9D\x84\x9E", ""},
+        TDecodeCase{"utf16_big_endian",
+                    std::string("\xFE\xFF\x74\x03\0,\0"
+                                "2\0\n",
+                                10),
+                    TEncoding::Auto, TEncoding::Utf16Be, "球,2\n", ""},
+        TDecodeCase{"utf16_lone_surrogate", std::string("\xFF\xFE\x03\x74\n\0\x1E\xDD", 8),
+                    TEncoding::Auto, TEncoding::Utf16Le, "球\n", "不是有效的 UTF-16 编码"},
+        TDecodeCase{"utf16_odd_length", std::string("\xFF\xFE\x03\x74\n", 5), TEncoding::Auto,
+                    TEncoding::Utf16Le, "球", "不是有效的 UTF-16 编码"},
         TDecodeCase{"empty", "", TEncoding::Auto, TEncoding::Utf8, "", ""}),
     [](const testing::TestParamInfo<TDecodeCase>& info) { return std::string(info.param.Name); });
 

@@ -22,6 +22,7 @@
 
 #include "cli/commands.h"
 #include "cli/list_commands.h"
+#include "takeoff/list_file.h"
 
 namespace {
 
@@ -238,9 +239,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TRefusedCase>& info) { return std::string(info.param.Name); });
 
 TEST(ListFileRefusedTest, NewerVersionSaysWhichVersion) {
-  const TRun run = RunList("qelvaro-list\t3\n", cli::TListFileFormat::Text);
+  const TRun run = RunList("qelvaro-list\t4\n", cli::TListFileFormat::Text);
   EXPECT_EQ(run.Status, cli::kUsageOrInputError);
-  EXPECT_NE(run.Err.find("版本是 3"), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("版本是 4"), std::string::npos) << run.Err;
+}
+
+// The list saved as the window saves it, then cut after every byte short of its end: each cut
+// file is refused (status 2, nothing on standard output), the whole one read.
+TEST(ListFileRefusedTest, EveryCutOfASavedListIsRefused) {
+  const takeoff::TReadOutcome read = takeoff::ParseListFile(kList);
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  const std::string saved = takeoff::ListFileText(*read.List);
+  EXPECT_EQ(RunList(saved, cli::TListFileFormat::Text).Status, cli::kSucceeded);
+  for (std::size_t size = 0; size < saved.size(); ++size) {
+    const TRun run = RunList(saved.substr(0, size), cli::TListFileFormat::Text);
+    ASSERT_EQ(run.Status, cli::kUsageOrInputError) << "cut after " << size << " bytes";
+    EXPECT_EQ(run.Out, "") << size;
+    if (size > saved.find('\n'))
+      EXPECT_EQ(run.Err, "qelvaro-calc: 清单.qlist: 文件不完整（可能被截断）\n") << size;
+  }
 }
 
 // A small take-off, worked by hand, all 钢筋混凝土 at 2500 kg/m³, rounded as bills are written:

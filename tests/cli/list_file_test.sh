@@ -113,5 +113,35 @@ check "SIGTERM: the old output is kept" "${old}x" "$(content out/results)"
 check "SIGTERM: the old totals are kept" "${oldTotals}x" "$(content out/totals)"
 check "SIGTERM: both temporary files are removed" $'results\ntotals' "$(listing out)"
 
+# A list saved with its closing record, cut after every byte short of its end: each cut is
+# refused with status 2 and nothing on standard output.
+# Version 3 rows carry 计量单位, 扣减, 分部 and 项目编码 before the dimensions.
+printf 'qelvaro-list\t3\n%s' "${head#*$'\n'}" >saved.qlist
+printf 'row\tGZ-1\t园柱和空心园柱\tmm\t2\t1\t3\t4\t钢材\t7850\t\tm³\t\t\t\t500\t400\t100\t3000\n' >>saved.qlist
+printf 'row\tCT-1\t长方体\tmm\t4\t1\t0\t\t素混凝土\t2400\t承台\tm³\t\t\t\t1200\t1200\t800\n' >>saved.qlist
+printf 'row\tT1\t球\tm\t1\t1\t0\t1\t钢材\t7850\t\tm³\t\t\t\t1.5\nend\t5\n' >>saved.qlist
+"$calc" --list-file saved.qlist >/dev/null
+check "saved list: status 0" 0 $?
+size=$(stat -c %s saved.qlist)
+accepted=0
+for ((cut = 0; cut < size; cut++)); do
+  head -c "$cut" saved.qlist >cut.qlist
+  output=$("$calc" --list-file cut.qlist 2>/dev/null)
+  status=$?
+  [[ $status == 2 && -z $output ]] || accepted=$((accepted + 1))
+done
+check "every cut of a saved list is refused" 0 "$accepted"
+head -c $((size - 1)) saved.qlist >cut.qlist
+check "a cut list says it is incomplete" "qelvaro-calc: cut.qlist: 文件不完整（可能被截断）" \
+  "$("$calc" --list-file cut.qlist 2>&1 >/dev/null)"
+
+# The system's reasons in Chinese.
+ln -s loop loop
+mkdir folder.qlist
+check "a symbolic link to itself" "qelvaro-calc: 无法读取文件 loop：符号链接的层数太多（可能链接到自身）" \
+  "$("$calc" --list-file loop 2>&1 >/dev/null)"
+check "a folder" "qelvaro-calc: 无法读取文件 folder.qlist：这个名称是一个文件夹" \
+  "$("$calc" --list-file folder.qlist 2>&1 >/dev/null)"
+
 echo "$failures failed"
 ((failures == 0))

@@ -49,7 +49,7 @@ done
 
 message=$("$calc" --csv missing.csv -o out/results.csv 2>&1)
 check "a missing list is named with the system's reason" \
-  "qelvaro-calc: 无法读取文件 missing.csv：No such file or directory" "$message"
+  "qelvaro-calc: 无法读取文件 missing.csv：文件或文件夹不存在" "$message"
 
 # The output file given as standard input would be emptied before it is read.
 rm -rf out && mkdir out && printf 'solid,s1\r\n球,2\r\n' >out/list.csv
@@ -89,7 +89,7 @@ cd .. || exit 1
 # Standard output on a full device.
 message=$("$calc" --csv good.csv 2>&1 >/dev/full)
 check "/dev/full: status 2" 2 $?
-check "/dev/full: the reason" "qelvaro-calc: 无法写入标准输出：No space left on device" "$message"
+check "/dev/full: the reason" "qelvaro-calc: 无法写入标准输出：磁盘空间不足" "$message"
 
 # A run that is stopped leaves the old file; one ended by SIGTERM or SIGHUP also removes its
 # temporary file. Standard input is a pipe this shell keeps open, so the run waits in the middle
@@ -121,7 +121,7 @@ if mount -t tmpfs -o size=64k tmpfs small 2>/dev/null; then
   printf '%s' "$old" >small/results.csv
   message=$("$calc" --csv long.csv -o small/results.csv 2>&1)
   check "full disk: status 2" 2 $?
-  check "full disk: the reason" "qelvaro-calc: 无法写入文件 small/results.csv：No space left on device" \
+  check "full disk: the reason" "qelvaro-calc: 无法写入文件 small/results.csv：磁盘空间不足" \
     "$message"
   check "full disk: the old results are kept" "${old}x" "$(content small/results.csv)"
   check "full disk: nothing else on the disk" results.csv "$(listing small)"

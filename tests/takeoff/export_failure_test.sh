@@ -82,20 +82,21 @@ read_only() {
   mount -o remount,ro "$disk"
 }
 
-for kind in csv xlsx; do
+for kind in csv xlsx qlist; do
   check "$kind" fill_disk "磁盘空间不足"
   check "$kind" read_only "只读"
 done
 
 # The same exports succeed on a disk with room, replacing the old file.
 mount -t tmpfs -o size=1m tmpfs "$disk" || exit 1
-for kind in csv xlsx; do
+for kind in csv xlsx qlist; do
   echo old >"$disk/清单.$kind"
   "$helper" "$kind" "$work/list.qlist" "$disk/清单.$kind" || fail "$kind: export with room failed"
 done
+[[ $(tail -n 1 "$disk/清单.qlist") == end$'\t'* ]] || fail "qlist: no closing record"
 [[ $(head -c 3 "$disk/清单.csv" | od -An -tx1 | tr -d ' ') == efbbbf ]] || fail "csv: no byte-order mark"
 [[ $(head -c 2 "$disk/清单.xlsx") == PK ]] || fail "xlsx: not a zip file"
-left=$(cd "$disk" && ls -A | grep -v -x -e 清单.csv -e 清单.xlsx)
+left=$(cd "$disk" && ls -A | grep -v -x -e 清单.csv -e 清单.xlsx -e 清单.qlist)
 [[ -z $left ]] || fail "left behind: $left"
 
 if ((failures)); then

@@ -1,6 +1,6 @@
 // A test helper: reads a list file and exports it, so that the exports can be read back by
 // independent readers and tried against full or read-only disks.
-//   qelvaro_export_list xlsx|csv LIST.qlist TARGET
+//   qelvaro_export_list xlsx|csv|qlist LIST.qlist TARGET   (qlist: saved as the window saves)
 // Exits 0 when written, 1 with the Chinese message on standard error when not, 2 for bad use.
 #include <fstream>
 #include <iostream>
@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::cerr << "usage: qelvaro_export_list xlsx|csv LIST.qlist TARGET\n";
+    std::cerr << "usage: qelvaro_export_list xlsx|csv|qlist LIST.qlist TARGET\n";
     return 2;
   }
   const std::string kind = argv[1];
@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     outcome = takeoff::ExportListWorkbook(*read.List, argv[3]);
   else if (kind == "csv")
     outcome = takeoff::ExportListCsv(*read.List, argv[3]);
+  else if (kind == "qlist")
+    outcome = takeoff::SaveListFileAs(*read.List, argv[3]);
   else
     return 2;
   if (!outcome.Succeeded()) {

@@ -270,6 +270,73 @@ INSTANTIATE_TEST_SUITE_P(
         TBadRowCase{"not_utf8", "cuboid,1,1,1,,,,\xFF", "含有不是 UTF-8 的字节"}),
     [](const testing::TestParamInfo<TBadRowCase>& info) { return info.param.Name; });
 
+// The same list as a spreadsheet saves it in its other encodings: GBK ("CSV" of a Chinese
+// edition) and UTF-16 with its byte-order mark ("Unicode text"), either byte order.
+struct TEncodedCase {
+  const char* Name;
+  std::string Bytes;
+};
+
+std::string Utf16(std::u16string_view text, bool little) {
+  std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    bytes += little ? std::string{low, high} : std::string{high, low};
+  }
+  return bytes;
+}
+
+class CsvImportEncoding : public testing::TestWithParam<TEncodedCase> {};
+
+TEST_P(CsvImportEncoding, ReadsTheListAsUtf8Would) {
+  const TCsvImport read = Read(GetParam().Bytes);
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  ASSERT_EQ(read.ProblemCount, 0u) << read.Problems.front().Message;
+  ASSERT_EQ(read.Rows.size(), 1u);
+  TRowInput ball = Row(geometry::skSphere, {"2"}, TLengthUnit::Millimetre, 1, "无", std::nullopt);
+  ball.Element = "球罐";
+  ball.AreaLine = 1;  // an imported row takes the sphere's surface
+  EXPECT_EQ(read.Rows[0], ball);
+}
+
+// "形体,s1,构件\r\n球,2,球罐\r\n": 形 D0CE, 体 CCE5, 构 B9B9, 件 BCFE, 球 C7F2, 罐 B9DE in GBK.
+INSTANTIATE_TEST_SUITE_P(
+    CsvImport, CsvImportEncoding,
+    testing::Values(
+        TEncodedCase{"gbk",
+                     "\xD0\xCE\xCC\xE5,s1,\xB9\xB9\xBC\xFE\r\n\xC7\xF2,2,\xC7\xF2\xB9\xDE\r\n"},
+        TEncodedCase{"utf16_little_endian", Utf16(u"形体,s1,构件\r\n球,2,球罐\r\n", true)},
+        TEncodedCase{"utf16_big_endian", Utf16(u"形体,s1,构件\r\n球,2,球罐\r\n", false)}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CsvImport, NamesTheLineWhereTheEncodingBreaks) {
+  // 14 000 GBK rows (球,1: 5 bytes each), more than the 64 KiB that decide the encoding, then a
+  // byte no GBK character starts with: the rows before it are taken.
+  std::string gbk = "solid,s1\n";
+  for (int i = 0; i < 14'000; ++i) gbk += "\xC7\xF2,1\n";
+  TCsvImport read = Read(gbk + "\xFF\xC7\xF2,3\n");
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  EXPECT_EQ(read.Rows.size(), 14'000u);
+  ASSERT_EQ(read.ProblemCount, 1u);
+  EXPECT_EQ(read.Problems[0].Message,
+            "第 14002 行：不是有效的GBK或GB18030编码，从这一行起没有导入");
+  // UTF-16 starting with half a surrogate pair, before any header was read.
+  read = Read(std::string("\xFE\xFF\xD8\x00\x00s", 6));
+  EXPECT_EQ(read.Error, "第 1 行：不是有效的 UTF-16 编码");
+  EXPECT_EQ(read.ErrorLine, 1u);
+}
+
+TEST(CsvImport, RefusesANoteTooLongForTheListFileAtItsLine) {
+  // 40 000 backslashes fit a CSV record but take 80 000 bytes in the list file.
+  const TCsvImport read =
+      Read("solid,s1,备注\nsphere,1,\nsphere,3,\"" + std::string(40'000, '\\') + "\"\nsphere,2,\n");
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  EXPECT_EQ(read.Rows.size(), 2u);
+  ASSERT_EQ(read.ProblemCount, 1u);
+  EXPECT_EQ(read.Problems[0].Line, 3u);
+  EXPECT_EQ(read.Problems[0].Message, "第 3 行：" + RowTooLongMessage());
+}
+
 TEST(CsvImport, CountsLinesInsideQuotedFieldsAndSkipsBlankRows) {
   const TCsvImport read = Read(
       "\n"                           // 1: blank before the header

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 
 #include "geometry/calc_frame.h"
 #include "takeoff/list_file.h"
@@ -27,12 +28,13 @@ const std::string kHandWritten =
     "row\tKZ-3\t园柱和空心园柱\tmm\t12\t1.02\t3\t5\t钢筋混凝土\t2500\t外径\\\\内径\t600\t450\t150\t"
     "2400\n"
     "row\tCT-1\t棱台\tmm\t4\t1\t0\t\t钢筋混凝土\t2500\t\t4000000\t1000000\t800\t1415097\t4\n"
-    "row\tT1\t球\tm\t1\t1\t0\t1\t无\t\t\t1.5\n";
+    "row\tT1\t球\tm\t1\t1\t0\t1\t无\t\t\t1.5\n"
+    "end\t10\n";  // the ten records from decimal-separator on, which a version 1 file may have
 
-// The same list as the program saves it now: version 2, with the list's settings, sections and
+// The same list as the program saves it now: version 3, with the list's settings, sections and
 // bill items (none here), and four more fields in each row before its slots.
 const std::string kHandWrittenSaved =
-    "qelvaro-list\t2\n"
+    "qelvaro-list\t3\n"
     "# Qelvaro 工程量清单：每行一条记录，字段以制表符分隔，\\t \\n \\r \\\\ \\xHH 为转义。\n"
     "decimal-separator\t.\n"
     "project\t综合楼\n"
@@ -53,7 +55,8 @@ const std::string kHandWrittenSaved =
     "150\t2400\n"
     "row\tCT-1\t棱台\tmm\t4\t1\t0\t\t钢筋混凝土\t2500\t\tm³\t\t\t\t4000000\t1000000\t800\t1415097\t"
     "4\n"
-    "row\tT1\t球\tm\t1\t1\t0\t1\t无\t\t\tm³\t\t\t\t1.5\n";
+    "row\tT1\t球\tm\t1\t1\t0\t1\t无\t\t\tm³\t\t\t\t1.5\n"
+    "end\t26\n";  // 4 header records, 3 materials, the rounding, 15 units, 3 rows
 
 TEST(ListFile, ReadsAHandWrittenFileAndSavesItInTheCurrentVersion) {
   const TReadOutcome read = ParseListFile(kHandWritten);
@@ -98,7 +101,7 @@ TEST(ListFile, ReadsAHandWrittenFileAndSavesItInTheCurrentVersion) {
 TEST(ListFile, KeepsAnyTextThroughARoundTrip) {
   TQuantityList list;
   list.SetHeader({"项目\n第二行", "李\\工", std::string("\x01\x7F\xFF\xC3(", 5)});
-  list.SetMaterials({{"无", std::nullopt}, {"密\t度", 0.1}, {"重", 1e300}});
+  list.SetMaterials({{"无", std::nullopt}, {"密\t度", 0.1}, {"重", kMaxDensity}});
   TRowInput row = NewRowInput(geometry::skTruncatedCylinder);
   row.Element = "\t前后有制表符\t";
   row.Texts = {"1", "-2.5", "", "abc", "", "", "", "孤立的第八格"};
@@ -117,8 +120,9 @@ TEST(ListFile, KeepsAnyTextThroughARoundTrip) {
   EXPECT_EQ(read.List->Row(0).Input.LossFactor, 0.1 + 0.2);
   EXPECT_EQ(ListFileText(*read.List), text);
   // Every record is one line, whatever the texts hold.
-  // 2 lines of head, 4 header records, 3 materials, the rounding, 15 units, 2 comments, 2 rows.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 4 + 3 + 1 + 15 + 2 + 2);
+  // 2 lines of head, 4 header records, 3 materials, the rounding, 15 units, 2 comments, 2 rows,
+  // the closing record.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2 + 4 + 3 + 1 + 15 + 2 + 2 + 1);
 }
 
 TEST(ListFile, ReadsTheSameFromAStreamAsFromText) {
@@ -140,11 +144,11 @@ TEST(ListFile, TakesCrLfLineEndsAndAByteOrderMark) {
 }
 
 TEST(ListFile, RefusesANewerVersionSayingWhichItIs) {
-  const TReadOutcome read = ParseListFile("qelvaro-list\t3\nrow\tsomething new\n");
+  const TReadOutcome read = ParseListFile("qelvaro-list\t4\nrow\tsomething new\n");
   EXPECT_FALSE(read.Succeeded());
   EXPECT_EQ(read.ErrorLine, 1u);
   EXPECT_EQ(read.Error,
-            "这个工程量清单文件的格式版本是 3，本程序只能读取版本 2。请用较新版本的 Qelvaro "
+            "这个工程量清单文件的格式版本是 4，本程序只能读取版本 3。请用较新版本的 Qelvaro "
             "打开它。");
 }
 
@@ -172,7 +176,22 @@ const TDamage kDamages[] = {
      "第 1 行：这不是 Qelvaro 工程量清单文件（第一行应以“qelvaro-list”开头）"},
     {"csv_list", "solid,s1,s2\n球,2\n", 1,
      "第 1 行：这不是 Qelvaro 工程量清单文件（第一行应以“qelvaro-list”开头）"},
-    {"bad_version", "qelvaro-list\tzwei\n", 1, "第 1 行：文件标识后的格式版本“\tzwei”不是正整数"},
+    {"bad_version", "qelvaro-list\tzwei\n", 1, "第 1 行：文件标识后的格式版本“zwei”不是正整数"},
+    // A file saved with CR alone between lines is one long first line: the message says so
+    // instead of quoting the whole file.
+    {"cr_only_line_ends", "qelvaro-list\t2\rproject\t综合楼\rauthor\t张工\r", 1,
+     "第 1 行：行尾是单独的回车符（CR）：请把文件存为以换行符（LF 或 CR LF）分行的文本"},
+    // Quoted values show control characters escaped, never raw.
+    {"escaped_tab_in_count", WithLine(12, "row\tA\t球\tmm\t2\\t5\t1\t0\t\t无\t\t\t1"), 12,
+     "第 12 行：第 4 个字段（数量）“2\\t5”不是 1 到 1000000000 之间的整数"},
+    {"absurd_loss_factor", WithLine(13, "row\tA\t球\tm\t1\t1.797e308\t0\t\t无\t\t\t1"), 13,
+     "第 13 行：第 5 个字段（损耗系数）“1.797e308”大于 100，不是合理的值"},
+    {"absurd_density", WithLine(13, "row\tA\t球\tm\t1\t1\t0\t\t无\t1.797e308\t\t1"), 13,
+     "第 13 行：第 9 个字段（密度）“1.797e308”大于 100000，不是合理的值"},
+    {"absurd_material_density", WithLine(8, "material\t钢材\t1e300"), 8,
+     "第 8 行：第 2 个字段（密度）“1e300”大于 100000，不是合理的值"},
+    {"record_after_end", kHandWritten + "row\tA\t球\tm\t1\t1\t0\t\t无\t\t\t1\n", 15,
+     "第 15 行：结束记录“end”之后不能再有记录"},
     {"unknown_solid", WithLine(11, "row\tA\t圆台\tmm\t1\t1\t0\t\t无\t\t\t1\t2\t3\t4"), 11,
      "第 11 行：第 2 个字段（形体）“圆台”不是十七种形体之一"},
     {"zero_count", WithLine(12, "row\tA\t球\tmm\t0\t1\t0\t\t无\t\t\t1"), 12,
@@ -200,8 +219,9 @@ const TDamage kDamages[] = {
     {"twice_project", WithLine(5, "project\t又一个"), 5, "第 5 行：记录“project”重复出现"},
     {"twice_material", WithLine(8, "material\t钢筋混凝土\t2400"), 8,
      "第 8 行：第 1 个字段（名称）：材料“钢筋混凝土”重复出现"},
-    {"separator_after_rows", WithLine(3, "") + "decimal-separator\t,\n", 14,
-     "第 14 行：小数点的记录必须写在各行之前"},
+    {"separator_after_rows",
+     WithLine(3, "").substr(0, WithLine(3, "").rfind("end")) + "decimal-separator\t,\nend\t10\n",
+     14, "第 14 行：小数点的记录必须写在各行之前"},
     {"digit_separator", WithLine(3, "decimal-separator\t5"), 3,
      "第 3 行：第 1 个字段（小数点）“5”不能作小数点"},
 };
@@ -221,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(ListFile, DamagedFiles, testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ListFile, RefusesOverlongLinesWithoutHoldingThem) {
-  std::string text = "qelvaro-list\t1\nproject\t" + std::string(kMaxLineBytes, 'x') + "\n";
+  std::string text = "qelvaro-list\t2\nproject\t" + std::string(kMaxLineBytes, 'x') + "\n";
   TReadOutcome read = ParseListFile(text);
   EXPECT_EQ(read.ErrorLine, 2u);
   EXPECT_EQ(read.Error, "第 2 行：这一行超过 65536 字节，文件已损坏");
@@ -266,7 +286,7 @@ TEST(ListFile, ReportsProgressAndCanBeCancelled) {
 
 TEST(ListFile, GivesTextsTypedUnderAnotherSeparatorTheProgramsOwn) {
   const std::string comma =
-      "qelvaro-list\t1\ndecimal-separator\t,\nrow\tA\t球\tm\t1\t1\t0\t\t无\t\t\t1,5\n";
+      "qelvaro-list\t1\ndecimal-separator\t,\nrow\tA\t球\tm\t1\t1\t0\t\t无\t\t\t1,5\nend\t2\n";
   TReadOutcome read = ParseListFile(comma);
   ASSERT_TRUE(read.Succeeded()) << read.Error;
   EXPECT_EQ(read.List->Row(0).Input.Texts[0], "1.5");
@@ -280,6 +300,138 @@ TEST(ListFile, GivesTextsTypedUnderAnotherSeparatorTheProgramsOwn) {
   ASSERT_TRUE(read.Succeeded()) << read.Error;
   EXPECT_EQ(read.List->Row(0).Input.Texts[0], "1,5");
   EXPECT_NE(written.find("decimal-separator\t,\n"), std::string::npos);
+}
+
+// A list whose last row ends in numbers that still read when cut: 600 as 60, 2500 as 25.
+TQuantityList ListEndingInLongNumbers() {
+  TQuantityList list;
+  TRowInput column = NewRowInput(geometry::skCuboid);
+  column.Element = "KZ-1";
+  column.Texts = {"400", "500", "3600"};
+  list.Append(column);
+  TRowInput beam = NewRowInput(geometry::skCuboid);
+  beam.Element = "L-2";
+  beam.Material = "钢筋混凝土";
+  beam.Density = 2500;
+  beam.Texts = {"300", "6000", "600"};
+  list.Append(beam);
+  return list;
+}
+
+TEST(ListFile, RefusesEveryCutOffFileAsIncomplete) {
+  const std::string text = ListFileText(ListEndingInLongNumbers());
+  ASSERT_TRUE(ParseListFile(text).Succeeded());
+  for (std::size_t size = 0; size < text.size(); ++size) {
+    const TReadOutcome read = ParseListFile(std::string_view(text).substr(0, size));
+    ASSERT_FALSE(read.Succeeded()) << "cut after " << size << " bytes";
+    // Past the first line, the file is known to be a list, and only its end is missing.
+    if (size > text.find('\n')) {
+      EXPECT_TRUE(read.Truncated) << size;
+      EXPECT_EQ(read.Error, kTruncatedFile) << size;
+    }
+  }
+}
+
+TEST(ListFile, OffersTheWholeRecordsOfACutOffFile) {
+  const std::string text = ListFileText(ListEndingInLongNumbers());
+  // Cut inside the last row's height, "600" left as "60": that row is not taken at all.
+  const std::size_t cut = text.rfind("600\n") + 2;
+  TReadOutcome read = ParseListFile(std::string_view(text).substr(0, cut));
+  ASSERT_TRUE(read.Truncated);
+  ASSERT_TRUE(read.Partial);
+  ASSERT_EQ(read.Partial->size(), 1u);
+  EXPECT_EQ(read.Partial->Row(0).Input.Element, "KZ-1");
+  EXPECT_EQ(read.Partial->Materials(), DefaultMaterials());
+
+  // Cut at the end of a line: every row before it is there, but the closing record is not.
+  read = ParseListFile(std::string_view(text).substr(0, text.rfind("end\t")));
+  ASSERT_TRUE(read.Truncated);
+  ASSERT_TRUE(read.Partial);
+  EXPECT_TRUE(*read.Partial == ListEndingInLongNumbers());
+}
+
+TEST(ListFile, RefusesAFileWhoseClosingCountDisagrees) {
+  // A row lost from the middle (a bad copy, a hand edit gone wrong) leaves the count wrong.
+  std::string text = kHandWritten;
+  const std::size_t row = text.find("row\tCT-1");
+  text.erase(row, text.find('\n', row) + 1 - row);
+  const TReadOutcome read = ParseListFile(text);
+  EXPECT_FALSE(read.Succeeded());
+  EXPECT_TRUE(read.Truncated);
+  EXPECT_EQ(read.Error, "文件不完整（可能被截断）");
+  EXPECT_EQ(read.ErrorLine, 13u);
+}
+
+TEST(ListFile, OpensAFirstVersionFileWithoutClosingRecordWithANote) {
+  std::string text = kHandWritten;
+  text.replace(0, text.find('\n'), "qelvaro-list\t1");
+  TReadOutcome read = ParseListFile(text.substr(0, text.rfind("end\t")));
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  EXPECT_EQ(read.List->size(), 3u);
+  EXPECT_FALSE(read.Note.empty());
+  // Saved again, it is a whole file of the current version.
+  EXPECT_EQ(ListFileText(*read.List), kHandWrittenSaved);
+
+  read = ParseListFile(kHandWrittenSaved);
+  ASSERT_TRUE(read.Succeeded());
+  EXPECT_TRUE(read.Note.empty());
+}
+
+// Texts whose record is just within or just beyond what a line may hold: each backslash is
+// written as two bytes, so a note of 40 000 of them needs an 80 000-byte line.
+struct TLongText {
+  const char* Name;
+  std::size_t Backslashes;
+  bool Fits;
+};
+
+class LongNotes : public testing::TestWithParam<TLongText> {};
+
+TEST_P(LongNotes, AreTakenOnlyWhenTheirFileReadsBack) {
+  TRowInput row = NewRowInput(geometry::skSphere);
+  row.Texts[0] = "1";
+  // The record without the note: "row", 15 tabs and the other fields, and the line end.
+  row.Note.clear();
+  const std::size_t bare = 34;
+  EXPECT_EQ(RowRecordBytes(row), bare);
+  row.Note.assign(GetParam().Backslashes, '\\');
+  const std::size_t bytes = bare + 2 * GetParam().Backslashes;
+  EXPECT_EQ(RowRecordBytes(row), bytes);
+  TQuantityList list;
+  if (!GetParam().Fits) {
+    EXPECT_EQ(RowInputProblem(row), RowTooLongMessage());
+    EXPECT_THROW(list.Append(row), std::invalid_argument);
+    return;
+  }
+  list.Append(row);
+  const std::string text = ListFileText(list);
+  const TReadOutcome read = ParseListFile(text);
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  EXPECT_EQ(read.List->Row(0).Input.Note, row.Note);
+}
+
+// The sphere's record without a note is 34 bytes: "row" and fifteen tabs (18), "球" (3), "mm" (2),
+// "1", "1", "0", "无" (3), "m³" (3), "1" and the line end.
+INSTANTIATE_TEST_SUITE_P(ListFile, LongNotes,
+                         testing::Values(TLongText{"typed_in_a_cell", 40'000, false},
+                                         TLongText{"just_fits", (kMaxLineBytes - 34) / 2, true},
+                                         TLongText{"one_too_many", (kMaxLineBytes - 34) / 2 + 1,
+                                                   false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ListFile, WriterRefusesWhatTheReaderWouldRefuse) {
+  // A list built past the model's checks cannot exist, so the writer's own check is reached
+  // through the header's limit, which the header setter keeps too.
+  TQuantityList list;
+  EXPECT_THROW(list.SetHeader({std::string(kMaxLineBytes, '\\'), "", ""}), std::invalid_argument);
+  EXPECT_EQ(HeaderProblem({"", "", std::string(kMaxLineBytes / 2, '\\')}),
+            "备注太长：写入清单文件后超过 65536 字节");
+  list.SetHeader({std::string(kMaxLineBytes / 2 - 16, '\\'), "", ""});
+  std::ostringstream out;
+  std::string error = "untouched";
+  EXPECT_TRUE(WriteListFile(list, out, {}, &error));
+  EXPECT_TRUE(error.empty());
+  EXPECT_TRUE(ParseListFile(out.str()).Succeeded());
 }
 
 // A take-off written by hand in the current version: sections, bill items, expression rows in

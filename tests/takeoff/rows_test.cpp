@@ -2,11 +2,13 @@
 // and loss factor, and the weight from the density.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "geometry/calc_frame.h"
 #include "takeoff/dimension_text.h"
+#include "takeoff/quantity_list.h"
 #include "takeoff/result_lines.h"
 #include "takeoff/row.h"
 
@@ -258,6 +260,50 @@ TEST(FailedRows, SayInChineseWhatIsWrongWithTheRow) {
   }
 }
 
+TEST(FailedRows, KeepTheWholeTextOfASlotWithANulByte) {
+  const std::string typed("1\0x", 3);
+  TRowInput row = Input(geometry::skCuboid, {"2", typed, "4"}, TLengthUnit::Metre, 1, 2500);
+  EXPECT_EQ(ComputeRow(row).FailureText, "“" + typed + "”不是有效的数字");
+}
+
+struct TRangeCase {
+  const char* Name;
+  std::array<const char*, 3> Sides;  // of a cuboid, in m
+  std::int64_t Count;
+  double Density;
+  bool Computes;
+};
+
+// kMaxQuantity is DBL_MAX / 10⁶ ≈ 1.8e302: the sum of a million rows stays finite.
+const TRangeCase kRanges[] = {
+    {"large_but_summable", {"1e100", "1e100", "1e100"}, 1, 2500, true},  // 1e300 m³, 2.5e300 t
+    {"subtotal_beyond_double", {"1e100", "1e100", "1e100"}, 1'000'000'000, 0, false},  // 1e309
+    {"subtotal_beyond_a_millionth", {"1e100", "1e100", "1e100"}, 1000, 0, false},      // 1e303
+    {"mass_beyond", {"2e100", "1e100", "1e100"}, 1, 100'000, false},  // 2e300 m³ → 2e302 t
+    {"negative_beyond", {"-1e100", "1e100", "1e100"}, 1000, 0, false},
+};
+
+class QuantityRange : public testing::TestWithParam<TRangeCase> {};
+
+TEST_P(QuantityRange, FailsARowWhoseQuantityTheTotalsCouldNotHold) {
+  const TRangeCase& c = GetParam();
+  TRowInput row = Input(geometry::skCuboid, {c.Sides[0], c.Sides[1], c.Sides[2]},
+                        TLengthUnit::Metre, c.Count, c.Density);
+  const TRowResult result = ComputeRow(row);
+  EXPECT_EQ(result.Computed(), c.Computes);
+  if (c.Computes) return;
+  EXPECT_EQ(result.Status, TRowStatus::Failed);
+  EXPECT_EQ(result.FailureText, "数值超出范围");
+  TQuantityList list;
+  list.Append(row);
+  const TTotals totals = list.Totals();
+  EXPECT_EQ(totals.FailedRows, 1u);
+  EXPECT_EQ(totals.Volume, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, QuantityRange, testing::ValuesIn(kRanges),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(SuspiciousRows, AreThoseWithAVolumeOfZeroOrLess) {
   TRowInput row = Input(geometry::skCuboid, {"-2", "3", "4"}, TLengthUnit::Metre, 1, 2500);
   EXPECT_TRUE(ComputeRow(row).Suspicious);
@@ -287,6 +333,12 @@ TEST(RowInputs, AreCheckedBeforeTheyCompute) {
   EXPECT_TRUE(problem([](TRowInput& r) { r.Density = NAN; }));
   EXPECT_TRUE(problem([](TRowInput& r) { r.VolumeLine = 1; }));  // an area line
   EXPECT_TRUE(problem([](TRowInput& r) { r.AreaLine = 3; }));    // a volume line
+  EXPECT_TRUE(problem([](TRowInput& r) { r.LossFactor = 1.797e308; }));
+  EXPECT_TRUE(problem([](TRowInput& r) { r.LossFactor = 100.5; }));
+  EXPECT_TRUE(problem([](TRowInput& r) { r.Density = 1.797e308; }));
+  EXPECT_TRUE(problem([](TRowInput& r) { r.Density = 100'001; }));
+  EXPECT_FALSE(problem([](TRowInput& r) { r.LossFactor = 100; }));
+  EXPECT_FALSE(problem([](TRowInput& r) { r.Density = 100'000; }));
   EXPECT_FALSE(problem([](TRowInput& r) { r.Density = 0; }));
   EXPECT_FALSE(problem([](TRowInput& r) { r.VolumeLine = 3; }));
 }

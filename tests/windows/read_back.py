@@ -38,7 +38,7 @@ def close(a, b):
 def read_list(path):
     with open(path, encoding="utf-8") as f:
         lines = f.read().split("\n")
-    check(lines[0] == "qelvaro-list\t2", f"list file: first line {lines[0]!r}")
+    check(lines[0] == "qelvaro-list\t3", f"list file: first line {lines[0]!r}")
     rows = [line.split("\t") for line in lines if line.startswith("row\t")]
     check(len(rows) == len(ROWS), f"list file: {len(rows)} rows, not {len(ROWS)}")
     for fields, (element, count, dims, material, density, *_rest) in zip(rows, ROWS):

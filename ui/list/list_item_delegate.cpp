@@ -26,6 +26,14 @@ QWidget* TListItemDelegate::createEditor(QWidget* parent, const QStyleOptionView
     for (const takeoff::TMaterial& material : model_->list().Materials())
       materials->addItem(QString::fromStdString(material.Name));
     editor = materials;
+  } else if (index.data(Qt::EditRole).userType() == QMetaType::QString) {
+    // A plain line edit: the default one widens itself to its text on every keystroke, which
+    // measures the whole text each time and makes typing into a long note slow.
+    auto* line = new QLineEdit(parent);
+    line->setFrame(false);
+    // Opaque, so a keystroke repaints the editor alone and not the long cell text behind it.
+    line->setAutoFillBackground(true);
+    editor = line;
   } else {
     editor = QStyledItemDelegate::createEditor(parent, option, index);
   }

@@ -1,6 +1,7 @@
 #include "ui/list/list_recovery.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -75,6 +76,16 @@ void TListRecovery::remove() {
 std::vector<TListRecovery::TOrphan> TListRecovery::Orphans() {
   QDir folder(Folder());
   std::vector<TOrphan> orphans;
+  // Locks without their copy (a killed session whose list never changed) and claims on list
+  // files: a lock that can be taken is stale, and unlocking removes it.
+  for (const QFileInfo& lockFile : folder.entryInfoList({QStringLiteral("*.lock")}, QDir::Files)) {
+    const QString path = lockFile.filePath();
+    const bool copyLock = path.endsWith(QStringLiteral(".qlist.lock"));
+    if (copyLock && QFileInfo::exists(path.chopped(5))) continue;  // offered below
+    QLockFile lock(path);
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(0)) lock.unlock();
+  }
   const QFileInfoList copies =
       folder.entryInfoList({QStringLiteral("list-*.qlist")}, QDir::Files, QDir::Time);
   for (const QFileInfo& copy : copies) {
@@ -95,4 +106,28 @@ void TListRecovery::Discard(const QString& copyPath) {
   QFile::remove(copyPath);
   QFile::remove(ListFilePathOf(copyPath));
   QFile::remove(LockPathOf(copyPath));
+}
+
+TListFileClaim::TListFileClaim() = default;
+TListFileClaim::~TListFileClaim() = default;
+
+bool TListFileClaim::claim(const QString& path) {
+  release();
+  if (path.isEmpty()) return true;
+  const QByteArray key = QCryptographicHash::hash(QFileInfo(path).absoluteFilePath().toUtf8(),
+                                                  QCryptographicHash::Sha1)
+                             .toHex();
+  auto lock = std::make_unique<QLockFile>(
+      QDir(TListRecovery::Folder())
+          .filePath(QStringLiteral("open-%1.lock").arg(QString::fromLatin1(key))));
+  lock->setStaleLockTime(0);  // held as long as the session runs, however long
+  if (!lock->tryLock(0)) return false;
+  lock_ = std::move(lock);
+  path_ = path;
+  return true;
+}
+
+void TListFileClaim::release() {
+  lock_.reset();  // unlocks and removes the lock
+  path_.clear();
 }

@@ -35,10 +35,30 @@ class TListRecovery {
   };
   // Copies left by sessions that are no longer running, newest first. Taking one claims it: its
   // lock is held until Discard or until this session's own copy replaces it.
+  // Also removes the locks that killed sessions left behind without a copy.
   static std::vector<TOrphan> Orphans();
   static void Discard(const QString& copyPath);
 
  private:
   QString path_;
   std::unique_ptr<QLockFile> lock_;
+};
+
+// A window's claim on the list file it has open, so that a second Qelvaro opening the same file
+// can say so: a lock in the recovery folder named after the file's absolute path, held while
+// the window has the file. A session that ends, however it ends, lets go of its claims.
+class TListFileClaim {
+ public:
+  TListFileClaim();
+  ~TListFileClaim();
+  // Lets go of the old file and claims `path` (nothing for an empty path). False when another
+  // running session holds `path`; this one then holds nothing.
+  bool claim(const QString& path);
+  void release();
+  // The path claimed, or empty.
+  const QString& path() const { return path_; }
+
+ private:
+  std::unique_ptr<QLockFile> lock_;
+  QString path_;
 };

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -19,7 +20,9 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
+#include <QToolTip>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -113,6 +116,13 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
                                     table_->horizontalHeader()->fontMetrics().horizontalAdvance(
                                         TListTableModel::ColumnTitle(column)) +
                                         16));
+  // 序号 takes the seven digits of the last row a list may have and, beside them, the mark of a
+  // suspicious or failed row.
+  const int lastNumber =
+      table_->fontMetrics().horizontalAdvance(QString::number(takeoff::kMaxRows));
+  table_->setColumnWidth(
+      lcNumber, std::max(table_->columnWidth(lcNumber),
+                         lastNumber + table_->style()->pixelMetric(QStyle::PM_SmallIconSize) + 24));
 
   totals_ = new QLabel(this);
   totals_->setObjectName(QStringLiteral("TotalsLabel"));
@@ -138,6 +148,9 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
   connectModel();
 
   recovery_ = std::make_unique<TListRecovery>();
+  claim_ = std::make_unique<TListFileClaim>();
+  watcher_ = new QFileSystemWatcher(this);
+  connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this] { fileChangedOnDisk(); });
   recoveryTimer_.setSingleShot(true);
   recoveryTimer_.setInterval(kRecoveryDelayMs);
   connect(&recoveryTimer_, &QTimer::timeout, this, [this] { writeRecoveryNow(); });
@@ -274,7 +287,13 @@ void TListWindow::createMenus() {
 void TListWindow::connectModel() {
   connect(model_, &TListTableModel::listChanged, this, [this] { listChanged(); });
   connect(model_, &TListTableModel::rejectedEdit, this, [this](const QString& reason) {
-    statusBar()->showMessage(QStringLiteral("未修改：%1").arg(reason), 8000);
+    const QString text = QStringLiteral("未修改：%1").arg(reason);
+    statusBar()->showMessage(text, 8000);
+    // Said at the cell as well, where the eyes are.
+    const QRect cell = table_->visualRect(table_->currentIndex());
+    if (cell.isValid())
+      QToolTip::showText(table_->viewport()->mapToGlobal(cell.bottomLeft()), text,
+                         table_->viewport());
   });
   connect(undo_, &QUndoStack::cleanChanged, this, [this] { updateTitle(); });
   connect(undo_, &QUndoStack::canUndoChanged, this, [this] { updateActions(); });
@@ -373,6 +392,7 @@ void TListWindow::closeEvent(QCloseEvent* event) {
     markClean();
   }
   recovery_->remove();
+  adoptFile({}, {});  // lets go of the file for another window
   event->accept();
 }
 

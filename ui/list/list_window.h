@@ -3,6 +3,7 @@
 // each change. There is one list window; asking for it again brings it to the front.
 #pragma once
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -10,16 +11,19 @@
 #include <functional>
 #include <memory>
 
+#include "takeoff/quantity_list.h"
 #include "ui/list/list_add_dialog.h"
 #include "ui/sheet/sheet_computation_result.h"
 
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QTableView;
 class QUndoStack;
 class TListTableModel;
 class TListRecovery;
+class TListFileClaim;
 
 // Puts a solid and its slot texts back into the main window.
 using TShowInMainWindow =
@@ -99,6 +103,16 @@ class TListWindow : public QMainWindow {
   QList<int> selectedRows() const;
   void selectRows(int first, int count);
   bool openFileUnasked(const QString& path);
+  bool openWhatIsThere(const QString& path, takeoff::TQuantityList partial);
+  // The list now belongs to `path` (empty: to no file), whose content was `fingerprint` when
+  // read or written: it is watched for changes by others and claimed against a second window.
+  void adoptFile(const QString& path, const QByteArray& fingerprint);
+  // Someone else changed the file (another window saved it, say): said once, and the list counts
+  // as unsaved, since it no longer matches the file.
+  void fileChangedOnDisk();
+  // Before a save over the list's file: whether the file is still as this window last read or
+  // wrote it, or the user chose to overwrite it; `saveAsInstead` when the user chose 另存为.
+  bool mayOverwrite(bool& saveAsInstead);
   void markClean();
   bool exportList(int format, const QString& chosen);
   QString exportTarget(const QString& caption, const QString& suffix, const QString& filter);
@@ -111,6 +125,10 @@ class TListWindow : public QMainWindow {
   std::unique_ptr<TListRecovery> recovery_;
   QTimer recoveryTimer_;
   QString filePath_;
+  QByteArray fingerprint_;  // of filePath_ as last read or written; empty when not known
+  bool changedOnDisk_ = false;
+  QFileSystemWatcher* watcher_;
+  std::unique_ptr<TListFileClaim> claim_;
   TShowInMainWindow showInMainWindow_;
   TListAddChoice lastChoice_;
   bool forcedModified_ = false;  // a restored copy: unsaved although nothing was undone

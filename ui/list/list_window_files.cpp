@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -74,7 +75,7 @@ bool TListWindow::maybeKeepChanges() {
 bool TListWindow::newList() {
   if (!maybeKeepChanges()) return false;
   model_->resetList(takeoff::TQuantityList());
-  filePath_.clear();
+  adoptFile({}, {});
   markClean();
   return true;
 }
@@ -102,6 +103,9 @@ bool TListWindow::openFileUnasked(const QString& path) {
                              5000);
     return false;
   }
+  // A cut-off file with rows before the cut may be opened for them; one without is refused.
+  if (!read.List && read.Truncated && read.Partial && !read.Partial->empty())
+    return openWhatIsThere(path, std::move(*read.Partial));
   if (!read.List) {
     toolkit::PlatformSeams().ShowMessageBox(
         {this, QMessageBox::Critical, QStringLiteral("工程量清单"),
@@ -109,28 +113,110 @@ bool TListWindow::openFileUnasked(const QString& path) {
     return false;
   }
   model_->resetList(std::move(*read.List));
-  filePath_ = QFileInfo(path).absoluteFilePath();
+  adoptFile(QFileInfo(path).absoluteFilePath(), read.Fingerprint);
   markClean();
   addRecentFile(filePath_);
   RememberListFolder(QFileInfo(filePath_).absolutePath());
   if (model_->rowCount() > 0) selectRows(0, 1);
-  statusBar()->showMessage(QStringLiteral("已打开“%1”，共 %2 行")
-                               .arg(QFileInfo(path).fileName())
-                               .arg(model_->rowCount()),
-                           5000);
+  QString opened = QStringLiteral("已打开“%1”，共 %2 行")
+                       .arg(QFileInfo(path).fileName())
+                       .arg(model_->rowCount());
+  if (!read.Note.isEmpty()) opened += QStringLiteral("。") + read.Note;
+  statusBar()->showMessage(opened, read.Note.isEmpty() ? 5000 : 0);
   return true;
+}
+
+// A cut-off file: its whole records may still be worth having, as a new list that is not saved
+// over the file (which stays as it is until the user decides).
+bool TListWindow::openWhatIsThere(const QString& path, takeoff::TQuantityList partial) {
+  const QString name = QFileInfo(path).fileName();
+  const int answer = ListQuestions().Choose(
+      {this,
+       QMessageBox::Warning,
+       QStringLiteral("工程量清单"),
+       QStringLiteral("无法完整打开“%1”：文件不完整（可能被截断）。\n\n"
+                      "文件中完整的 %2 行可以作为新的未保存清单打开，原文件不会改动。要打开吗？")
+           .arg(name)
+           .arg(partial.size()),
+       {QStringLiteral("打开"), QStringLiteral("取消")},
+       1,
+       1});
+  if (answer != 0) return false;
+  model_->resetList(std::move(partial));
+  adoptFile({}, {});
+  markClean();
+  forcedModified_ = true;  // nothing was undone, yet none of it is saved
+  updateTitle();
+  writeRecoveryNow();
+  if (model_->rowCount() > 0) selectRows(0, 1);
+  statusBar()->showMessage(
+      QStringLiteral("已打开“%1”中完整的 %2 行，尚未保存").arg(name).arg(model_->rowCount()));
+  return true;
+}
+
+void TListWindow::adoptFile(const QString& path, const QByteArray& fingerprint) {
+  filePath_ = path;
+  fingerprint_ = fingerprint;
+  changedOnDisk_ = false;
+  if (!watcher_->files().isEmpty()) watcher_->removePaths(watcher_->files());
+  if (!path.isEmpty()) watcher_->addPath(path);
+  if (!path.isEmpty() && claim_->path() == path) return;  // claimed already
+  if (!claim_->claim(path))
+    toolkit::PlatformSeams().ShowMessageBox(
+        {this, QMessageBox::Information, QStringLiteral("工程量清单"),
+         QStringLiteral("“%1”已在另一个 Qelvaro 窗口中打开。\n"
+                        "两个窗口都保存时，后保存的会覆盖先保存的；保存前本窗口会先询问。")
+             .arg(QFileInfo(path).fileName())});
+}
+
+void TListWindow::fileChangedOnDisk() {
+  if (filePath_.isEmpty()) return;
+  // A save by rename (as every save is) ends the watch on the old file: watch the new one.
+  if (!watcher_->files().contains(filePath_) && QFileInfo::exists(filePath_))
+    watcher_->addPath(filePath_);
+  if (changedOnDisk_ || fingerprint_.isEmpty() || ListFileFingerprintOf(filePath_) == fingerprint_)
+    return;
+  changedOnDisk_ = true;
+  forcedModified_ = true;
+  updateTitle();
+  statusBar()->showMessage(
+      QStringLiteral("“%1”已被其他程序修改，与本窗口的清单不同；保存时会先询问")
+          .arg(QFileInfo(filePath_).fileName()));
+}
+
+bool TListWindow::mayOverwrite(bool& saveAsInstead) {
+  saveAsInstead = false;
+  if (fingerprint_.isEmpty()) return true;  // a file this window never read: nothing to compare
+  const QByteArray now = ListFileFingerprintOf(filePath_);
+  if (now.isEmpty() || now == fingerprint_) return true;  // unchanged, or gone: nothing lost
+  const int answer = ListQuestions().Choose(
+      {this,
+       QMessageBox::Warning,
+       QStringLiteral("工程量清单"),
+       QStringLiteral("“%1”已被其他程序修改。").arg(QFileInfo(filePath_).fileName()),
+       {QStringLiteral("覆盖"), QStringLiteral("另存为"), QStringLiteral("取消")},
+       1,
+       2});
+  saveAsInstead = answer == 1;
+  return answer == 0;
 }
 
 bool TListWindow::save() {
   if (filePath_.isEmpty()) return saveAs();
+  bool saveAsInstead = false;
+  if (!mayOverwrite(saveAsInstead)) return saveAsInstead && saveAs();
+  const bool existed = QFileInfo::exists(filePath_);
   QString error;
-  if (!SaveListFile(this, filePath_, model_->list(), error)) {
-    toolkit::PlatformSeams().ShowMessageBox({this, QMessageBox::Critical,
-                                             QStringLiteral("工程量清单"),
-                                             QStringLiteral("无法保存“%1”：%2\n原有文件没有改动。")
-                                                 .arg(QDir::toNativeSeparators(filePath_), error)});
+  QByteArray fingerprint;
+  if (!SaveListFile(this, filePath_, model_->list(), error, fingerprint)) {
+    toolkit::PlatformSeams().ShowMessageBox(
+        {this, QMessageBox::Critical, QStringLiteral("工程量清单"),
+         QStringLiteral("无法保存“%1”。\n%2%3")
+             .arg(QDir::toNativeSeparators(filePath_), error,
+                  existed ? QStringLiteral("\n原有文件没有改动。") : QString())});
     return false;
   }
+  adoptFile(filePath_, fingerprint);
   markClean();
   addRecentFile(filePath_);
   statusBar()->showMessage(QStringLiteral("已保存“%1”").arg(QFileInfo(filePath_).fileName()), 5000);
@@ -151,9 +237,14 @@ bool TListWindow::saveAs(const QString& chosen) {
   }
   if (QFileInfo(path).suffix().isEmpty()) path += FromUtf8(takeoff::kListFileExtension);
   const QString previous = filePath_;
+  const QByteArray previousFingerprint = fingerprint_;
   filePath_ = QFileInfo(path).absoluteFilePath();
+  // Another file: the save dialog asked about replacing it; only the list's own file is
+  // compared with what this window last read or wrote.
+  if (filePath_ != previous) fingerprint_.clear();
   if (!save()) {
     filePath_ = previous;
+    fingerprint_ = previousFingerprint;
     updateTitle();
     return false;
   }
@@ -379,7 +470,8 @@ bool TListWindow::OfferRecovery(QWidget* owner) {
     return false;
   }
   window->model_->resetList(std::move(*read.List));
-  window->filePath_ = newest.ListFile;
+  // The file the copy belongs to may have changed since: its content is not known here.
+  window->adoptFile(newest.ListFile, {});
   window->undo_->clear();
   window->forcedModified_ = true;
   window->updateTitle();

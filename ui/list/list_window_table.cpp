@@ -104,6 +104,12 @@ bool TListWindow::addComputed(const TSheetComputation& computed) {
     return DimensionsShown(solid, texts, unitIndex);
   };
 
+  // A full list says so before anything is asked.
+  if (static_cast<std::size_t>(model_->rowCount()) >= takeoff::kMaxRows) {
+    statusBar()->showMessage(QStringLiteral("未加入：%1").arg(FromUtf8(takeoff::RowCountMessage())),
+                             8000);
+    return false;
+  }
   TListAddChoice choice = lastChoice_;
   choice.Count = 1;
   choice.UnitIndex = RememberedListUnit();
@@ -184,6 +190,11 @@ void TListWindow::moveRows(int by) {
 void TListWindow::duplicateRows() {
   const QList<int> rows = selectedRows();
   if (rows.isEmpty()) return;
+  if (static_cast<std::size_t>(rows.size()) > takeoff::kMaxRows - model_->list().size()) {
+    statusBar()->showMessage(QStringLiteral("未复制：%1").arg(FromUtf8(takeoff::RowCountMessage())),
+                             8000);
+    return;
+  }
   std::vector<takeoff::TRowInput> copies;
   for (int row : rows) copies.push_back(model_->list().Row(static_cast<std::size_t>(row)).Input);
   const int at = rows.back() + 1;

@@ -572,12 +572,13 @@ class TestListWindow : public TWindowTest {
                     QByteArray::number(takeoff::kListFileVersion + 1));
       bytes = first + bytes.mid(end);
     } else if (change == QStringLiteral("cut")) {
-      // The last row keeps only its first fields (keyword, element, solid).
-      const qsizetype lineStart = bytes.lastIndexOf('\n', bytes.size() - 2) + 1;
+      // The last row keeps only its first fields (keyword, element, solid); the closing
+      // record after it stays.
+      const qsizetype lineStart = bytes.lastIndexOf("\nrow\t") + 1;
+      const qsizetype lineEnd = bytes.indexOf('\n', lineStart);
       qsizetype cut = lineStart;
       for (int field = 0; field < 3; ++field) cut = bytes.indexOf('\t', cut) + 1;
-      bytes.truncate(cut - 1);
-      bytes += '\n';
+      bytes = bytes.left(cut - 1) + bytes.mid(lineEnd);
     } else if (change == QStringLiteral("stray")) {
       bytes += QStringLiteral("这不是清单的一行\n").toUtf8();
     } else if (change == QStringLiteral("foreign")) {
@@ -603,6 +604,209 @@ class TestListWindow : public TWindowTest {
       QVERIFY2(message.contains(QStringLiteral("版本")), qPrintable(message));
     if (change == QStringLiteral("cut") || change == QStringLiteral("stray"))
       QVERIFY2(message.contains(QStringLiteral("行")), qPrintable(message));
+  }
+
+  // A file cut off (a full disk, a broken copy) is not read as whole; its whole records may be
+  // opened as a new list, which leaves the file alone.
+  void cutOffFileOffersWhatIsThere() {
+    addColumns();
+    addPileCaps();
+    QVERIFY(list()->saveAs(path(QStringLiteral("whole.qlist"))));
+    const QByteArray whole = FileBytes(path(QStringLiteral("whole.qlist")));
+    // Cut inside the last row (its n = 4 and what follows are gone).
+    const QByteArray cut = whole.left(whole.lastIndexOf("\t4\n"));
+    QFile file(path(QStringLiteral("cut.qlist")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(cut);
+    file.close();
+    QVERIFY(list()->newList());
+
+    answers_->choices = {1};  // 取消
+    QVERIFY(!list()->openFile(path(QStringLiteral("cut.qlist"))));
+    QCOMPARE(model()->rowCount(), 0);
+    QCOMPARE(answers_->questions.size(), std::size_t{1});
+    const QString question = answers_->questions[0].Text;
+    QVERIFY2(question.contains(QStringLiteral("文件不完整（可能被截断）")), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("完整的 1 行")), qPrintable(question));
+
+    answers_->choices = {0};  // 打开
+    QVERIFY(list()->openFile(path(QStringLiteral("cut.qlist"))));
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(cell(0, lcElement), QStringLiteral("KZ-3"));
+    QCOMPARE(list()->filePath(), QString());  // a new list: saving asks where
+    QVERIFY(list()->isWindowModified());
+    QCOMPARE(FileBytes(path(QStringLiteral("cut.qlist"))), cut);
+  }
+
+  // A file of the first version has no closing record: it opens, and the status bar says that
+  // it cannot be known to be whole.
+  void firstVersionFileOpensWithANote() {
+    const QByteArray text = "qelvaro-list\t1\nrow\tT1\t球\tm\t1\t1\t0\t\t无\t\t\t1\n";
+    QFile file(path(QStringLiteral("old.qlist")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    addColumns();
+    QVERIFY(list()->saveAs(path(QStringLiteral("new.qlist"))));
+    QVERIFY(list()->openFile(path(QStringLiteral("old.qlist"))));
+    QCOMPARE(model()->rowCount(), 1);
+    QVERIFY(boxes_->boxes().empty());
+    const QString status = list()->statusBar()->currentMessage();
+    QVERIFY2(status.contains(QStringLiteral("没有结束记录")), qPrintable(status));
+  }
+
+  // Two windows on one file: the other one's save is noticed, a save over it asks first, and
+  // opening a file another window holds says so. The other window is played by the test: it
+  // claims the file as a second Qelvaro would and writes the file as its save would.
+  void secondWindowOnTheSameFile() {
+    addColumns();
+    const QString shared = path(QStringLiteral("shared.qlist"));
+    QVERIFY(list()->saveAs(shared));
+    QVERIFY(!list()->isWindowModified());
+    takeoff::TQuantityList theirs = *takeoff::ParseListFile(FileBytes(shared).toStdString()).List;
+    takeoff::TRowInput ball = takeoff::NewRowInput(geometry::skSphere);
+    ball.Element = "B-1";
+    ball.Texts[0] = "1";
+    theirs.Append(ball);
+    theirs.Append(ball);
+    const QByteArray theirBytes = QByteArray::fromStdString(takeoff::ListFileText(theirs));
+    {
+      QFile file(shared);
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(theirBytes);
+    }
+    // The window notices: its list no longer matches the file, so closing it would ask.
+    QVERIFY(QTest::qWaitFor([&] { return list()->isWindowModified(); }, 5000));
+    const QString status = list()->statusBar()->currentMessage();
+    QVERIFY2(status.contains(QStringLiteral("已被其他程序修改")), qPrintable(status));
+
+    addPileCaps();
+    answers_->choices = {2};  // 取消
+    QVERIFY(!list()->save());
+    QCOMPARE(answers_->questions.size(), std::size_t{1});
+    QCOMPARE(answers_->questions[0].Text, QStringLiteral("“shared.qlist”已被其他程序修改。"));
+    QCOMPARE(
+        answers_->questions[0].Buttons,
+        QStringList({QStringLiteral("覆盖"), QStringLiteral("另存为"), QStringLiteral("取消")}));
+    QCOMPARE(FileBytes(shared), theirBytes);
+
+    answers_->choices = {1};  // 另存为
+    answers_->savePath = path(QStringLiteral("mine.qlist"));
+    QVERIFY(list()->save());
+    QCOMPARE(FileBytes(shared), theirBytes);
+    QCOMPARE(list()->filePath(), path(QStringLiteral("mine.qlist")));
+
+    // Opened again while another window holds it: said, and then opened.
+    TListFileClaim other;
+    QVERIFY(other.claim(shared));
+    QVERIFY(list()->openFile(shared));
+    QCOMPARE(model()->rowCount(), 3);
+    QCOMPARE(boxes_->boxes().size(), std::size_t{1});
+    QVERIFY2(boxes_->boxes()[0].Text.contains(QStringLiteral("已在另一个 Qelvaro 窗口中打开")),
+             qPrintable(boxes_->boxes()[0].Text));
+    // 覆盖 writes the window's list over the changed file.
+    {
+      QFile file(shared);
+      QVERIFY(file.open(QIODevice::Append));
+      file.write("# 另一个窗口的修改\n");
+    }
+    answers_->choices = {0};
+    QVERIFY(list()->save());
+    QCOMPARE(FileBytes(shared), theirBytes);
+  }
+
+  // What is not a regular file is refused at once, without blocking or reading without end.
+  void refusesWhatIsNotARegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("endless device") << QStringLiteral("device");
+    QTest::newRow("pipe without writer") << QStringLiteral("fifo");
+    QTest::newRow("folder") << QStringLiteral("folder");
+  }
+  void refusesWhatIsNotARegularFile() {
+#ifdef Q_OS_LINUX
+    QFETCH(QString, kind);
+    QString target = QStringLiteral("/dev/zero");
+    if (kind == QStringLiteral("fifo")) {
+      target = path(QStringLiteral("pipe.qlist"));
+      QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {target}) == 0);
+    } else if (kind == QStringLiteral("folder")) {
+      target = path(QStringLiteral("folder.qlist"));
+      QVERIFY(QDir().mkpath(target));
+    }
+    addColumns();
+    QVERIFY(list()->saveAs(path(QStringLiteral("kept.qlist"))));
+    const QStringList before = shownTable();
+    QVERIFY(!list()->openFile(target));
+    QCOMPARE(shownTable(), before);
+    QCOMPARE(boxes_->boxes().size(), std::size_t{1});
+    const QString message = boxes_->boxes()[0].Text;
+    QVERIFY2(message.contains(kind == QStringLiteral("folder") ? QStringLiteral("文件夹")
+                                                               : QStringLiteral("不是普通文件")),
+             qPrintable(message));
+#else
+    QSKIP("devices and pipes are made with Linux tools");
+#endif
+  }
+
+  // A lock left by a killed session whose list never changed (so no copy beside it) is removed
+  // at the next start; a lock of a running session stays.
+  void staleLocksAreRemoved() {
+    const QString folder = TListRecovery::Folder();
+    const QString stale = QDir(folder).filePath(QStringLiteral("list-1-2-3.qlist.lock"));
+    const QString held = QDir(folder).filePath(QStringLiteral("list-4-5-6.qlist.lock"));
+    {
+      // A lock as a session writes it, then given the id of a process that has ended.
+      QProcess ended;
+      ended.start(QStringLiteral("true"), {});
+      QVERIFY(ended.waitForStarted());
+      const qint64 deadPid = ended.processId();
+      QVERIFY(ended.waitForFinished());
+      QLockFile lock(stale);
+      QVERIFY(lock.tryLock(0));
+      QByteArray content = FileBytes(stale);
+      lock.unlock();
+      content = QByteArray::number(deadPid) + content.mid(content.indexOf('\n'));
+      QFile file(stale);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(content);
+    }
+    QLockFile running(held);
+    QVERIFY(running.tryLock(0));
+    QVERIFY(TListRecovery::Orphans().empty());
+    QVERIFY(!QFile::exists(stale));
+    QVERIFY(QFile::exists(held));
+  }
+
+  // Texts the list file could not hold are refused where they are typed, with the reason.
+  void tooLongANoteIsRefusedAtTheCell() {
+    addColumns();
+    const QStringList before = shownTable();
+    // Each backslash takes two bytes in the file: 40 000 of them pass the 64 KiB of a line.
+    QVERIFY(!model()->setData(model()->index(0, lcNote), QString(40000, u'\\'), Qt::EditRole));
+    QCOMPARE(shownTable(), before);
+    const QString status = list()->statusBar()->currentMessage();
+    QVERIFY2(status.contains(QStringLiteral("这一行的文字太长")), qPrintable(status));
+    // 序号 is wide enough for the last row a list may have, beside its mark.
+    QVERIFY(list()->table()->columnWidth(lcNumber) >
+            list()->table()->fontMetrics().horizontalAdvance(QStringLiteral("1000000")) + 16);
+  }
+
+  // A list saved by a Chinese spreadsheet as GBK, as qelvaro-calc reads it.
+  void importsAGbkList() {
+    const QString file = path(QStringLiteral("gbk.csv"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(
+        "\xD0\xCE\xCC\xE5,s1,\xB9\xB9\xBC\xFE\r\n\xC7\xF2,1,\xC7\xF2\xB9\xDE\r\n");  // 形体,s1,构件
+                                                                                     // / 球,1,球罐
+    out.close();
+    answers_->openPath = file;
+    addColumns();
+    listAction("ImportCsvAction")->trigger();
+    QCOMPARE(model()->rowCount(), 2);
+    QCOMPARE(cell(1, lcElement), QStringLiteral("球罐"));
+    QCOMPARE(cell(1, lcUnitVolume), QStringLiteral("0.000"));  // 4/3·π mm³
+    QVERIFY(boxes_->boxes().empty());
   }
 
   // 取消 in the progress dialog leaves the list that was open.
@@ -1010,6 +1214,8 @@ class TestListCommandLine : public TWindowTest {
     QTest::newRow("newer format") << "file"
                                   << "qelvaro-list\t" +
                                          QByteArray::number(takeoff::kListFileVersion + 1) + "\n";
+    QTest::newRow("cut off before any row")
+        << "file" << "qelvaro-list\t" + QByteArray::number(takeoff::kListFileVersion) + "\n";
     QTest::newRow("a folder") << "folder" << QByteArray();
   }
   void unreadableFileLeavesTheMainWindowAlone() {

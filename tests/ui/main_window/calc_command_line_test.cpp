@@ -213,8 +213,8 @@ class TestCalcCommandLine : public TWindowTest {
   void missingListFile() {
     const TCalcRun run = RunCalc({"--csv", QStringLiteral("/nonexistent/list.csv")});
     QCOMPARE(run.Status, 2);
-    QCOMPARE(run.Err, QStringLiteral("qelvaro-calc: 无法读取文件 /nonexistent/list.csv：No such "
-                                     "file or directory\n"));
+    QCOMPARE(run.Err,
+             QStringLiteral("qelvaro-calc: 无法读取文件 /nonexistent/list.csv：文件或文件夹不存在\n"));
   }
 };
 QELVARO_REGISTER_TEST(TestCalcCommandLine);

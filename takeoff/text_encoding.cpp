@@ -1,9 +1,9 @@
-#include "cli/encoding.h"
+#include "takeoff/text_encoding.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "cli/utf8.h"
+#include "takeoff/list_file_syntax.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -13,7 +13,7 @@
 #include <cerrno>
 #endif
 
-namespace cli {
+namespace takeoff {
 
 namespace {
 
@@ -29,10 +29,43 @@ bool NameIs(std::string_view name, std::string_view expected) {
 
 // Valid UTF-8, except that the text may stop inside its last character when more follows.
 bool LooksLikeUtf8(std::string_view text, bool complete) {
-  TUtf8Check check;
-  for (const char c : text)
-    if (!check.Take(static_cast<unsigned char>(c))) return false;
-  return check.Complete() || !complete;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t length = list_file::Utf8SequenceLength(text.substr(i));
+    if (length == 0) break;
+    i += length;
+  }
+  if (i == text.size()) return true;
+  // What is left may be the start of a character the next read completes: a lead byte and
+  // continuation bytes, fewer than the lead announces.
+  const std::string_view rest = text.substr(i);
+  const auto lead = static_cast<unsigned char>(rest[0]);
+  const std::size_t needed = lead >= 0xF0 && lead <= 0xF4   ? 4
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                            : 0;
+  if (complete || needed == 0 || rest.size() >= needed) return false;
+  for (std::size_t k = 1; k < rest.size(); ++k)
+    if ((static_cast<unsigned char>(rest[k]) & 0xC0) != 0x80) return false;
+  return true;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
 }
 
 }  // namespace
@@ -150,6 +183,11 @@ bool TDecodingSource::ReadInner() {
 void TDecodingSource::Decide() {
   while (raw_.size() < kBlock && ReadInner()) {
   }
+  if (raw_.starts_with("\xFF\xFE") || raw_.starts_with("\xFE\xFF")) {
+    encoding_ = raw_[0] == '\xFF' ? TEncoding::Utf16Le : TEncoding::Utf16Be;
+    raw_.erase(0, 2);
+    return;
+  }
   const bool bom = raw_.rfind("\xEF\xBB\xBF", 0) == 0;
   if (bom || LooksLikeUtf8(raw_, innerEnded_)) {
     encoding_ = TEncoding::Utf8;
@@ -196,6 +234,44 @@ void TDecodingSource::ConvertAvailable() {
   raw_.erase(0, length);
 }
 
+// Converts the whole UTF-16 units read so far, keeping a high surrogate whose partner is still
+// to come; a lone surrogate ends the conversion there.
+void TDecodingSource::ConvertUtf16() {
+  converted_.clear();
+  convertedPosition_ = 0;
+  const bool little = encoding_ == TEncoding::Utf16Le;
+  const auto unit = [&](std::size_t at) -> char32_t {
+    const auto first = static_cast<unsigned char>(raw_[at]);
+    const auto second = static_cast<unsigned char>(raw_[at + 1]);
+    return little ? first | second << 8 : first << 8 | second;
+  };
+  std::size_t i = 0;
+  while (i + 2 <= raw_.size()) {
+    const char32_t code = unit(i);
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      if (i + 4 > raw_.size()) {
+        if (innerEnded_) faulty_ = true;
+        break;
+      }
+      const char32_t low = unit(i + 2);
+      if (low < 0xDC00 || low > 0xDFFF) {
+        faulty_ = true;
+        break;
+      }
+      AppendUtf8(converted_, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+      i += 4;
+    } else if (code >= 0xDC00 && code <= 0xDFFF) {
+      faulty_ = true;
+      break;
+    } else {
+      AppendUtf8(converted_, code);
+      i += 2;
+    }
+  }
+  if (innerEnded_ && i + 1 == raw_.size() && !faulty_) faulty_ = true;  // half a unit at the end
+  raw_.erase(0, faulty_ ? raw_.size() : i);
+}
+
 std::size_t TDecodingSource::Read(char* buffer, std::size_t capacity) {
   if (encoding_ == TEncoding::Auto) Decide();
   if (encoding_ == TEncoding::Utf8) {
@@ -205,9 +281,17 @@ std::size_t TDecodingSource::Read(char* buffer, std::size_t capacity) {
     raw_.erase(0, count);
     return count;
   }
+  const bool utf16 = encoding_ == TEncoding::Utf16Le || encoding_ == TEncoding::Utf16Be;
   while (convertedPosition_ == converted_.size()) {
-    if (faulty_) throw TDecodeError("不是有效的GBK或GB18030编码");
+    if (faulty_)
+      throw TDecodeError(utf16 ? "不是有效的 UTF-16 编码" : "不是有效的GBK或GB18030编码");
     if (raw_.empty() && !ReadInner()) return 0;
+    if (utf16) {
+      while (raw_.size() < 4 && ReadInner()) {
+      }
+      ConvertUtf16();
+      continue;
+    }
     while (raw_.find_first_of("\r\n") == std::string::npos && raw_.size() < kMaxPending &&
            ReadInner()) {
     }
@@ -219,4 +303,4 @@ std::size_t TDecodingSource::Read(char* buffer, std::size_t capacity) {
   return count;
 }
 
-}  // namespace cli
+}  // namespace takeoff
