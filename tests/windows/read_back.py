@@ -70,8 +70,10 @@ def read_workbook(path):
         check(value("数量") == count, f"workbook row {r}: count {value('数量')!r}")
         check(value("材料") == material and value("密度 (kg/m³)") == density,
               f"workbook row {r}: material {value('材料')!r} {value('密度 (kg/m³)')!r}")
-        for title, expected in (("单件体积 (m³)", unit_v), ("体积小计 (m³)", sub_v),
-                                ("质量 (t)", mass)):
+        # A new list writes its quantities as bills are written: m³ with two decimals, t with
+        # three; the mass comes from the whole volume.
+        for title, expected in (("单件体积 (m³)", unit_v), ("体积小计 (m³)", round(sub_v, 2)),
+                                ("质量 (t)", round(mass, 3))):
             check(close(value(title), expected),
                   f"workbook row {r}: {title} {value(title)!r}, not {expected}")
 
