@@ -76,7 +76,52 @@ void WriteJsonComputation(TByteSink& out, const std::vector<geometry::TLineCompu
       out.Write(']');
     }
     if (line.Approximate) out.Write(",\"approximate\":true");
+    if (!line.Case.empty()) {
+      out.Write(",\"case\":");
+      WriteJsonString(out, line.Case);
+    }
   }
+}
+
+// ,"checks":[{"slot":"D=","typed":"99","derived":"20","formula":"D = 2 × R","verdict":"不一致",
+// "difference":"差 395 %","note":"…"}]: the solid's redundant dimensions against the others.
+void WriteJsonChecks(TByteSink& out, const geometry::TSolidInfo& solid,
+                     const geometry::TSlotTexts& texts) {
+  out.Write(",\"checks\":[");
+  bool first = true;
+  for (const geometry::TDimensionCheck& check : geometry::CheckDimensions(solid, texts)) {
+    if (!first) out.Write(',');
+    first = false;
+    out.Write("{\"slot\":");
+    WriteJsonString(out, check.Caption);
+    out.Write(",\"typed\":");
+    WriteJsonString(out, check.Typed);
+    out.Write(",\"derived\":");
+    WriteJsonString(out, check.Implied);
+    out.Write(",\"formula\":");
+    WriteJsonString(out, check.ImpliedFormula);
+    out.Write(",\"verdict\":");
+    WriteJsonString(out, geometry::VerdictText(check.Verdict));
+    if (!check.Difference.empty()) {
+      out.Write(",\"difference\":");
+      WriteJsonString(out, check.Difference);
+    }
+    out.Write(",\"note\":");
+    WriteJsonString(out, check.Note);
+    out.Write('}');
+  }
+  out.Write(']');
+}
+
+// The 尺寸校核 cell of a computed row: "一致" when every check agrees, the disagreeing ones
+// joined by "；" otherwise, and nothing for a solid without redundant dimensions.
+std::string CheckCell(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts) {
+  if (solid.Formulas.Checks.empty()) return {};
+  const std::vector<std::string> disagreeing = geometry::DisagreeingChecks(solid, texts);
+  if (disagreeing.empty()) return "一致";
+  std::string cell;
+  for (const std::string& summary : disagreeing) cell += (cell.empty() ? "" : "；") + summary;
+  return cell;
 }
 
 // The result line with the panel index `index`, or nullptr where there is none.
@@ -95,7 +140,8 @@ void WriteJsonNumberOrNull(TByteSink& out, const TPanelLine* line) {
 
 // `lines`: the result lines that are the row's volume and area (the solid's own unless the list
 // names others).
-void WriteJsonCalculation(TByteSink& out, std::string_view solidName, const geometry::TSlotTexts& texts,
+void WriteJsonCalculation(TByteSink& out, const geometry::TSolidInfo* solid,
+                          std::string_view solidName, const geometry::TSlotTexts& texts,
                           std::size_t slotCount, const TCalculation& result,
                           const TMainLines& lines) {
   out.Write("\"solid\":");
@@ -138,6 +184,7 @@ void WriteJsonCalculation(TByteSink& out, std::string_view solidName, const geom
   WriteJsonNumberOrNull(out, LineAt(result, lines.Volume));
   out.Write(",\"area\":");
   WriteJsonNumberOrNull(out, LineAt(result, lines.Area));
+  if (solid != nullptr) WriteJsonChecks(out, *solid, texts);
 }
 
 // A column named by a slot caption: for each row it gives the slot of that caption in the row's
@@ -375,6 +422,8 @@ void WriteCsvHeader(TByteSink& out, const TColumns& columns, char separator) {
   out.Write(separator);
   out.Write("area");
   if (columns.Quantities.Present()) WriteQuantityTitles(out, separator);
+  out.Write(separator);
+  out.Write("尺寸校核");
   out.Write("\r\n");
 }
 
@@ -423,6 +472,8 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
   writeNumber(main.Area >= 0 ? numbers[main.Area] : std::string_view());
   if (columns.Quantities.Present())
     WriteQuantityCells(out, row.HasQuantities ? &row.Quantities : nullptr, separator);
+  out.Write(separator);
+  if (computed) WriteCsvTextCell(out, CheckCell(*solid, row.Texts), separator);
   out.Write("\r\n");
 }
 
@@ -441,7 +492,7 @@ void WriteJsonRow(TByteSink& out, const TCsvReader& reader, const TColumns& colu
     WriteJsonString(out, FieldOr(reader, static_cast<long>(i)));
   }
   out.Write("},");
-  WriteJsonCalculation(out,
+  WriteJsonCalculation(out, solid,
                        solid != nullptr ? solid->DisplayName : FieldOr(reader, columns.Solid),
                        row.Texts, ReportedSlots(solid, row.Texts), row.Result, row.Lines);
   WriteQuantityJson(out, row.HasQuantities ? &row.Quantities : nullptr);
@@ -494,7 +545,7 @@ int RunSingle(const TCommand& command, TByteSink& out, TByteSink& err) {
   Calculate(*solid, texts, result);
   if (command.Json) {
     out.Write('{');
-    WriteJsonCalculation(out, solid->DisplayName, texts, SlotCountOf(*solid), result,
+    WriteJsonCalculation(out, solid, solid->DisplayName, texts, SlotCountOf(*solid), result,
                          takeoff::MainLinesFor(solid->Kind, texts));
     out.Write("}\n");
   } else if (result.Failed()) {
@@ -505,6 +556,13 @@ int RunSingle(const TCommand& command, TByteSink& out, TByteSink& err) {
       out.Write(line.Prefix);
       out.Write(line.Value);
       out.Write('\n');
+    }
+    // The results stand as computed and standard output keeps exactly the window's lines; a
+    // dimension that disagrees with the others is said on standard error.
+    for (const std::string& summary : geometry::DisagreeingChecks(*solid, texts)) {
+      err.Write("尺寸校核：");
+      err.Write(summary);
+      err.Write('\n');
     }
   }
   return result.Failed() ? kCalculationFailed : kSucceeded;

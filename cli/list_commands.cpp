@@ -216,7 +216,8 @@ void WriteText(TByteSink& out, const takeoff::TQuantityList& list) {
     WriteTableLine(out, columns, cells, widths);
   }
 
-  // What the window marks in its rows: failures and volumes of zero or less.
+  // What the window marks in its rows: failures, suspicious quantities and typed dimensions
+  // the others contradict.
   bool anyNote = false;
   for (std::size_t r = 0; r < list.size(); ++r) {
     const takeoff::TRow& row = list.Row(r);
@@ -225,6 +226,11 @@ void WriteText(TByteSink& out, const takeoff::TQuantityList& list) {
       note = "不能计算：" + CellText(takeoff::FailureCellText(row.Result));
     else if (row.Result.Suspicious)
       note = row.Result.SuspicionReason;
+    if (row.Result.Computed() && !row.Result.DimensionProblems.empty()) {
+      note += note.empty() ? "尺寸不一致：" : "；尺寸不一致：";
+      for (std::size_t i = 0; i < row.Result.DimensionProblems.size(); ++i)
+        note += (i > 0 ? "；" : "") + row.Result.DimensionProblems[i];
+    }
     if (note.empty()) continue;
     if (!anyNote) out.Write('\n');
     anyNote = true;
@@ -296,6 +302,14 @@ void WriteJsonRow(TByteSink& out, const takeoff::TRow& row, std::size_t number) 
     out.Write(",\"mass\":");
     WriteJsonNumberOrNull(out, result.Mass.has_value(), result.Mass.value_or(0));
     out.Write(result.Suspicious ? ",\"suspicious\":true" : ",\"suspicious\":false");
+    if (!result.DimensionProblems.empty()) {
+      out.Write(",\"dimensionProblems\":[");
+      for (std::size_t i = 0; i < result.DimensionProblems.size(); ++i) {
+        if (i > 0) out.Write(',');
+        WriteJsonString(out, result.DimensionProblems[i]);
+      }
+      out.Write(']');
+    }
   } else {
     out.Write(",\"failure\":");
     WriteJsonString(

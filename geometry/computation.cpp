@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <stdexcept>
+#include <string_view>
 
+#include "geometry/elliptic_integrals.h"
 #include "geometry/extended.h"
 #include "geometry/formula_text.h"
 #include "geometry/panel_order.h"
@@ -12,12 +16,26 @@
 namespace geometry {
 namespace {
 
+// A typed value as the steps write it (the double's shortest decimal form), read back in the
+// extended format: the number a checker puts into the formula, not the double nearest to it.
+long double WrittenSlotValue(const std::string& text) {
+  const double value = ParseNumber(text);
+  char buffer[400];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  long double written = value;
+  std::from_chars(buffer, end, written);
+  return written;
+}
+
 // Evaluates a description in the checked extended arithmetic. Used for what the calculators do
 // not hand out: the intermediates a sheet shows and the values the checks compare with.
 class TEvaluator {
  public:
   TEvaluator(const TSolidFormulas& formulas, const TSlotTexts& texts)
-      : formulas_(formulas), texts_(texts) {}
+      : formulas_(formulas), texts_(texts), written_(formulas.Intermediates.size()) {}
+
+  // From now on the intermediate `index` counts as `value`, as it was written on the sheet.
+  void Write(int index, long double value) { written_.at(index) = value; }
 
   Extended Value(const TExpr& expr) {
     const TFormulaNode& n = expr.Node();
@@ -26,8 +44,9 @@ class TEvaluator {
       case TFormulaNodeKind::Constant:
         return n.Value;
       case TFormulaNodeKind::Slot:
-        return ParseNumber(texts_.at(n.Index - 1));
+        return WrittenSlotValue(texts_.at(n.Index - 1));
       case TFormulaNodeKind::Intermediate:
+        if (written_.at(n.Index)) return *written_[n.Index];
         return Value(formulas_.Intermediates.at(n.Index).Expr);
       case TFormulaNodeKind::Add:
         return Value(n.Args.at(0)) + Value(n.Args.at(1));
@@ -58,11 +77,29 @@ class TEvaluator {
     if (n.Text == "cos") return Cos(Value(n.Args.at(0)));
     if (n.Text == "abs") return Extended(std::fabs(Value(n.Args.at(0)).Raw()));
     if (n.Text == "arctan") return Extended(std::atan(Value(n.Args.at(0)).Raw()));
+    if (n.Text == "arccos") {
+      // arccos x = √(1 − x²)·R_F(x², 1, 1), as the calculators take it.
+      const Extended x = Value(n.Args.at(0));
+      if (std::fabs(x.Raw()) > 1) throw InvalidOperationError();
+      const Extended angle = Sqrt(1 - x * x) * detail::CarlsonRFAndRD(x * x, 1, 1).RF;
+      return x.Raw() < 0 ? Extended(kPiValue) - angle : angle;
+    }
+    if (n.Text == "R_F" || n.Text == "R_D") {
+      const Extended x = Value(n.Args.at(0)), y = Value(n.Args.at(1)), z = Value(n.Args.at(2));
+      // Defined for x, y ≥ 0, at most one of them 0, and z > 0.
+      if (x.Raw() < 0 || y.Raw() < 0 || z.Raw() <= 0 || (x.Raw() == 0 && y.Raw() == 0))
+        throw InvalidOperationError();
+      const detail::TCarlsonIntegrals R = detail::CarlsonRFAndRD(x, y, z);
+      return n.Text == "R_F" ? R.RF : R.RD;
+    }
     throw std::logic_error("formula function without a value: " + n.Text);
   }
 
+  static constexpr long double kPiValue = 3.14159265358979323851L;
+
   const TSolidFormulas& formulas_;
   const TSlotTexts& texts_;
+  std::vector<std::optional<Extended>> written_;
 };
 
 // The intermediates `expr` needs, each after the ones it needs itself.
@@ -83,80 +120,290 @@ std::string TrimmedLeft(const std::string& text) {
   return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-// An intermediate's value as the result panel would write it; "—" when it cannot be formed.
-std::string IntermediateResult(TEvaluator& evaluator, const TExpr& expr) {
-  try {
-    return TrimmedLeft(FormatResult(evaluator.Value(expr).Stored()));
-  } catch (const CalcError&) {
-    return "—";
-  }
-}
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
 
-// A value compared with a typed one, with nine significant digits so a difference of the
-// checks' size shows.
-std::string CheckValueText(long double value) {
-  char buffer[40];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                                 std::chars_format::general, 9)
-                       .ptr;
-  std::string text(buffer, end);
+// Replaces the '.' of a number written by std::to_chars with the program's decimal separator.
+std::string WithSeparator(std::string text) {
   const std::size_t point = text.find('.');
   if (point != std::string::npos) text.replace(point, 1, DecimalSeparator());
   return text;
 }
 
-TCheckVerdict Compare(long double typed, long double implied, TCheckKind kind) {
+// "1.25e+20" as the result panel writes exponents, "1.25E20".
+std::string PanelExponent(std::string text) {
+  const std::size_t e = text.find('e');
+  if (e == std::string::npos) return text;
+  std::string exponent = text.substr(e + 1);
+  if (exponent.front() == '+') exponent.erase(0, 1);
+  const bool negative = exponent.front() == '-';
+  if (negative) exponent.erase(0, 1);
+  exponent.erase(0, std::min(exponent.find_first_not_of('0'), exponent.size() - 1));
+  return text.substr(0, e) + "E" + (negative ? "-" : "") + exponent;
+}
+
+// An intermediate written with `digits` significant digits, at least three decimals, trailing
+// zeros beyond the third decimal dropped; in exponent form outside 0.00001 ≤ |v| < 1E15.
+// `written` receives the value the text stands for.
+std::string IntermediateText(long double value, int digits, long double& written) {
+  char buffer[80];
+  std::string text;
+  const long double magnitude = std::fabs(value);
+  if (value == 0) {
+    text = "0.000";
+  } else if (magnitude >= 1e-5L && magnitude < 1e15L) {
+    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    const int decimals = std::max(3, digits - 1 - exponent);
+    text.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::fixed, decimals)
+                            .ptr);
+    const std::size_t point = text.find('.');
+    while (text.size() > point + 4 && text.back() == '0') text.pop_back();
+  } else {
+    text.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, value,
+                                      std::chars_format::scientific, digits - 1)
+                            .ptr);
+    const std::size_t e = text.find('e');
+    std::size_t last = e;
+    while (text[last - 1] == '0') --last;
+    if (text[last - 1] == '.') --last;
+    text.erase(last, e - last);
+  }
+  std::from_chars(text.data(), text.data() + text.size(), written);
+  return WithSeparator(PanelExponent(text));
+}
+
+// How far a value may lie from a printed result and still give it: half a unit of its last
+// digit, plus what the double the result is held in cannot tell (4e-15 of it: the typed values
+// were doubles too, terms larger than the result may cancel, and the result was rounded once
+// more to a double).
+long double PrintedTolerance(const std::string& printed, long double value) {
+  const long double doublePrecision = 4e-15L * std::fabs(value);
+  if (printed.find('E') != std::string::npos) return doublePrecision;
+  return 0.0005L + doublePrecision;
+}
+
+// A check's value compared with a typed one, with nine significant digits.
+std::string CheckValueText(long double value) {
+  char buffer[40];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                 std::chars_format::general, 9)
+                       .ptr;
+  return WithSeparator(std::string(buffer, end));
+}
+
+// A difference as a reader takes it in: one decimal from 1 on (none when it is 0), two
+// significant digits below, the exponent form only below 0.000001.
+std::string DifferenceNumber(long double x) {
+  char buffer[64];
+  const long double magnitude = std::fabs(x);
+  std::to_chars_result written;
+  if (x == 0) return "0";
+  if (magnitude >= 1) {
+    written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(x),
+                            std::chars_format::fixed, 1);
+    std::string text(buffer, written.ptr);
+    if (text.ends_with(".0")) text.resize(text.size() - 2);
+    return WithSeparator(text);
+  } else if (magnitude >= 1e-6L) {
+    const int exponent = static_cast<int>(std::floor(std::log10(magnitude)));
+    written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(x),
+                            std::chars_format::fixed, 1 - exponent);
+  } else {
+    written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(x),
+                            std::chars_format::scientific, 1);
+  }
+  return WithSeparator(PanelExponent(std::string(buffer, written.ptr)));
+}
+
+// "差 -0.0026 %": the typed value's difference from the implied one, relative to the implied
+// value where that is not zero.
+std::string DifferenceText(long double typed, long double implied) {
+  const long double difference = typed - implied;
+  if (implied == 0) return "差 " + DifferenceNumber(difference);
+  return "差 " + DifferenceNumber(difference / std::fabs(implied) * 100) + " %";
+}
+
+TCheckVerdict Compare(std::string_view typedText, long double typed, long double implied,
+                      TCheckKind kind) {
   const long double scale = std::max(std::fabs(typed), std::fabs(implied));
-  const long double allowed = static_cast<long double>(kCheckTolerance) * scale;
-  if (kind == TCheckKind::AtLeast)
-    return typed - implied >= -allowed ? TCheckVerdict::Consistent : TCheckVerdict::Inconsistent;
-  return std::fabs(typed - implied) <= allowed ? TCheckVerdict::Consistent
-                                               : TCheckVerdict::Inconsistent;
+  const long double allowed =
+      std::max(HalfUnitOfLastDigit(typedText), static_cast<long double>(kCheckFloor) * scale);
+  bool agrees = false;
+  switch (kind) {
+    case TCheckKind::Equal:
+      agrees = std::fabs(typed - implied) <= allowed;
+      break;
+    case TCheckKind::AtLeast:
+      agrees = typed - implied >= -allowed;
+      break;
+    case TCheckKind::AtMost:
+      agrees = typed - implied <= allowed;
+      break;
+  }
+  return agrees ? TCheckVerdict::Consistent : TCheckVerdict::Inconsistent;
+}
+
+// The slots' values, slot 1 first; empty if one of them is no number.
+std::vector<long double> SlotValues(const TSolidInfo& solid, const TSlotTexts& texts) {
+  std::vector<long double> values;
+  try {
+    for (std::size_t i = 0; i < solid.SlotCaptions.size(); ++i)
+      values.push_back(ParseNumber(texts.at(i)));
+  } catch (const CalcError&) {
+    return {};
+  }
+  return values;
+}
+
+// A line to be described: its formula as it applies to the slots, and its printed result.
+struct TDescribedLine {
+  const TResultLine* Line;
+  const TLineFormula* Formula;
+  const TFormulaCase* Case;
+  const TExpr* Expr;
+  std::string Result;
+  std::vector<int> Needed;  // intermediates, each after those it needs
+};
+
+// The fewest significant digits (from 4, at most kMostDigits) with which the intermediates, as
+// written, give every line's printed result; kMostDigits + 1 if none do.
+constexpr int kMostDigits = 17;
+int DigitsForIntermediates(const TSolidFormulas& formulas, const TSlotTexts& texts,
+                           const std::vector<TDescribedLine>& lines) {
+  std::vector<bool> used(formulas.Intermediates.size(), false);
+  for (const TDescribedLine& line : lines)
+    for (int index : line.Needed) used[index] = true;
+  if (std::find(used.begin(), used.end(), true) == used.end()) return 4;
+  for (int digits = 4; digits <= kMostDigits; ++digits) {
+    TEvaluator evaluator(formulas, texts);
+    bool allGiven = true;
+    try {
+      for (std::size_t index = 0; index < used.size() && allGiven; ++index) {
+        if (!used[index]) continue;
+        long double written = 0;
+        IntermediateText(evaluator.Value(formulas.Intermediates[index].Expr).Raw(), digits,
+                         written);
+        evaluator.Write(static_cast<int>(index), written);
+      }
+      for (const TDescribedLine& line : lines) {
+        if (line.Needed.empty()) continue;
+        const long double printed = ParseNumber(line.Result);
+        const long double given = evaluator.Value(*line.Expr).Raw();
+        if (std::fabs(given - printed) > PrintedTolerance(line.Result, printed) * 0.999L)
+          allGiven = false;
+      }
+    } catch (const CalcError&) {
+      return kMostDigits + 1;
+    }
+    if (allGiven) return digits;
+  }
+  return kMostDigits + 1;
 }
 
 }  // namespace
 
+long double HalfUnitOfLastDigit(std::string_view typed) {
+  const std::string& separator = DecimalSeparator();
+  std::size_t pos = typed.find_first_not_of(' ');
+  if (pos == std::string_view::npos) return 0;
+  if (typed[pos] == '+' || typed[pos] == '-') ++pos;
+  while (pos < typed.size() && IsDigitChar(typed[pos])) ++pos;
+  int decimals = 0;
+  if (typed.substr(pos).starts_with(separator)) {
+    pos += separator.size();
+    for (; pos < typed.size() && IsDigitChar(typed[pos]); ++pos) ++decimals;
+  }
+  int exponent = 0;
+  if (pos < typed.size() && (typed[pos] == 'e' || typed[pos] == 'E')) {
+    ++pos;
+    bool negative = false;
+    if (pos < typed.size() && (typed[pos] == '+' || typed[pos] == '-'))
+      negative = typed[pos++] == '-';
+    for (; pos < typed.size() && IsDigitChar(typed[pos]) && exponent < 5000; ++pos)
+      exponent = exponent * 10 + (typed[pos] - '0');
+    if (negative) exponent = -exponent;
+  }
+  return 0.5L * std::pow(10.0L, static_cast<long double>(exponent - decimals));
+}
+
+std::string PlainNumberText(double value) {
+  char buffer[400];
+  const double magnitude = std::fabs(value);
+  const bool fixed = value == 0 || (magnitude >= 1e-5 && magnitude < 1e15);
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                 fixed ? std::chars_format::fixed : std::chars_format::scientific)
+                       .ptr;
+  return WithSeparator(PanelExponent(std::string(buffer, end)));
+}
+
 std::string StepText(const TComputationStep& step) {
-  return step.Symbol + " = " + step.Symbolic + " = " + step.Substituted + " = " + step.Result;
+  return step.Symbol + " = " + step.Symbolic + " = " + step.Substituted +
+         (step.Rounded ? " ≈ " : " = ") + step.Result;
 }
 
 std::vector<TLineComputation> DescribeComputation(const TSolidInfo& solid, const TSlotTexts& texts,
                                                   const TCalcOutcome& outcome) {
   const TSolidFormulas& formulas = solid.Formulas;
-  TEvaluator evaluator(formulas, texts);
-  std::vector<std::string> intermediateResults(formulas.Intermediates.size());
-  std::vector<bool> evaluated(formulas.Intermediates.size(), false);
-  const auto intermediateResult = [&](int index) -> const std::string& {
-    if (!evaluated.at(index)) {
-      intermediateResults[index] =
-          IntermediateResult(evaluator, formulas.Intermediates[index].Expr);
-      evaluated[index] = true;
+  const std::vector<long double> slots = SlotValues(solid, texts);
+
+  std::vector<TDescribedLine> lines;
+  for (const TResultLine* ordered : InPanelOrder(outcome)) {
+    const auto formula =
+        std::find_if(formulas.Lines.begin(), formulas.Lines.end(),
+                     [&](const TLineFormula& f) { return f.LineIndex == ordered->LineIndex; });
+    if (formula == formulas.Lines.end()) continue;
+    TDescribedLine line{ordered, &*formula, nullptr, &formula->Expr,
+                        TrimmedLeft(FormatResult(ordered->Value)), {}};
+    if (!formula->Cases.empty()) {
+      if (slots.empty()) continue;
+      line.Case = CaseFor(*formula, slots);
+      if (line.Case == nullptr) continue;  // dimensions none of its cases covers
+      line.Expr = &line.Case->Expr;
     }
-    return intermediateResults[index];
+    CollectIntermediates(*line.Expr, formulas, line.Needed);
+    lines.push_back(std::move(line));
+  }
+
+  const int digits = DigitsForIntermediates(formulas, texts, lines);
+  const bool rounded = digits > kMostDigits;
+  TEvaluator evaluator(formulas, texts);
+  std::vector<std::optional<std::string>> intermediateTexts(formulas.Intermediates.size());
+  const auto intermediateText = [&](int index) -> std::string {
+    if (!intermediateTexts.at(index)) {
+      try {
+        long double written = 0;
+        intermediateTexts[index] =
+            IntermediateText(evaluator.Value(formulas.Intermediates[index].Expr).Raw(),
+                             std::min(digits, kMostDigits), written);
+      } catch (const CalcError&) {
+        intermediateTexts[index] = "—";
+      }
+    }
+    return *intermediateTexts[index];
   };
-  const auto slotText = [&texts](int slot) { return texts.at(slot - 1); };
+  const auto slotText = [&](int slot) {
+    try {
+      return PlainNumberText(ParseNumber(texts.at(slot - 1)));
+    } catch (const CalcError&) {
+      return texts.at(slot - 1);
+    }
+  };
   const auto substituted = [&](const TExpr& expr) {
-    return SubstitutedText(expr, slotText, intermediateResult);
+    return SubstitutedText(expr, slotText, intermediateText);
   };
 
   std::vector<TLineComputation> computation;
-  for (const TResultLine* ordered : InPanelOrder(outcome)) {
-    const TResultLine& line = *ordered;
-    const auto formula =
-        std::find_if(formulas.Lines.begin(), formulas.Lines.end(),
-                     [&](const TLineFormula& f) { return f.LineIndex == line.LineIndex; });
-    if (formula == formulas.Lines.end()) continue;
-    TLineComputation entry{line.LineIndex, TrimmedLeft(line.Prefix), {}, {}, formula->Approximate,
-                           formula->Note};
-    std::vector<int> needed;
-    CollectIntermediates(formula->Expr, formulas, needed);
-    for (int index : needed) {
+  for (const TDescribedLine& line : lines) {
+    TLineComputation entry{line.Line->LineIndex, TrimmedLeft(line.Line->Prefix), {}, {},
+                           line.Formula->Approximate, line.Formula->Note,
+                           line.Case != nullptr ? line.Case->Condition : std::string()};
+    for (int index : line.Needed) {
       const TNamedFormula& named = formulas.Intermediates[index];
       entry.Intermediates.push_back({named.Symbol, SymbolicText(named.Expr, formulas),
-                                     substituted(named.Expr), intermediateResult(index)});
+                                     substituted(named.Expr), intermediateText(index)});
     }
-    entry.Formula = {formula->Symbol, SymbolicText(formula->Expr, formulas),
-                     substituted(formula->Expr), TrimmedLeft(FormatResult(line.Value))};
+    entry.Formula = {line.Formula->Symbol, SymbolicText(*line.Expr, formulas),
+                     substituted(*line.Expr), line.Result, rounded && !line.Needed.empty()};
     computation.push_back(std::move(entry));
   }
   return computation;
@@ -168,18 +415,25 @@ std::vector<TDimensionCheck> CheckDimensions(const TSolidInfo& solid, const TSlo
   std::vector<TDimensionCheck> checks;
   for (const TDimensionRule& rule : formulas.Checks) {
     const std::string& symbol = formulas.SlotSymbols.at(rule.Slot - 1);
-    const char* relation = rule.Kind == TCheckKind::AtLeast ? " ≥ " : " = ";
+    const char* relation = rule.Kind == TCheckKind::AtLeast  ? " ≥ "
+                           : rule.Kind == TCheckKind::AtMost ? " ≤ "
+                                                             : " = ";
+    const std::string& typedText = texts.at(rule.Slot - 1);
     TDimensionCheck check{solid.SlotCaptions.at(rule.Slot - 1),
-                          texts.at(rule.Slot - 1),
+                          typedText,
                           symbol + relation + SymbolicText(rule.Implied, formulas),
                           "—",
                           TCheckVerdict::Undetermined,
                           rule.Note};
     try {
-      const long double typed = ParseNumber(texts.at(rule.Slot - 1));
+      const long double typed = ParseNumber(typedText);
       const long double implied = evaluator.Value(rule.Implied).Raw();
-      check.Implied = (rule.Kind == TCheckKind::AtLeast ? "≥ " : "") + CheckValueText(implied);
-      check.Verdict = Compare(typed, implied, rule.Kind);
+      check.Implied = (rule.Kind == TCheckKind::AtLeast  ? "≥ "
+                       : rule.Kind == TCheckKind::AtMost ? "≤ "
+                                                         : "") +
+                      CheckValueText(implied);
+      check.Verdict = Compare(typedText, typed, implied, rule.Kind);
+      if (rule.Kind == TCheckKind::Equal) check.Difference = DifferenceText(typed, implied);
     } catch (const InvalidOperationError&) {
       // No real body has these dimensions (a root of a negative number).
       check.Verdict = TCheckVerdict::Inconsistent;
@@ -202,6 +456,23 @@ std::string_view VerdictText(TCheckVerdict verdict) {
       break;
   }
   return "无法校核";
+}
+
+std::string CheckSummary(const TDimensionCheck& check) {
+  std::string summary = check.Caption + TrimmedLeft(check.Typed);
+  while (!summary.empty() && summary.back() == ' ') summary.pop_back();
+  summary += " ";
+  summary += VerdictText(check.Verdict);
+  summary += "（" + check.ImpliedFormula + "：" + check.Implied;
+  if (!check.Difference.empty()) summary += "，" + check.Difference;
+  return summary + "）";
+}
+
+std::vector<std::string> DisagreeingChecks(const TSolidInfo& solid, const TSlotTexts& texts) {
+  std::vector<std::string> summaries;
+  for (const TDimensionCheck& check : CheckDimensions(solid, texts))
+    if (check.Verdict == TCheckVerdict::Inconsistent) summaries.push_back(CheckSummary(check));
+  return summaries;
 }
 
 }  // namespace geometry

@@ -1,6 +1,11 @@
 // Cylinders and cones: the cylinder with its tube, the obliquely cut cylinder, the right cone,
 // the cone frustum and two crossed cylinders.
+#include <algorithm>
+#include <cmath>
+#include <span>
+
 #include "geometry/calculator_support.h"
+#include "geometry/elliptic_integrals.h"
 
 namespace geometry::detail {
 namespace {
@@ -61,14 +66,83 @@ std::vector<TResultLine> CalculateConeFrustum(const TSlotTexts& texts) {
   return {{0, "   园台的体积V=", V}, {1, "   园台的表面积S=", S}, {2, "   园台的侧表面积S1=", S1}};
 }
 
-// Two cylinders of radius r and lengths l and l1 whose axes cross at right angles. They share the
-// solid where both meet, whose square cross-sections 4(r² − z²) add up to 16r³/3 over −r ≤ z ≤ r;
-// it is counted once.
+// arccos(x) for 0 ≤ x ≤ 1, given √(1 − x²): √(1 − x²)·R_F(x², 1, 1). Carlson's integral keeps the
+// digits the same on every platform, which the C library's arc cosine does not promise.
+Extended ArcCos(Extended x, Extended rootOfOneMinusSquare) {
+  return rootOfOneMinusSquare * CarlsonRFAndRD(x * x, 1, 1).RF;
+}
+
+// The solid two cylinders of radius r share when their axes cross at right angles through their
+// midpoints. At height z each cylinder is cut in a rectangle: the first |x| ≤ l/2, |y| ≤ s and the
+// second |x| ≤ s, |y| ≤ l1/2, with s = √(r² − z²); they share the rectangle 2·min(s, l/2) by
+// 2·min(s, l1/2). With a ≤ b the two half-lengths, each at most r, and zₐ = √(r² − a²),
+// z_b = √(r² − b²), its area integrates over −r ≤ z ≤ r to
+//   16r³/3 − 4/3·zₐ·(4r² − a²) + 4ab·z_b + 4ar²·(arccos(a/r) − arccos(b/r)),
+// which is 16r³/3 once both cylinders are at least 2r long (a = b = r). Radius and lengths count
+// by their magnitudes here.
+Extended SharedCore(Extended r, Extended l, Extended l1) {
+  const Extended R = std::fabs(r.Raw());
+  const long double halfL = std::fabs(l.Raw()) / 2, halfL1 = std::fabs(l1.Raw()) / 2;
+  const Extended a = std::min(halfL, halfL1), b = std::max(halfL, halfL1);
+  const Extended fullCore = R * R * R * 16 / 3;
+  if (a.Raw() >= R.Raw()) return fullCore;  // both pass right through each other
+  const Extended za = Sqrt(R * R - a * a);
+  Extended core = fullCore - za * (R * R * 4 - a * a) * 4 / 3 + a * R * R * 4 * ArcCos(a / R, za / R);
+  if (b.Raw() < R.Raw()) {
+    const Extended zb = Sqrt(R * R - b * b);
+    core = core + a * b * 4 * zb - a * R * R * 4 * ArcCos(b / R, zb / R);
+  }
+  return core;
+}
+
+// Two cylinders of radius r and lengths l and l1 whose axes cross at right angles through their
+// midpoints: both cylinders, less the solid they share, counted once.
 std::vector<TResultLine> CalculateCrossedCylinders(const TSlotTexts& texts) {
   const Extended r = Slot(texts, 1), l = Slot(texts, 2), l1 = Slot(texts, 3);
-  const Extended sharedCore = r * r * r * 16 / 3;
-  const double V = ((r * r * kPi) * (l + l1) - sharedCore).Stored();
+  const double V = ((r * r * kPi) * (l + l1) - SharedCore(r, l, l1)).Stored();
   return {{3, "    交叉圆柱体的体积V=", V}};
+}
+
+// The crossing's cases, by the lengths against the diameter; the shared solid's formula above
+// with a, b and the roots written in the typed symbols.
+bool AtLeast(long double x, long double y) { return x >= y; }
+bool NoneNegative(std::span<const long double> s) { return s[0] >= 0 && s[1] >= 0 && s[2] >= 0; }
+bool BothThrough(std::span<const long double> s) {
+  return NoneNegative(s) && AtLeast(s[1], 2 * s[0]) && AtLeast(s[2], 2 * s[0]);
+}
+bool OnlyLongThrough(std::span<const long double> s) {
+  return NoneNegative(s) && AtLeast(s[1], 2 * s[0]) && s[2] < 2 * s[0];
+}
+bool OnlyLong1Through(std::span<const long double> s) {
+  return NoneNegative(s) && AtLeast(s[2], 2 * s[0]) && s[1] < 2 * s[0];
+}
+bool NeitherThroughLShorter(std::span<const long double> s) {
+  return NoneNegative(s) && s[1] <= s[2] && s[2] < 2 * s[0];
+}
+bool NeitherThroughL1Shorter(std::span<const long double> s) {
+  return NoneNegative(s) && s[2] < s[1] && s[1] < 2 * s[0];
+}
+
+std::vector<TFormulaCase> CrossingCases() {
+  const TExpr r = Sym(1), l = Sym(2), l1 = Sym(3), z = Ref(0), z1 = Ref(1);
+  const TExpr cylinders = Pi() * Squared(r) * (l + l1);
+  const TExpr fullCore = 16 * Cubed(r) / 3;
+  const auto arccos = [&](TExpr length) { return Call("arccos", {length / (2 * r)}); };
+  // One cylinder through, the other (length s, root zs) not: a = s/2, b = r.
+  const auto oneThrough = [&](TExpr s, TExpr zs) {
+    return cylinders -
+           (fullCore - zs * (16 * Squared(r) - Squared(s)) / 3 + 2 * s * Squared(r) * arccos(s));
+  };
+  // Neither through, s the shorter, t the longer: a = s/2, b = t/2.
+  const auto neither = [&](TExpr s, TExpr zs, TExpr t, TExpr zt) {
+    return cylinders - (fullCore - zs * (16 * Squared(r) - Squared(s)) / 3 + s * t * zt +
+                        2 * s * Squared(r) * (arccos(s) - arccos(t)));
+  };
+  return {{"l ≥ 2r，l₁ ≥ 2r：两圆柱互相穿过", BothThrough, cylinders - fullCore},
+          {"l ≥ 2r > l₁：短圆柱未穿过", OnlyLongThrough, oneThrough(l1, z1)},
+          {"l₁ ≥ 2r > l：短圆柱未穿过", OnlyLong1Through, oneThrough(l, z)},
+          {"l ≤ l₁ < 2r：两圆柱均未穿过", NeitherThroughLShorter, neither(l, z, l1, z1)},
+          {"l₁ < l < 2r：两圆柱均未穿过", NeitherThroughL1Shorter, neither(l1, z1, l, z)}};
 }
 
 }  // namespace
@@ -188,8 +262,11 @@ std::vector<TSolidInfo> CylinderRecords() {
       .Calculate = CalculateCrossedCylinders,
       .Formulas =
           {.SlotSymbols = {"r", "l", "l₁"},
+           .Intermediates = {{"z", Root(Squared(Sym(1)) - Squared(Sym(2) / 2))},
+                             {"z₁", Root(Squared(Sym(1)) - Squared(Sym(3) / 2))}},
            .Lines = {{3, "V", Pi() * Squared(Sym(1)) * (Sym(2) + Sym(3)) - 16 * Cubed(Sym(1)) / 3,
-                      false, "常见表列公式 πr²(l+l1−2r/3) 未正确扣除两圆柱的公共部分，结果偏大"}}},
+                      false, "常见表列公式 πr²(l+l1−2r/3) 未正确扣除两圆柱的公共部分，结果偏大",
+                      CrossingCases()}}},
   });
   return records;
 }

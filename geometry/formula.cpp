@@ -60,4 +60,10 @@ TExpr operator-(TExpr a) {
   return Make(TFormulaNodeKind::Negate, {std::move(a)});
 }
 
+const TFormulaCase* CaseFor(const TLineFormula& line, std::span<const long double> slots) {
+  for (const TFormulaCase& c : line.Cases)
+    if (c.Applies(slots)) return &c;
+  return nullptr;
+}
+
 }  // namespace geometry

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,18 +67,31 @@ struct TNamedFormula {
   TExpr Expr;
 };
 
+// One of the forms a line's formula takes for a range of dimensions, e.g. crossed cylinders
+// that pass right through each other and those too short to.
+struct TFormulaCase {
+  std::string Condition;  // when it applies, as a reader checks it: "l ≥ 2r，l₁ ≥ 2r"
+  bool (*Applies)(std::span<const long double> slots);  // slot values, slot 1 first
+  TExpr Expr;
+};
+
 // The formula of one result line.
 struct TLineFormula {
   int LineIndex;
   std::string Symbol;        // left-hand side, e.g. "V", "S1"
-  TExpr Expr;                //
+  TExpr Expr;                // the formula, unless Cases has one that applies
   bool Approximate = false;  // a classical approximation, not the exact value
   std::string Note = {};     // one line a checker should read beside it, or empty
+  std::vector<TFormulaCase> Cases = {};  // tried in order; the first that applies is the formula
 };
+
+// The case of `line` that applies to `slots`: nullptr for a line written as one formula, and
+// also for slots none of its cases covers (a negative dimension, for one).
+const TFormulaCase* CaseFor(const TLineFormula& line, std::span<const long double> slots);
 
 // A typed dimension that the others already fix: the value they imply, and whether the typed one
 // must equal it or only reach it.
-enum class TCheckKind { Equal, AtLeast };
+enum class TCheckKind { Equal, AtLeast, AtMost };
 struct TDimensionRule {
   int Slot;       // the dimension checked, 1-based
   TExpr Implied;  // what the other dimensions give for it

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "geometry/calc_frame.h"
+
 namespace geometry {
 namespace {
 
@@ -79,9 +81,11 @@ class TRenderer {
       }
       case TFormulaNodeKind::Function: {
         if (n.Text == "abs") return {"|" + Written(n.Args.at(0).Node()).Text + "|", kAtom};
+        // With a decimal comma, "R_F(2,778, 1,235, 1)" would not say where an argument ends.
+        const char* between = DecimalSeparator() == "," ? "；" : ", ";
         std::string text = n.Text + "(";
         for (std::size_t i = 0; i < n.Args.size(); ++i) {
-          if (i > 0) text += ", ";
+          if (i > 0) text += between;
           text += Written(n.Args[i].Node()).Text;
         }
         return {text + ")", kAtom};

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <span>
 
 #include "geometry/calculator_support.h"
 #include "geometry/elliptic_integrals.h"
@@ -14,7 +15,8 @@ constexpr long double kTwoPiSquared = 19.7392088021787172388L;
 constexpr long double kPiOverTwelve = 0.261799387799149436561L;
 constexpr long double kFourThirds = 1.33333333333333333337L;
 
-// The diameters D and d (slots 2 and 4) must be filled in but are not used: R and r decide.
+// The diameters D and d (slots 2 and 4) must be filled in but are not used: R and r decide; the
+// dimension checks compare them with 2R and 2r.
 std::vector<TResultLine> CalculateTorus(const TSlotTexts& texts) {
   const Extended R = Slot(texts, 1), r = Slot(texts, 3);
   const double V = (r * r * (kTwoPiSquared * R)).Stored();
@@ -61,6 +63,29 @@ std::vector<TResultLine> CalculateEllipsoid(const TSlotTexts& texts) {
   return {{0, "   椭球体的体积V=", V}, {1, "   椭球体的表面积S=", S}};
 }
 
+TExpr EllipsoidSurfaceFormula() {
+  return 2 * Pi() * Squared(Sym(3)) +
+         2 * Pi() * Call("abs", {Sym(1)}) * Call("abs", {Sym(2)}) *
+             (Call("R_F", {Ref(0), Ref(1), 1}) -
+              (1 - Ref(0)) * (1 - Ref(1)) * Call("R_D", {Ref(0), Ref(1), 1}) / 3);
+}
+
+// A zero axis leaves the disc of the other two, whose two faces are the surface.
+bool NoAxisZero(std::span<const long double> s) { return s[0] != 0 && s[1] != 0 && s[2] != 0; }
+bool CZero(std::span<const long double> s) { return s[2] == 0; }
+bool BZero(std::span<const long double> s) { return s[1] == 0; }
+bool AZero(std::span<const long double> s) { return s[0] == 0; }
+
+std::vector<TFormulaCase> EllipsoidSurfaceCases() {
+  const auto disc = [](int p, int q) {
+    return 2 * Pi() * Call("abs", {Sym(p)}) * Call("abs", {Sym(q)});
+  };
+  return {{"a、b、c 均不为 0", NoAxisZero, EllipsoidSurfaceFormula()},
+          {"c = 0：压成椭圆薄片，S 为其两面面积", CZero, disc(1, 2)},
+          {"b = 0：压成椭圆薄片，S 为其两面面积", BZero, disc(1, 3)},
+          {"a = 0：压成椭圆薄片，S 为其两面面积", AZero, disc(2, 3)}};
+}
+
 }  // namespace
 
 std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
@@ -81,7 +106,11 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
       .Calculate = CalculateTorus,
       .Formulas = {.SlotSymbols = {"R", "D", "r", "d"},
                    .Lines = {{0, "V", 2 * Squared(Pi()) * Sym(1) * Squared(Sym(3))},
-                             {1, "S", 4 * Squared(Pi()) * Sym(1) * Sym(3)}}},
+                             {1, "S", 4 * Squared(Pi()) * Sym(1) * Sym(3)}},
+                   .Checks = {{2, 2 * Sym(1), TCheckKind::Equal, "平均直径 D 应等于 2R"},
+                              {4, 2 * Sym(3), TCheckKind::Equal, "截面直径 d 应等于 2r"},
+                              {3, Sym(1), TCheckKind::AtMost,
+                               "截面半径 r 大于平均半径 R 时圆环自交，公式把重叠部分算了两次"}}},
   });
   records.push_back({
       .Kind = skBarrel,
@@ -126,13 +155,9 @@ std::vector<TSolidInfo> TorusBarrelEllipsoidRecords() {
                    .Intermediates = {{"x", Squared(Sym(3)) / Squared(Sym(1))},
                                      {"y", Squared(Sym(3)) / Squared(Sym(2))}},
                    .Lines = {{0, "V", 4 / TExpr(3) * Pi() * Sym(1) * Sym(2) * Sym(3)},
-                             {1, "S",
-                              2 * Pi() * Squared(Sym(3)) +
-                                  2 * Pi() * Call("abs", {Sym(1)}) * Call("abs", {Sym(2)}) *
-                                      (Call("R_F", {Ref(0), Ref(1), 1}) -
-                                       (1 - Ref(0)) * (1 - Ref(1)) *
-                                           Call("R_D", {Ref(0), Ref(1), 1}) / 3),
-                              false, "R_F、R_D 为卡尔松对称椭圆积分；半轴按绝对值计"}}},
+                             {1, "S", EllipsoidSurfaceFormula(), false,
+                              "R_F、R_D 为卡尔松对称椭圆积分；半轴按绝对值计",
+                              EllipsoidSurfaceCases()}}},
   });
   return records;
 }

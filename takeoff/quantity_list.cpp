@@ -361,6 +361,7 @@ void TQuantityList::TTally::Count(const TQuantityList& list, const TRow& row, in
   Computed += sign;
   if (result.Suspicious) Suspicious += sign;
   if (result.IsDeduction) Deductions += sign;
+  if (!result.DimensionProblems.empty()) DimensionProblems += sign;
 
   if (result.HasVolume || result.Mass) {
     auto found = Buckets.find(input.Material);
@@ -441,6 +442,7 @@ TTotals TQuantityList::Snapshot(const TTally& tally) const {
   totals.Rows = rows_.size();
   totals.ComputedRows = tally.Computed;
   totals.SuspiciousRows = tally.Suspicious;
+  totals.DimensionProblemRows = tally.DimensionProblems;
   totals.FailedRows = tally.Failed;
   totals.DeductionRows = tally.Deductions;
   totals.Area = tally.Area.Value();

@@ -92,6 +92,7 @@ struct TTotals {
   std::size_t Rows = 0;            // all rows
   std::size_t ComputedRows = 0;    // rows that count in the totals
   std::size_t SuspiciousRows = 0;  // of those, rows whose volume is zero or less
+  std::size_t DimensionProblemRows = 0;  // of those, rows whose typed dimensions disagree
   std::size_t FailedRows = 0;      // rows that do not compute and count nothing
   std::size_t DeductionRows = 0;   // computed rows that subtract
   // The grand totals as shown: sums of the rows as shown.
@@ -218,7 +219,8 @@ class TQuantityList {
     std::map<std::string, TBucket, std::less<>> Buckets;  // by material name
     TRunningSum Area;
     long double ShownArea = 0;
-    std::size_t RowsWithArea = 0, Computed = 0, Suspicious = 0, Failed = 0, Deductions = 0;
+    std::size_t RowsWithArea = 0, Computed = 0, Suspicious = 0, Failed = 0, Deductions = 0,
+                DimensionProblems = 0;
     std::map<std::string, TUnitMap, std::less<>> Sections;  // section → unit → sums
     TUnitMap Bills;                                         // code → sums in the item's unit
     std::map<std::string, std::size_t, std::less<>> BillOtherUnit;  // code → rows

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/expression.h"
+#include "geometry/computation.h"
 #include "geometry/failure_text.h"
 #include "geometry/shown_text.h"
 #include "takeoff/bill_items.h"
@@ -220,6 +221,7 @@ TRowResult ComputeRow(const TRowInput& input) {
     result.Quantity = result.Mass.value_or(0);
   else
     result.Quantity = result.VolumeSubtotal;
+  result.DimensionProblems = geometry::DisagreeingChecks(solid, input.Texts);
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
@@ -92,6 +93,9 @@ struct TRowResult {
   // The quantity (工程量) in the row's QuantityUnit with its sign: a solid row's volume, area or
   // mass subtotal; an expression row's value × Count × LossFactor (scaled from mm).
   long double Quantity = 0;
+  // Computed with typed dimensions the others contradict (a tube's wall that is not R − r, a
+  // torus's D that is not 2R), one summary each: "D=99 不一致（D = 2 × R：20，差 395 %）".
+  std::vector<std::string> DimensionProblems;
 
   bool Computed() const { return Status == TRowStatus::Computed; }
 };

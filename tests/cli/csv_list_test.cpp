@@ -20,7 +20,7 @@ using namespace std::string_literals;
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kAdded =
     "line0,line1,line2,line3,line4,line5,line6,error,value0,value1,value2,value3,value4,value5,"
-    "value6,volume,area";
+    "value6,volume,area,尺寸校核";
 const std::string kMissing = "必须在输入框中输入数据";
 
 // Fields joined by commas, ended by CRLF; fields must not need quotes.
@@ -35,15 +35,16 @@ std::string Row(std::initializer_list<std::string> fields) {
   return row + "\r\n";
 }
 
-// The added fields of a row that computed.
+// The added fields of a row that computed; the cuboid and the sphere have no dimension that the
+// others fix, so their 尺寸校核 cell is empty.
 std::string CuboidResult() {
   return "   长方体的体积V=24.000,   长方体的表面积S=52.000,   长方体的侧表面积S1=40.000,,,,,"
-         ",24,52,40,,,,,24,52";
+         ",24,52,40,,,,,24,52,";
 }
 std::string SphereResult(const char* volume, const char* surface, const char* volumeNumber,
                          const char* surfaceNumber) {
   return std::string("   球的体积V=") + volume + ",   球的表面积S=" + surface + ",,,,,," + "," +
-         volumeNumber + "," + surfaceNumber + ",,,,,," + volumeNumber + "," + surfaceNumber;
+         volumeNumber + "," + surfaceNumber + ",,,,,," + volumeNumber + "," + surfaceNumber + ",";
 }
 std::string SphereOf2() {
   return SphereResult("33.510", "50.265", "33.51032163829113", "50.26548245743669");
@@ -53,7 +54,7 @@ std::string SphereOf3() {
 }
 // The added fields of a row that failed with `error`.
 std::string Failed(const std::string& error) {
-  return ",,,,,,," + error + ",,,,,,,,,";
+  return ",,,,,,," + error + ",,,,,,,,,,";
 }
 
 struct TListCase {
@@ -172,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
                            "314.159,   空心直圆柱的体积V=565.487,   空心直圆柱表面积S=980.177,   "
                            "空心直圆柱侧表面积S1=376.991,,,1570.7963267948967,942.4777960769379,"
                            "314.1592653589793,565.4866776461628,980.1769079200155,"
-                           "376.9911184307752,,565.4866776461628,980.1769079200155"}),
+                           "376.9911184307752,,565.4866776461628,980.1769079200155,"
+                           "t=3 不一致（t = R − r：8，差 -62.5 %）"}),
                   0, ""},
         TListCase{"caption_column_the_solid_has_not", "solid,r,a\n球,2,\n球,2,5\n",
                   kBom + Row({"solid,r,a", kAdded}) + Row({"球,2,", SphereOf2()}) +
@@ -187,10 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
         TListCase{"semicolons_found_from_the_header", "solid;s1;备注\n球;2;\"a;b,c\"\n",
                   kBom + "solid;s1;备注;" +
                       "line0;line1;line2;line3;line4;line5;line6;error;value0;value1;value2;"
-                      "value3;value4;value5;value6;volume;area\r\n"
+                      "value3;value4;value5;value6;volume;area;尺寸校核\r\n"
                       "球;2;\"a;b,c\";   球的体积V=33.510;   球的表面积S=50.265;;;;;;;"
                       "33.51032163829113;50.26548245743669;;;;;;33.51032163829113;"
-                      "50.26548245743669\r\n",
+                      "50.26548245743669;\r\n",
                   0, ""},
         TListCase{"semicolons_inside_quotes_do_not_count", "\"a;b;c\",solid,s1\nx,球,2\n",
                   kBom + Row({"a;b;c,solid,s1", kAdded}) + Row({"x,球,2", SphereOf2()}), 0,
@@ -206,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                      Failed("\"不认识的形体“=HYPERLINK(\"\"http://x\"\")”\"")}) +
                 Row({"球,-2,-1.5e3,'\tx",
                      "   球的体积V=-33.510,   球的表面积S=50.265,,,,,,,-33.51032163829113,"
-                     "50.26548245743669,,,,,,-33.51032163829113,50.26548245743669"}) +
+                     "50.26548245743669,,,,,,-33.51032163829113,50.26548245743669,"}) +
                 Row({"球,2,\"'\r\",'-", SphereOf2()}),
             1, "qelvaro-calc: list.csv: 第1行：不认识的列名“=x”，该列原样输出\n"}),
     [](const testing::TestParamInfo<TListCase>& info) { return std::string(info.param.Name); });
@@ -230,15 +232,16 @@ TEST(CsvListJsonTest, OneObjectPerRowWithPassedThroughColumns) {
       "{\"index\":2,\"prefix\":\"   长方体的侧表面积S1=\",\"value\":\"40.000\",\"number\":40,"
       "\"text\":\"   长方体的侧表面积S1=40.000\","
       "\"formula\":\"S1 = 2 × h × (a + b)\",\"substituted\":\"2 × 4 × (2 + 3)\"}],"
-      "\"volume\":24,\"area\":52}\n"
+      "\"volume\":24,\"area\":52,\"checks\":[]}\n"
       "{\"line\":3,\"columns\":{\"构件\":\"B\"},\"solid\":\"长方体\",\"slots\":[\"2\",\"\",\"4\"],"
       "\"failure\":\"missing-input\",\"error\":\"必须在输入框中输入数据\"}\n"
       "{\"line\":4,\"columns\":{\"构件\":\"C\"},\"solid\":\"交叉圆柱体\",\"slots\":[\"1\",\"2\","
       "\"3\"],\"lines\":[{\"index\":3,\"prefix\":\"    交叉圆柱体的体积V=\",\"value\":\"10.375\","
       "\"number\":10.374629934615633,\"text\":\"    交叉圆柱体的体积V=10.375\","
       "\"formula\":\"V = π × r² × (l + l₁) − 16 × r³/3\","
-      "\"substituted\":\"π × 1² × (2 + 3) − 16 × 1³/3\"}],"
-      "\"volume\":10.374629934615633,\"area\":null}\n");
+      "\"substituted\":\"π × 1² × (2 + 3) − 16 × 1³/3\","
+      "\"case\":\"l ≥ 2r，l₁ ≥ 2r：两圆柱互相穿过\"}],"
+      "\"volume\":10.374629934615633,\"area\":null,\"checks\":[]}\n");
   EXPECT_EQ(err.Text(), "");
 }
 
@@ -253,7 +256,7 @@ TEST(CsvListSeparatorTest, CommaDecimalSeparatorQuotesTheResultsAndNumbers) {
             kBom + Row({"solid,s1", kAdded}) +
                 Row({"球,\"2,0\",\"   球的体积V=33,510\",\"   球的表面积S=50,265\",,,,,,"
                      ",\"33,51032163829113\",\"50,26548245743669\",,,,,,"
-                     "\"33,51032163829113\",\"50,26548245743669\""}));
+                     "\"33,51032163829113\",\"50,26548245743669\","}));
 }
 
 TEST(CsvListSeparatorTest, SeparatorGivenOverridesTheHeader) {

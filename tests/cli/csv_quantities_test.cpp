@@ -32,7 +32,7 @@ const std::string kAdded =
     "line0,line1,line2,line3,line4,line5,line6,error,value0,value1,value2,value3,value4,value5,"
     "value6,volume,area";
 const std::string kQuantityTitles =
-    ",单件体积 (m³),体积小计 (m³),单件面积 (m²),面积小计 (m²),质量 (t)";
+    ",单件体积 (m³),体积小计 (m³),单件面积 (m²),面积小计 (m²),质量 (t),尺寸校核";
 
 const std::string kTakeoff =
     "构件,solid,s1,s2,s3,s4,单位,数量,材料,密度\n"
@@ -64,7 +64,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The last `count` fields of a CSV line without quotes.
-std::vector<std::string> LastFields(const std::string& line, std::size_t count) {
+std::vector<std::string> LastFieldsWithChecks(const std::string& line, std::size_t count) {
   std::vector<std::string> fields;
   std::size_t end = line.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -72,6 +72,13 @@ std::vector<std::string> LastFields(const std::string& line, std::size_t count) 
     fields.insert(fields.begin(), line.substr(comma + 1, end - comma - 1));
     end = comma;
   }
+  return fields;
+}
+
+// The last `count` fields of a CSV line without quotes, before its last column (尺寸校核).
+std::vector<std::string> LastFields(const std::string& line, std::size_t count) {
+  std::vector<std::string> fields = LastFieldsWithChecks(line, count + 1);
+  fields.pop_back();
   return fields;
 }
 
@@ -98,6 +105,9 @@ TEST(CsvQuantitiesTest, AddsTheTakeoffColumnsWorkedByHand) {
                   1e-13 * expected[row][i] + 1e-15)
           << "column " << i;
   }
+  // The tube's wall 100 is R − r; the cuboid and the sphere have nothing to check.
+  EXPECT_EQ(LastFieldsWithChecks(lines[1], 1).at(0), "一致");
+  EXPECT_EQ(LastFieldsWithChecks(lines[2], 1).at(0), "");
   // The input's own columns and the calculator's columns are as before.
   EXPECT_EQ(lines[2].rfind("CT-1,长方体,1200,1200,800,,mm,4,素混凝土,2400,   长方体的体积V=", 0),
             0u);
@@ -346,8 +356,8 @@ TEST(CsvQuantitiesTest, DecimalCommaInTheLossFactorAndTheResults) {
   geometry::SetDecimalSeparator(".");
   EXPECT_EQ(run.Status, cli::kSucceeded) << run.Out;
   const std::string line = Lines(run.Out).at(1);
-  EXPECT_EQ(line.substr(line.size() - std::string(";1;4,5;7;31,5;11,25").size()),
-            ";1;4,5;7;31,5;11,25");
+  EXPECT_EQ(line.substr(line.size() - std::string(";1;4,5;7;31,5;11,25;").size()),
+            ";1;4,5;7;31,5;11,25;");
   EXPECT_EQ(run.Totals,
             "合计\n"
             "钢筋混凝土：体积合计 4,500 m³，质量合计 11,250 t\n"
@@ -355,12 +365,13 @@ TEST(CsvQuantitiesTest, DecimalCommaInTheLossFactorAndTheResults) {
             "共 1 行，计入合计 1 行（其中可疑的 0 行）\n");
 }
 
-// Lists that are no take-off come out exactly as they always did: the list columns are passed
-// through and nothing is added. The sphere of r = 2 is 32π/3 = 33.510 with surface 16π = 50.265.
+// Lists that are no take-off come out as any list: the list columns are passed through and no
+// quantity is added. The sphere of r = 2 is 32π/3 = 33.510 with surface 16π = 50.265; it has no
+// dimension to check, so its 尺寸校核 cell is empty.
 TEST(CsvQuantitiesTest, ListWithoutTheTakeoffColumnsIsUnchanged) {
   const std::string sphere =
       "   球的体积V=33.510,   球的表面积S=50.265,,,,,,,33.51032163829113,50.26548245743669,,,,,,"
-      "33.51032163829113,50.26548245743669\r\n";
+      "33.51032163829113,50.26548245743669,\r\n";
   const std::pair<std::string, std::string> kLists[] = {
       {"构件,solid,s1,数量,材料,备注", "A,球,2,1,钢材,x"},  // no unit
       {"solid,s1,单位,材料", "球,2,mm,钢材"},               // no count
@@ -372,7 +383,7 @@ TEST(CsvQuantitiesTest, ListWithoutTheTakeoffColumnsIsUnchanged) {
     const TRun run = RunTakeoff(header + "\n" + row + "\n", false, false);
     EXPECT_EQ(run.Status, cli::kSucceeded);
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out, kBom + header + "," + kAdded + "\r\n" + row + "," + sphere);
+    EXPECT_EQ(run.Out, kBom + header + "," + kAdded + ",尺寸校核\r\n" + row + "," + sphere);
   }
 }
 

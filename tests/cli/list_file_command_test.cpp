@@ -208,6 +208,20 @@ TEST(ListFileCommandTest, SuspiciousRowIsTold) {
   EXPECT_NE(run.Out.find("（其中可疑的 1 行）"), std::string::npos) << run.Out;
 }
 
+// A torus whose diameters are not twice its radii: told in the notes and in its JSON object.
+TEST(ListFileCommandTest, RowWithDisagreeingDimensionsIsTold) {
+  const std::string list = kList + "row\tR1\t圆环体\tm\t1\t1\t0\t\t无\t\t\t10\t99\t2\t77\n";
+  const TRun run = RunList(list, cli::TListFileFormat::Text);
+  EXPECT_EQ(run.Status, cli::kSucceeded);
+  EXPECT_NE(run.Out.find("第 4 行（R1）尺寸不一致：D=99 不一致（D = 2 × R：20，差 395 %）；d=77 不一致"),
+            std::string::npos)
+      << run.Out;
+  const TRun json = RunList(list, cli::TListFileFormat::Json);
+  EXPECT_NE(json.Out.find("\"dimensionProblems\":[\"D=99 不一致（D = 2 × R：20，差 395 %）\",\"d=77"),
+            std::string::npos)
+      << json.Out;
+}
+
 struct TRefusedCase {
   const char* Name;
   std::string Text;

@@ -89,8 +89,8 @@ printf '构件,solid,s1,s2,s3,s4,单位,数量,材料,密度\nGZ-1,园柱和空�
 check "take-off CSV: status 0" 0 $?
 check "take-off CSV: the totals on standard error" \
   "${totals/63.334/90.214}" "$(cat err.txt)"
-check "take-off CSV: five columns added" \
-  ",单件体积 (m³),体积小计 (m³),单件面积 (m²),面积小计 (m²),质量 (t)" \
+check "take-off CSV: five columns added, then the dimension checks" \
+  ",单件体积 (m³),体积小计 (m³),单件面积 (m²),面积小计 (m²),质量 (t),尺寸校核" \
   "$(head -n 1 out.csv | tr -d '\r' | grep -o ',单件体积.*')"
 
 # A run stopped while it waits for the rest of a take-off: both temporary files go, both old

@@ -144,8 +144,11 @@ TEST(Calculators, CylindersAndCones) {
       Values(skConeFrustum, {"5", "3", "4", "4.472"}, {"205.251", "219.208", "112.394"}),
       // V = πr²(l + l1) − 16r³/3: 4π · 18 − 128/3.
       {skCrossedCylinders, {"2", "10", "8"}, {{3, "    交叉圆柱体的体积V=183.528"}}},
-      Values(skCrossedCylinders, {"1", "1", "1"}, {"0.950"}),
-      Values(skCrossedCylinders, {"1", "0", "0"}, {"-5.333"}),
+      // Cylinders shorter than their diameter share less than 16r³/3. For r = l = l1 = 1 the
+      // shared section is the unit square for |z| ≤ √3/2 and 4(1 − z²) beyond: √3 + 16/3 − 3√3
+      // together, so V = 2π − 16/3 + 2√3.
+      Values(skCrossedCylinders, {"1", "1", "1"}, {"4.414"}),
+      Values(skCrossedCylinders, {"1", "0", "0"}, {"0.000"}),
       Values(skCrossedCylinders, {"0", "10", "8"}, {"0.000"}),
       Values(skCrossedCylinders, {"0", "0", "0"}, {"0.000"}),
   };

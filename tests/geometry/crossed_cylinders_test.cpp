@@ -3,7 +3,10 @@
 // cross-sections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numbers>
+#include <vector>
 #include <ostream>
 #include <string>
 
@@ -84,13 +87,65 @@ TEST(CrossedCylinders, SharedCoreOfSeveralRadii) {
   }
 }
 
-// The formula is taken as written for any numbers: a zero radius gives nothing, a negative one
-// enters as r³.
+// A zero radius or zero lengths give nothing; the shared solid takes the radius by its magnitude,
+// so a negative radius gives the same body as a positive one (20π − 16/3 for 1, 10, 10).
 TEST(CrossedCylinders, ZeroAndNegativeRadius) {
   EXPECT_EQ(FormatResult(Volume("0", "10", "8")), "0.000");
   EXPECT_EQ(FormatResult(Volume("0", "0", "0")), "0.000");
-  EXPECT_EQ(FormatResult(Volume("-1", "0", "0")), "5.333");  // 16/3
-  EXPECT_EQ(FormatResult(Volume("1", "0", "0")), "-5.333");
+  EXPECT_EQ(FormatResult(Volume("-1", "0", "0")), "0.000");
+  EXPECT_EQ(FormatResult(Volume("1", "0", "0")), "0.000");
+  EXPECT_EQ(FormatResult(Volume("-1", "10", "10")), "57.499");
+}
+
+// The cylinders' shared solid for any lengths: at height z the first cylinder (along x) is cut in
+// |x| ≤ l/2, |y| ≤ s and the second in |x| ≤ s, |y| ≤ l1/2, s = √(r² − z²), so they share a
+// rectangle 2·min(s, l/2) by 2·min(s, l1/2). Composite Simpson over z, in pieces between the
+// heights where s passes l/2 or l1/2 so that each piece is smooth inside.
+Real SharedSolid(Real r, Real l, Real l1) {
+  const auto section = [&](Real z) {
+    const Real s = std::sqrt(std::max<Real>(r * r - z * z, 0));
+    return 4 * std::min(s, l / 2) * std::min(s, l1 / 2);
+  };
+  std::vector<Real> cuts = {0, r};
+  for (Real half : {l / 2, l1 / 2})
+    if (half < r) cuts.push_back(std::sqrt(r * r - half * half));
+  std::sort(cuts.begin(), cuts.end());
+  Real total = 0;
+  for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+    constexpr int kPanels = 4000;
+    const Real from = cuts[i], h = (cuts[i + 1] - from) / kPanels;
+    Real sum = section(from) + section(cuts[i + 1]);
+    for (int k = 1; k < kPanels; ++k) sum += (k % 2 == 1 ? 4 : 2) * section(from + k * h);
+    total += sum * h / 3;
+  }
+  return 2 * total;  // the section is the same at z and −z
+}
+
+// Lengths from none to twice the diameter, in steps of half the radius, against the integral.
+TEST(CrossedCylinders, AnyLengthsGiveTheUnionOfBothCylinders) {
+  for (const char* radius : {"1", "2.5", "40"}) {
+    const Real r = std::stold(radius);
+    for (int i = 0; i <= 8; ++i) {
+      for (int j = 0; j <= 8; ++j) {
+        const Real l = r * i / 2, l1 = r * j / 2;
+        const std::string lText = std::to_string(static_cast<double>(l));
+        const std::string l1Text = std::to_string(static_cast<double>(l1));
+        SCOPED_TRACE("r=" + std::string(radius) + " l=" + lText + " l1=" + l1Text);
+        const Real expected = kPi * r * r * (l + l1) - SharedSolid(r, l, l1);
+        EXPECT_NEAR(Volume(radius, lText.c_str(), l1Text.c_str()),
+                    static_cast<double>(expected),
+                    static_cast<double>(1e-10L * r * r * r));
+      }
+    }
+  }
+}
+
+// The worked cases: a long cylinder and a short one of 150 (less than the diameter 200) add
+// 31658369.483 together, more than the long one alone (π·100²·1000 = 31415926.536).
+TEST(CrossedCylinders, ShortCylinderAddsToTheLongOne) {
+  EXPECT_EQ(FormatResult(Volume("100", "1000", "150")), "31658369.483");
+  EXPECT_GT(Volume("100", "1000", "150"), Volume("100", "1000", "0"));
+  EXPECT_EQ(FormatResult(Volume("100", "1000", "0")), "31415926.536");
 }
 
 TEST(CrossedCylinders, OverflowIsRaised) {

@@ -84,6 +84,38 @@ TEST(ListRows, MarkImplausibleVolumesAsSuspiciousWithTheReason) {
   EXPECT_EQ(list.Totals().ComputedRows, 5u);
 }
 
+TRowInput Torus(std::string R, std::string D, std::string r, std::string d) {
+  TRowInput input = NewRowInput(geometry::skTorus);
+  input.Texts = {std::move(R), std::move(D), std::move(r), std::move(d)};
+  input.Unit = TLengthUnit::Metre;  // a ring of some 790 m³, neither tiny nor huge
+  return input;
+}
+
+// A torus whose diameters are not twice its radii computes and counts, and is marked with both
+// reasons; mending it, or removing it, takes it out of the count.
+TEST(Totals, RowsWhoseDimensionsDisagreeAreCountedWithTheirReasons) {
+  TQuantityList list;
+  list.Append(Torus("10", "99", "2", "77"));
+  list.Append(Torus("10", "20", "2", "4"));
+  list.Append(Cuboid("1", "2", "3", "无", std::nullopt));
+  const TRowResult& off = list.Row(0).Result;
+  EXPECT_TRUE(off.Computed());
+  EXPECT_FALSE(off.Suspicious);
+  ASSERT_EQ(off.DimensionProblems.size(), 2u);
+  EXPECT_EQ(off.DimensionProblems[0], "D=99 不一致（D = 2 × R：20，差 395 %）");
+  EXPECT_EQ(off.DimensionProblems[1].rfind("d=77 不一致", 0), 0u);
+  EXPECT_TRUE(list.Row(1).Result.DimensionProblems.empty());
+  EXPECT_EQ(list.Totals().DimensionProblemRows, 1u);
+  EXPECT_EQ(list.Totals().ComputedRows, 3u);
+
+  list.Update(0, Torus("10", "20", "2", "4.0"));
+  EXPECT_EQ(list.Totals().DimensionProblemRows, 0u);
+  list.Update(1, Torus("3", "6", "4", "8"));  // r > R: the ring cuts itself
+  EXPECT_EQ(list.Totals().DimensionProblemRows, 1u);
+  list.Remove(1);
+  EXPECT_EQ(list.Totals().DimensionProblemRows, 0u);
+}
+
 TEST(Totals, AddUpPerMaterialAndOverAll) {
   TQuantityList list;
   list.Append(Cuboid("1", "2", "3", "钢筋混凝土", 2500, 2));  // 12 m³, 30 t; S 22 m² ×2
@@ -235,6 +267,7 @@ TEST(Totals, KeptByEditsAgreeWithFreshSums) {
   EXPECT_EQ(kept.Rows, fresh.Rows);
   EXPECT_EQ(kept.ComputedRows, fresh.ComputedRows);
   EXPECT_EQ(kept.SuspiciousRows, fresh.SuspiciousRows);
+  EXPECT_EQ(kept.DimensionProblemRows, fresh.DimensionProblemRows);
   EXPECT_EQ(kept.FailedRows, fresh.FailedRows);
   EXPECT_GT(kept.SuspiciousRows, 0u);
   EXPECT_GT(kept.FailedRows, 0u);

@@ -97,7 +97,9 @@ QVariant TListTableModel::data(const QModelIndex& index, int role) const {
   const takeoff::TRow& row = list_.Row(static_cast<std::size_t>(index.row()));
   const int column = index.column();
   const bool failed = !row.Result.Computed();
-  const bool suspicious = row.Result.Computed() && row.Result.Suspicious;
+  // A volume of zero or less, or typed dimensions the others contradict, mark a row.
+  const bool suspicious = row.Result.Computed() &&
+                          (row.Result.Suspicious || !row.Result.DimensionProblems.empty());
   switch (role) {
     case Qt::DisplayRole:
       if (column == lcNumber) return QString::number(index.row() + 1);
@@ -138,7 +140,13 @@ QVariant TListTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
       if (failed) return QStringLiteral("不能计算：%1").arg(FromUtf8(row.Result.FailureText));
-      if (suspicious) return QStringLiteral("可疑：") + FromUtf8(row.Result.SuspicionReason);
+      if (suspicious) {
+        QStringList reasons;
+        if (row.Result.Suspicious) reasons << FromUtf8(row.Result.SuspicionReason);
+        for (const std::string& problem : row.Result.DimensionProblems)
+          reasons << QStringLiteral("尺寸不一致：%1").arg(FromUtf8(problem));
+        return QStringLiteral("可疑：%1").arg(reasons.join(QStringLiteral("；")));
+      }
       if (column == lcSolid) return QStringLiteral("双击在主窗口中打开");
       return {};
     default:

@@ -21,6 +21,8 @@ QString ListTotalsText(const takeoff::TTotals& totals) {
     rows += QStringLiteral("（其中 %1 行可疑，已标出）").arg(totals.SuspiciousRows);
   else
     rows += QStringLiteral("（其中标出的可疑行 0 行）");
+  if (totals.DimensionProblemRows > 0)
+    rows += QStringLiteral("，%1 行尺寸不一致，已标出").arg(totals.DimensionProblemRows);
   if (totals.FailedRows > 0)
     rows += QStringLiteral("，%1 行不能计算，不计入").arg(totals.FailedRows);
   lines << rows;

@@ -263,11 +263,17 @@ TSheetSteps BuildSheetSteps(const geometry::TSolidInfo& solid, const geometry::T
     const auto computation = std::find_if(computations.begin(), computations.end(),
                                           [&](const auto& d) { return d.LineIndex == line.Index; });
     if (computation != computations.end()) {
+      // A formula with several cases says first which one these dimensions take.
+      if (!computation->Case.empty()) block.Steps << ShownText("适用情况：" + computation->Case);
       for (const geometry::TComputationStep& step : computation->Intermediates)
         block.Steps << referred(geometry::StepText(step));
       block.Steps << referred(geometry::StepText(computation->Formula));
       block.Approximate = computation->Approximate;
       block.Note = ShownText(computation->Note);
+      if (computation->Formula.Rounded) {
+        if (!block.Note.isEmpty()) block.Note += QStringLiteral("；");
+        block.Note += ShownText(geometry::kRoundedStepNote);
+      }
     }
     sheet.Blocks.push_back(std::move(block));
   }
@@ -275,7 +281,8 @@ TSheetSteps BuildSheetSteps(const geometry::TSolidInfo& solid, const geometry::T
     sheet.Checks.push_back(
         {ShownText(check.Caption), referred(check.Typed), ShownText(check.ImpliedFormula),
          ShownText(check.Implied), ShownText(geometry::VerdictText(check.Verdict)),
-         check.Verdict == geometry::TCheckVerdict::Inconsistent, ShownText(check.Note)});
+         check.Verdict == geometry::TCheckVerdict::Inconsistent,
+         ShownText(check.Difference.empty() ? check.Note : check.Difference + "；" + check.Note)});
   }
   return sheet;
 }

@@ -434,6 +434,22 @@ class TestListWindow : public TWindowTest {
     QVERIFY(totals().contains(QStringLiteral("其中 1 行可疑")));
   }
 
+  // A torus with D = 99 and d = 77 against R = 10 and r = 2 computes and counts, marked with
+  // both reasons in its tooltip and in the totals' count.
+  void rowWithDisagreeingDimensionsIsMarked() {
+    enter(QStringLiteral("圆环体"), {"10", "99", "2", "77"});
+    answers_->add = Choice("R1", 1, 0, QStringLiteral("无"), 0, 0);
+    action("AddToListAction")->trigger();
+    QVERIFY(model()->index(0, lcVolume).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!model()->index(0, lcNumber).data(Qt::DecorationRole).isNull());
+    const QString tip = model()->index(0, lcVolume).data(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.contains(QStringLiteral("尺寸不一致：D=99 不一致（D = 2 × R：20，差 395 %）")),
+             qPrintable(tip));
+    QVERIFY2(tip.contains(QStringLiteral("尺寸不一致：d=77 不一致")), qPrintable(tip));
+    QVERIFY(!tip.contains(QStringLiteral("体积为零或负数")));
+    QVERIFY2(totals().contains(QStringLiteral("1 行尺寸不一致，已标出")), qPrintable(totals()));
+  }
+
   void unsavedChangesQuestion_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closed");

@@ -112,7 +112,9 @@ class TestCalcCommandLine : public TWindowTest {
         QVERIFY(!written.isEmpty());
         QCOMPARE(run.Status, 0);
         QCOMPARE(run.Out, written.join(u'\n') + u'\n');
-        QCOMPARE(run.Err, QString());
+        // Standard error only says which typed dimensions the others contradict, if any.
+        for (const QString& said : run.Err.split(u'\n', Qt::SkipEmptyParts))
+          QVERIFY2(said.startsWith(QStringLiteral("尺寸校核：")), qPrintable(said));
       } else {
         QVERIFY(written.isEmpty());
         QCOMPARE(run.Status, 1);
@@ -176,11 +178,11 @@ class TestCalcCommandLine : public TWindowTest {
     QVERIFY(piped.RawOut.startsWith("\xEF\xBB\xBF"));  // the byte-order mark spreadsheets look for
     QCOMPARE(rows[0], QStringLiteral("构件,solid,s1,s2,s3,line0,line1,line2,line3,line4,line5,"
                                      "line6,error,value0,value1,value2,value3,value4,value5,"
-                                     "value6,volume,area"));
+                                     "value6,volume,area,尺寸校核"));
     QCOMPARE(rows[1], QStringLiteral("A,球,2,,,   球的体积V=33.510,   球的表面积S=50.265,,,,,,,"
                                      "33.51032163829113,50.26548245743669,,,,,,"
-                                     "33.51032163829113,50.26548245743669"));
-    QCOMPARE(rows[2], QStringLiteral("B,长方体,2,x,4,,,,,,,,“x”不是有效的数字,,,,,,,,,"));
+                                     "33.51032163829113,50.26548245743669,"));
+    QCOMPARE(rows[2], QStringLiteral("B,长方体,2,x,4,,,,,,,,“x”不是有效的数字,,,,,,,,,,"));
 
     QTemporaryDir folder;
     const QString input = folder.filePath(QStringLiteral("清单.csv"));

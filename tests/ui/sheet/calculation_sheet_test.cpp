@@ -396,6 +396,14 @@ class TestCalculationSheet : public TWindowTest {
     };
     for (const auto& [solid, inputs] : rows)
       QTest::newRow(solid) << QString::fromUtf8(solid) << inputs;
+    // Bodies of building size, whose intermediates need more than three decimals.
+    QTest::newRow("直园锥 300 500") << QStringLiteral("直园锥") << QStringList{"300", "500"};
+    QTest::newRow("椭球体 2000 1500 30")
+        << QStringLiteral("椭球体") << QStringList{"2000", "1500", "30"};
+    QTest::newRow("园柱和空心园柱 10 2 3 5")
+        << QStringLiteral("园柱和空心园柱") << QStringList{"10", "2", "3", "5"};
+    QTest::newRow("交叉圆柱体 100 1000 150")
+        << QStringLiteral("交叉圆柱体") << QStringList{"100", "1000", "150"};
   }
   void everySolidsComputationFitsItsPage() {
     QFETCH(QString, solid);
@@ -405,7 +413,7 @@ class TestCalculationSheet : public TWindowTest {
     const QString pdf = exportTo(QStringLiteral("computation.pdf"));
     const QString copies = qEnvironmentVariable("QELVARO_SHEET_COPIES");
     if (!copies.isEmpty())
-      QFile::copy(pdf, QDir(copies).filePath(QString::number(comboBox()->currentIndex()) +
+      QFile::copy(pdf, QDir(copies).filePath(QString::fromUtf8(QTest::currentDataTag()) +
                                              QStringLiteral(".pdf")));
 
     const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
