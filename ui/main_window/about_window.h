@@ -1,6 +1,6 @@
 // TForm2, the About window: the program's name, version and maker, a mail link and a web link
-// that light up under the pointer, the emblem and the OK button. Created once at start-up,
-// hidden, and shown modally by the main window's About panel.
+// that light up under the pointer, the emblem and the OK button. Created once just after the
+// main window's first frame, hidden, and shown modally by the main window's About panel.
 #pragma once
 
 #include <QLabel>

@@ -1,5 +1,6 @@
 // The program's start-up after the application object exists: what the program tells the
-// application about itself, then the main window, the hidden About window and the event loop.
+// application about itself, then the main window, the event loop,
+// and after the main window's first frame the hidden About window and the recovery offer.
 #pragma once
 
 #include <QString>

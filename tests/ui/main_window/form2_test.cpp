@@ -58,8 +58,8 @@ class TestForm2 : public TWindowTest {
     destroyWindows();
   }
 
-  // At start-up the About window is made Form1's: it stays above the main window and has no
-  // taskbar entry of its own; it keeps its place beside Form1 and opens modally.
+  // Just after start-up the About window is made Form1's: it stays above the main window and
+  // has no taskbar entry of its own; it keeps its place beside Form1 and opens modally.
   void aboutWindowBelongsToTheMainWindow() {
     TForm1* const fixtureMain = Form1;
     TForm2* const fixtureAbout = Form2;
@@ -67,7 +67,12 @@ class TestForm2 : public TWindowTest {
     QPoint mainPlace, aboutPlace;
     bool modal = false;
     RunProgram([&](TForm1* main) {
-      QTimer::singleShot(0, main, [&, main] {
+      // The About window is made just after the main window's first frame.
+      auto* untilMade = new QTimer(main);
+      untilMade->start(10);
+      QObject::connect(untilMade, &QTimer::timeout, main, [&, main, untilMade] {
+        if (Form2 == nullptr) return;
+        untilMade->stop();
         QTimer::singleShot(0, main, [&, main] {
           // X11 window managers are told the owner only for a dialog-type window.
           transientForMain = main->windowHandle() != nullptr &&
