@@ -255,8 +255,8 @@ std::vector<long double> SlotValues(const TSolidInfo& solid, const TSlotTexts& t
   return values;
 }
 
-// A line to be described: its formula as it applies to the slots, and its printed result.
-struct TDescribedLine {
+// A line to be explained: its formula as it applies to the slots, and its printed result.
+struct TExplainedLine {
   const TResultLine* Line;
   const TLineFormula* Formula;
   const TFormulaCase* Case;
@@ -269,9 +269,9 @@ struct TDescribedLine {
 // written, give every line's printed result; kMostDigits + 1 if none do.
 constexpr int kMostDigits = 17;
 int DigitsForIntermediates(const TSolidFormulas& formulas, const TSlotTexts& texts,
-                           const std::vector<TDescribedLine>& lines) {
+                           const std::vector<TExplainedLine>& lines) {
   std::vector<bool> used(formulas.Intermediates.size(), false);
-  for (const TDescribedLine& line : lines)
+  for (const TExplainedLine& line : lines)
     for (int index : line.Needed) used[index] = true;
   if (std::find(used.begin(), used.end(), true) == used.end()) return 4;
   for (int digits = 4; digits <= kMostDigits; ++digits) {
@@ -285,7 +285,7 @@ int DigitsForIntermediates(const TSolidFormulas& formulas, const TSlotTexts& tex
                          written);
         evaluator.Write(static_cast<int>(index), written);
       }
-      for (const TDescribedLine& line : lines) {
+      for (const TExplainedLine& line : lines) {
         if (line.Needed.empty()) continue;
         const long double printed = ParseNumber(line.Result);
         const long double given = evaluator.Value(*line.Expr).Raw();
@@ -346,13 +346,13 @@ std::vector<TLineComputation> DescribeComputation(const TSolidInfo& solid, const
   const TSolidFormulas& formulas = solid.Formulas;
   const std::vector<long double> slots = SlotValues(solid, texts);
 
-  std::vector<TDescribedLine> lines;
+  std::vector<TExplainedLine> lines;
   for (const TResultLine* ordered : InPanelOrder(outcome)) {
     const auto formula =
         std::find_if(formulas.Lines.begin(), formulas.Lines.end(),
                      [&](const TLineFormula& f) { return f.LineIndex == ordered->LineIndex; });
     if (formula == formulas.Lines.end()) continue;
-    TDescribedLine line{ordered, &*formula, nullptr, &formula->Expr,
+    TExplainedLine line{ordered, &*formula, nullptr, &formula->Expr,
                         TrimmedLeft(FormatResult(ordered->Value)), {}};
     if (!formula->Cases.empty()) {
       if (slots.empty()) continue;
@@ -393,7 +393,7 @@ std::vector<TLineComputation> DescribeComputation(const TSolidInfo& solid, const
   };
 
   std::vector<TLineComputation> computation;
-  for (const TDescribedLine& line : lines) {
+  for (const TExplainedLine& line : lines) {
     TLineComputation entry{line.Line->LineIndex, TrimmedLeft(line.Line->Prefix), {}, {},
                            line.Formula->Approximate, line.Formula->Note,
                            line.Case != nullptr ? line.Case->Condition : std::string()};
