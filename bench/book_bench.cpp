@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
                            [&reports](std::uint64_t, std::uint64_t) {
                              ++reports;
                              return true;
-                           });
+                           },
+                           TBookLayout::SheetPerRow);
   const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   if (!outcome.Succeeded()) {
     std::fprintf(stderr, "%s\n", outcome.Error.c_str());
