@@ -221,18 +221,31 @@ class TTakeOffPainter : public TBookPagePainter {
 
   // ---- 清单汇总 --------------------------------------------------------------------------------
 
+  // An item's name and features as they fit its cells, and the height of its line.
+  struct TBillLine {
+    QString Name, Features;
+    double Height = 0;
+  };
+  TBillLine billLine(const takeoff::TBillTotal& bill, const QFont& f) {
+    // The tallest an item may be: a page under the running title and the column heads.
+    const double maxText = kContentBottom - (kTop + 10) - kHeadRow - 2;
+    const double nameWidth = kBillCells[bcName].Width - 2 * kPad;
+    const double featuresWidth = kBillCells[bcFeatures].Width - 2 * kPad;
+    TBillLine line;
+    line.Name = fitted(nameWidth, listText(bill.Item.Name), f, maxText);
+    line.Features = fitted(featuresWidth, featuresOf(bill), f, maxText);
+    line.Height = std::max(kRow, std::max(wrappedHeight(nameWidth, line.Name, f),
+                                          wrappedHeight(featuresWidth, line.Features, f)) +
+                                     2);
+    return line;
+  }
+
   double billTable(double top) {
     double y = top;
     const QFont rowFont = font(kPoints);
-    // The heights of an item's wrapped name and features, measured without drawing.
-    const auto heightOf = [&](const takeoff::TBillTotal& bill) {
-      const double name =
-          wrappedHeight(kBillCells[bcName].Width - 2 * kPad, listText(bill.Item.Name), rowFont);
-      const double features =
-          wrappedHeight(kBillCells[bcFeatures].Width - 2 * kPad, featuresOf(bill), rowFont);
-      return std::max(kRow, std::max(name, features) + 2);
-    };
-    if (y + 8 + kHeadRow + kRow > kContentBottom)
+    // The heading stays with the column heads and the first item.
+    const double first = billLine(totals_.PerBill.front(), rowFont).Height;
+    if (y + 8 + kHeadRow + first > kContentBottom)
       y = breakPage(QStringLiteral("清单汇总"));
     else
       y = heading(y, QStringLiteral("清单汇总"));
@@ -241,7 +254,8 @@ class TTakeOffPainter : public TBookPagePainter {
     y = tableHead(y, kBillCells);
     std::size_t number = 0;
     for (const takeoff::TBillTotal& bill : totals_.PerBill) {
-      const double height = heightOf(bill);
+      const TBillLine line = billLine(bill, rowFont);
+      const double height = line.Height;
       if (y + height > kContentBottom) {
         frame(kLeft, tableTop, kWidth, y - tableTop, 0.45);
         y = breakPage(QStringLiteral("清单汇总（续）"));
@@ -251,9 +265,9 @@ class TTakeOffPainter : public TBookPagePainter {
       if (y > tableTop + kHeadRow) hline(kLeft, y, kWidth, 0.15);
       cell(kBillCells, bcNumber, y, height, QString::number(++number));
       cell(kBillCells, bcCode, y, height, listText(bill.Item.Code));
-      // The name and the features wrapped, each in the middle of the row's height.
+      // The name and the features wrapped, each in the middle of the line's height.
       for (const auto& [column, value] :
-           {std::pair{bcName, listText(bill.Item.Name)}, std::pair{bcFeatures, featuresOf(bill)}}) {
+           {std::pair{bcName, line.Name}, std::pair{bcFeatures, line.Features}}) {
         const double width = kBillCells[column].Width - 2 * kPad;
         const double textHeight = wrappedHeight(width, value, rowFont);
         wrapped(cellLeft(kBillCells, column) + kPad, y + (height - textHeight) / 2, width, value,
@@ -275,6 +289,22 @@ class TTakeOffPainter : public TBookPagePainter {
     const double height = wrapped(0, 0, width, value, f);
     dry_ = wasDry;
     return height;
+  }
+
+  // `value` as much of it as a cell `width` wide holds within `maxHeight` wrapped, the rest cut
+  // off and marked "…", so that an item is never taller than a page.
+  QString fitted(double width, const QString& value, const QFont& f, double maxHeight) {
+    if (wrappedHeight(width, value, f) <= maxHeight) return value;
+    qsizetype low = 0;
+    qsizetype high = value.size();
+    while (low + 1 < high) {
+      const qsizetype middle = low + (high - low) / 2;
+      if (wrappedHeight(width, value.left(middle) + QStringLiteral("…"), f) <= maxHeight)
+        low = middle;
+      else
+        high = middle;
+    }
+    return value.left(low) + QStringLiteral("…");
   }
 
   // The item's features, and the rows of it that are in another unit and cannot be added.

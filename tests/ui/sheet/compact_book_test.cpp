@@ -305,6 +305,24 @@ class TestCompactBook : public TWindowTest {
     QVERIFY2(text.simplified().contains(QStringLiteral("小计 m³ 830.00")), qPrintable(text));
   }
 
+  // An item whose features would not fit a page is cut short ("…") and still stands whole on
+  // one: under the take-off of one row there is no room for it, so it begins page 3.
+  void overlongFeaturesStayOnAPage() {
+    takeoff::TQuantityList takeOff;
+    takeOff.AddBillItem({"010101001001", "平整场地", std::string(3000, 'x'), "m²"});
+    takeOff.Append(Expression("CD-1", "", "010101001001", "12*8", "m²"));
+    model()->resetList(std::move(takeOff));
+    const QString pdf = path(QStringLiteral("特征.pdf"));
+    QVERIFY(list()->exportBook(pdf, TBookLayout::Compact));
+    QCOMPARE(PageCount(pdf), 3);
+    QVERIFY(!PageText(pdf, 2).contains(QStringLiteral("项目编码")));
+    const QString bills = PageText(pdf, 3);
+    for (const QString& expected :
+         {QStringLiteral("清单汇总 序号 项目编码"), QStringLiteral("010101001001"),
+          QStringLiteral("x…"), QStringLiteral("m² 96.00"), QStringLiteral("第 3 页，共 3 页")})
+      QVERIFY2(bills.contains(expected), qPrintable(expected + u'\n' + bills.right(300)));
+  }
+
   // 100 rows of 0.125 m³ in one section: the table runs over three pages (39 rows under the
   // first page's title, 41 on the next, 20 and the lines after them on the third), its column
   // heads on each; every row once; 100 × 0.13 = 13.00 m³.
