@@ -23,17 +23,26 @@ int TBookPagePainter::paint(bool draw) {
   p_.translate(origin_);
   p_.setRenderHint(QPainter::Antialiasing, true);
   p_.setRenderHint(QPainter::TextAntialiasing, true);
+  drawing_ = draw;
+  stopped_ = false;
   dry_ = true;
   page_ = 1;
   layOut();
   pageCount_ = page_;
-  if (draw) {
+  if (draw && !stopped_) {
     dry_ = false;
     page_ = 1;
     layOut();
   }
   p_.restore();
-  return pageCount_;
+  return stopped_ ? 0 : pageCount_;
+}
+
+bool TBookPagePainter::going(std::size_t lines) {
+  if (stopped_) return false;
+  if (!paging_.Progress || (drawing_ && dry_)) return true;
+  stopped_ = !paging_.Progress(lines);
+  return !stopped_;
 }
 
 QFont TBookPagePainter::font(double points, bool bold) const {

@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <functional>
 
 #include "takeoff/quantity_list.h"
@@ -26,6 +27,9 @@ struct TBookSummaryPaging {
   int FirstPage = 1;  // the book's number of the part's first page
   // What the summary's closing note says follows it; empty for the plain note.
   QString Following;
+  // Called with the number of the part's lines laid out so far, in the pass that counts (the
+  // dry one when only counting, the drawing one otherwise); false stops the part.
+  std::function<bool(std::size_t lines)> Progress;
 };
 
 class TBookPagePainter {
@@ -36,7 +40,8 @@ class TBookPagePainter {
   TBookPagePainter(const TBookPagePainter&) = delete;
   TBookPagePainter& operator=(const TBookPagePainter&) = delete;
 
-  // Lays the part out dry, then, with `draw`, again on the device; returns its pages.
+  // Lays the part out dry, then, with `draw`, again on the device; returns its pages, or 0 when
+  // the paging's Progress stopped it.
   int paint(bool draw);
 
  protected:
@@ -91,6 +96,10 @@ class TBookPagePainter {
 
   QString listText(const std::string& text) const { return QString::fromStdString(text); }
 
+  // Reports `lines` laid out to the paging's Progress; false once it said stop, and the layout
+  // then ends where it is.
+  bool going(std::size_t lines);
+
   QPainter& p_;
   double dpi_;
   const takeoff::TQuantityList& list_;
@@ -98,6 +107,8 @@ class TBookPagePainter {
   QPointF origin_;
   std::function<void()> newPage_;
   bool dry_ = false;
+  bool drawing_ = false;  // paint(true): the dry pass only measures
+  bool stopped_ = false;
   int page_ = 1;       // the part's page, from 1
   int pageCount_ = 1;  // the part's pages, known after the dry run
 };

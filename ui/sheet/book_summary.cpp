@@ -217,6 +217,7 @@ class TSummaryPainter : public TBookPagePainter {
       y = tableHead(y);
     };
     for (std::size_t r = 0; r < list_.size(); ++r) {
+      if (!going(r)) return y;
       room(kRow);
       const takeoff::TRow& row = list_.Row(r);
       std::array<QString, 11> cells;

@@ -143,7 +143,9 @@ class TTakeOffPainter : public TBookPagePainter {
     const QFont rowFont = font(kPoints);
     const double formulaWidth = mm(kTakeOffCells[tcFormula].Width - 2 * kPad);
     bool totalsStarted = false;
-    for (const takeoff::TTakeOffLine& line : lines_) {
+    for (std::size_t index = 0; index < lines_.size(); ++index) {
+      const takeoff::TTakeOffLine& line = lines_[index];
+      if (!going(index)) return y;
       const QString section = line.Section.empty() ? QStringLiteral("（未分部）")
                                                    : listText(line.Section);
       switch (line.Kind) {
@@ -254,6 +256,7 @@ class TTakeOffPainter : public TBookPagePainter {
     y = tableHead(y, kBillCells);
     std::size_t number = 0;
     for (const takeoff::TBillTotal& bill : totals_.PerBill) {
+      if (!going(lines_.size() + number)) return y;
       const TBillLine line = billLine(bill, rowFont);
       const double height = line.Height;
       if (y + height > kContentBottom) {

@@ -187,7 +187,14 @@ int PaintCalculationBook(QPainter& painter, QPagedPaintDevice& device, const QSi
     for (std::size_t row = 0; row < list.size(); ++row)
       if (list.Row(row).Input.Kind == takeoff::TRowKind::Solid) sheetRows.push_back(row);
   const std::size_t sheets = sheetRows.size();
-  const std::uint64_t work = 2 * static_cast<std::uint64_t>(sheets) + 2;
+  // The work: the sheets counted, the summary's rows and the take-off's lines counted, then
+  // drawn, then the sheets drawn. The take-off's lines are its rows, the sections' headings and
+  // subtotals and the bill items, near enough.
+  const std::uint64_t summarySpan = list.size();
+  const std::uint64_t takeOffSpan =
+      list.size() + 3 * list.Sections().size() + 3 + list.BillItems().size();
+  const std::uint64_t parts = summarySpan + takeOffSpan;
+  const std::uint64_t work = 2 * static_cast<std::uint64_t>(sheets) + 2 * parts + 1;
   TBookDiagrams diagrams;
   TBookSummaryPaging paging;
   paging.ComputedAt = computedAt;
@@ -203,6 +210,16 @@ int PaintCalculationBook(QPainter& painter, QPagedPaintDevice& device, const QSi
     painter.restore();
     return true;
   };
+  // A part's progress from `base`, its lines counted up to `span`.
+  const auto partProgress = [&](std::uint64_t base, std::uint64_t span) {
+    return [&progress, &work, base, span](std::size_t lines) {
+      return !progress || progress(base + std::min<std::uint64_t>(lines, span), work);
+    };
+  };
+  const auto stop = [&] {
+    painter.restore();
+    return 0;
+  };
 
   // First the pages are counted: the sheets one by one, keeping only each sheet's number of
   // pages; the summary with its closing note, which names the pages the parts begin on.
@@ -210,7 +227,7 @@ int PaintCalculationBook(QPainter& painter, QPagedPaintDevice& device, const QSi
   std::vector<int> sheetPages(sheets);
   int sheetPagesInAll = 0;
   for (std::size_t s = 0; s < sheets; ++s) {
-    if (stopped(1 + s)) return 0;
+    if (stopped(s)) return 0;
     sheetPages[s] = CountSheetPages(painter, sheetOf(sheetRows[s]));
     sheetPagesInAll += sheetPages[s];
   }
@@ -218,12 +235,16 @@ int PaintCalculationBook(QPainter& painter, QPagedPaintDevice& device, const QSi
   int takeOffPages = 0;
   int billPage = 0;
   paging.Following = FollowingNote(1, list.BillItems().empty() ? 0 : 1, sheets > 0 ? 1 : 0);
+  paging.Progress = partProgress(sheets, summarySpan);
+  partPaging.Progress = partProgress(sheets + summarySpan, takeOffSpan);
   for (int pass = 0; pass < 3; ++pass) {
     const int counted = PaintBookSummary(painter, page, list, paging, {}, false);
+    if (counted == 0) return stop();
     if (counted == summaryPages) break;
     summaryPages = counted;
     partPaging.FirstPage = summaryPages + 1;
     takeOffPages = PaintBookTakeOff(painter, page, list, partPaging, {}, false, &billPage);
+    if (takeOffPages == 0) return stop();
     paging.Following = FollowingNote(summaryPages + 1, billPage,
                                      sheets > 0 ? summaryPages + takeOffPages + 1 : 0);
   }
@@ -233,13 +254,16 @@ int PaintCalculationBook(QPainter& painter, QPagedPaintDevice& device, const QSi
   paging.BookPages = pages;
   partPaging.BookPages = pages;
   const auto newPage = [&device] { device.newPage(); };
-  PaintBookSummary(painter, page, list, paging, newPage, true);
+  paging.Progress = partProgress(sheets + parts, summarySpan);
+  partPaging.Progress = partProgress(sheets + parts + summarySpan, takeOffSpan);
+  if (PaintBookSummary(painter, page, list, paging, newPage, true) == 0) return stop();
   device.newPage();
   int next = summaryPages + 1;
-  next += PaintBookTakeOff(painter, page, list, partPaging, newPage, true);
-  if (stopped(1 + sheets)) return 0;
+  const int drawn = PaintBookTakeOff(painter, page, list, partPaging, newPage, true);
+  if (drawn == 0) return stop();
+  next += drawn;
   for (std::size_t s = 0; s < sheets; ++s) {
-    if (stopped(1 + sheets + s)) return 0;
+    if (stopped(sheets + 2 * parts + s)) return 0;
     TSheetContent sheet = sheetOf(sheetRows[s]);
     sheet.ListRow->FirstPage = next;
     sheet.ListRow->BookPages = pages;

@@ -111,6 +111,7 @@ class TestCalculationBook : public TWindowTest {
   std::unique_ptr<QTemporaryDir> folder_;
   QString savePath_;
   QString printPath_;
+  TBookLayout chosenLayout_ = TBookLayout::SheetPerRow;
 
   TListWindow* list() const { return TListWindow::Instance(); }
   TListTableModel* model() const { return list()->tableModel(); }
@@ -170,6 +171,7 @@ class TestCalculationBook : public TWindowTest {
     ListProgressDelayMs() = 0;
     savePath_.clear();
     printPath_.clear();
+    chosenLayout_ = TBookLayout::SheetPerRow;
     toolkit::PlatformSeams().GetSaveFileName = [this](QWidget*, const QString&, const QString&,
                                                       const QString&,
                                                       const QString&) { return savePath_; };
@@ -178,7 +180,7 @@ class TestCalculationBook : public TWindowTest {
     ListQuestions().GetSaveFileNameWithType = [this](QWidget*, const QString&, const QString&,
                                                      const QStringList&, const QString&,
                                                      int& chosen) {
-      chosen = static_cast<int>(TBookLayout::SheetPerRow);
+      chosen = static_cast<int>(chosenLayout_);
       return savePath_;
     };
     toolkit::PlatformSeams().RunPrintDialog = [this](QWidget*, QPrinter& printer) {
@@ -403,11 +405,15 @@ class TestCalculationBook : public TWindowTest {
 
   void cancelLeavesNoFileAndTheOldOneAsItWas_data() {
     QTest::addColumn<bool>("oldFile");
-    QTest::newRow("new name") << false;
-    QTest::newRow("existing file") << true;
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("new name") << false << false;
+    QTest::newRow("existing file") << true << false;
+    QTest::newRow("compact, existing file") << true << true;
   }
   void cancelLeavesNoFileAndTheOldOneAsItWas() {
     QFETCH(bool, oldFile);
+    QFETCH(bool, compact);
+    if (compact) chosenLayout_ = TBookLayout::Compact;
     addHandWorkedRows();
     model()->insertInputs(3, std::vector<takeoff::TRowInput>(200, model()->list().Row(1).Input));
     const QString target = path(QStringLiteral("旧.pdf"));
