@@ -1,9 +1,10 @@
 // The calculation book of a long quantity list, offscreen: a list of N rows (1000 unless given)
 // over all seventeen solids in turn is written as a PDF book, through the same function the list
 // window's export calls. Prints the time, the pages, the file's size and the peak resident
-// memory before and after, so that a book that held all its pages or sheets would show.
+// memory before and after, so that a book that held all its pages or sheets would show. The book
+// has a sheet per row unless "compact" is given.
 //
-//   qelvaro_book_bench [rows] [output.pdf]
+//   qelvaro_book_bench [rows] [output.pdf] [compact]
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -81,7 +82,10 @@ int main(int argc, char** argv) {
                            [&reports](std::uint64_t, std::uint64_t) {
                              ++reports;
                              return true;
-                           });
+                           },
+                           argc > 3 && std::string(argv[3]) == "compact"
+                               ? TBookLayout::Compact
+                               : TBookLayout::SheetPerRow);
   const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
   if (!outcome.Succeeded()) {
     std::fprintf(stderr, "%s\n", outcome.Error.c_str());

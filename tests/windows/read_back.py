@@ -8,6 +8,10 @@ The rows, worked by hand (dimensions in mm, so a×b×h/10⁹ m³):
   KZ-1  长方体 1200×3400×5600, 3 of them, 水 1000 kg/m³:    22.848 m³ each, 68.544 m³, 68.544 t
   KZ-2  长方体 1000×2000×3000, 2 of them, 砖砌体 1800 kg/m³: 6 m³ each,      12 m³,     21.6 t
   总计  80.544 m³, 90.144 t
+A new list shows m³ with two decimals and t with three, its totals the sums of the rows as shown:
+68.54 + 12.00 = 80.54 m³ and 68.544 + 21.600 = 90.144 t. Its book is compact: the summary on page
+1, the 工程量计算表 on page 2 (the rows' formulas in metres, both rows without a section), no
+sheet per row.
 
 Usage: read_back.py LIST.qlist WORKBOOK.xlsx BOOK.pdf
 """
@@ -81,15 +85,22 @@ def read_workbook(path):
 def read_book(path):
     info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
     pages = next((line.split()[-1] for line in info.splitlines() if line.startswith("Pages:")), "")
-    # The summary, then one sheet for each row.
-    check(pages == "3", f"book: {pages} pages, not 3")
+    # The summary, then the take-off, as a new list's book is compact.
+    check(pages == "2", f"book: {pages} pages, not 2")
     text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True,
                           check=True).stdout
     compact = "".join(text.split())
-    for needle in ("KZ-1", "KZ-2", "68.544", "12.000", "21.600", f"{TOTAL_VOLUME:.3f}",
-                   f"{TOTAL_MASS:.3f}", "清单第1行", "清单第2行", "第3页，共3页",
-                   "长方体的体积V=22848000000.000", "长方体的体积V=6000000000.000"):
+    for needle in (
+            # the summary's rows (count, volume per piece, loss factor, volume; material, mass)
+            # and the totals of the materials
+            "1KZ-1长方体mm322.8481.0068.54", "水68.544", "2KZ-2长方体mm26.0001.0012.00",
+            "砖砌体21.600", f"总计2{TOTAL_VOLUME:.2f}{TOTAL_MASS:.3f}", "第1页，共2页",
+            # the take-off: each row's formula in metres and its quantity, the subtotal, the total
+            "工程量计算表", "分部：（未分部）", "1KZ-11.2×3.4×5.6m³368.54", "2KZ-21×2×3m³212.00",
+            f"（未分部）小计m³{TOTAL_VOLUME:.2f}", f"合计m³{TOTAL_VOLUME:.2f}", "第2页，共2页"):
         check(needle in compact, f"book: no {needle!r} in its text")
+    for needle in ("清单第1行", "清单汇总"):  # no sheet per row, no bill items
+        check(needle not in compact, f"book: {needle!r} in its text")
 
 
 def main():

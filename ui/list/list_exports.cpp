@@ -137,19 +137,20 @@ TListExportResult BookWithProgress(
 
 TListExportResult ExportBookWithProgress(QWidget* owner, const QString& path,
                                          const takeoff::TQuantityList& list,
-                                         const QDateTime& computedAt) {
+                                         const QDateTime& computedAt, TBookLayout layout) {
   return BookWithProgress(owner, QStringLiteral("正在生成计算书…"), QStringLiteral("导出进度"),
                           [&](const TBookProgress& progress) {
-                            return WriteCalculationBook(path, list, computedAt, progress);
+                            return WriteCalculationBook(path, list, computedAt, progress, layout);
                           });
 }
 
 TListExportResult PrintBookWithProgress(QWidget* owner, QPrinter& printer,
                                         const takeoff::TQuantityList& list,
-                                        const QDateTime& computedAt) {
+                                        const QDateTime& computedAt, TBookLayout layout) {
   return BookWithProgress(owner, QStringLiteral("正在打印计算书…"), QStringLiteral("打印进度"),
                           [&](const TBookProgress& progress) {
-                            return PrintCalculationBook(printer, list, computedAt, progress);
+                            return PrintCalculationBook(printer, list, computedAt, progress,
+                                                        layout);
                           });
 }
 

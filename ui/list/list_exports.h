@@ -7,6 +7,7 @@
 
 #include "takeoff/list_csv.h"
 #include "takeoff/quantity_list.h"
+#include "ui/sheet/calculation_book.h"
 
 class QDateTime;
 class QPrinter;
@@ -32,10 +33,10 @@ TListExportResult ExportListWithProgress(QWidget* owner, TListExportFormat forma
 // and prints it on a printer the print dialog has set up. Both dated `computedAt`.
 TListExportResult ExportBookWithProgress(QWidget* owner, const QString& path,
                                          const takeoff::TQuantityList& list,
-                                         const QDateTime& computedAt);
+                                         const QDateTime& computedAt, TBookLayout layout);
 TListExportResult PrintBookWithProgress(QWidget* owner, QPrinter& printer,
                                         const takeoff::TQuantityList& list,
-                                        const QDateTime& computedAt);
+                                        const QDateTime& computedAt, TBookLayout layout);
 
 struct TListImportResult {
   takeoff::TCsvImport Import;  // the rows taken and the lines refused

@@ -2,7 +2,10 @@
 
 #include <QFileDialog>
 #include <QPushButton>
+#include <memory>
 #include <vector>
+
+#include "ui/toolkit/save_file_dialog.h"
 
 namespace {
 
@@ -28,6 +31,17 @@ TListQuestions RealListQuestions() {
       .GetOpenFileName =
           [](QWidget* owner, const QString& caption, const QString& folder, const QString& filter) {
             return QFileDialog::getOpenFileName(owner, caption, folder, filter);
+          },
+      .GetSaveFileNameWithType =
+          [](QWidget* owner, const QString& caption, const QString& suggestedPath,
+             const QStringList& filters, const QString& defaultSuffix, int& chosen) {
+            const std::unique_ptr<QFileDialog> dialog = toolkit::MakeSaveFileDialog(
+                owner, caption, suggestedPath, filters.join(QStringLiteral(";;")), defaultSuffix);
+            if (chosen >= 0 && chosen < filters.size()) dialog->selectNameFilter(filters[chosen]);
+            if (dialog->exec() != QDialog::Accepted) return QString();
+            const qsizetype type = filters.indexOf(dialog->selectedNameFilter());
+            if (type >= 0) chosen = static_cast<int>(type);
+            return dialog->selectedFiles().value(0);
           },
   };
 }

@@ -27,6 +27,12 @@ struct TListQuestions {
   std::function<QString(QWidget* owner, const QString& caption, const QString& folder,
                         const QString& filter)>
       GetOpenFileName;
+  // A modal save dialog opened on `suggestedPath` whose file types are `filters`, `chosen`
+  // selected at first; returns the path and sets `chosen` to the type the user left selected,
+  // or returns an empty text when the user cancelled.
+  std::function<QString(QWidget* owner, const QString& caption, const QString& suggestedPath,
+                        const QStringList& filters, const QString& defaultSuffix, int& chosen)>
+      GetSaveFileNameWithType;
 };
 
 // The questions in use; tests replace members and restore them with RealListQuestions().

@@ -17,6 +17,7 @@ const QString kUnitKey = QStringLiteral("QuantityList/Unit");
 const QString kFolderKey = QStringLiteral("QuantityList/Folder");
 const QString kExportFolderKey = QStringLiteral("QuantityList/ExportFolder");
 const QString kRecentKey = QStringLiteral("QuantityList/RecentFiles");
+const QString kBookLayoutKey = QStringLiteral("QuantityList/BookLayout");
 
 }  // namespace
 
@@ -52,6 +53,14 @@ QString RememberedExportFolder() {
 
 void RememberExportFolder(const QString& folder) {
   Settings()->setValue(kExportFolderKey, folder);
+}
+
+int RememberedBookLayout() {
+  return Settings()->value(kBookLayoutKey, 0).toInt() == 1 ? 1 : 0;
+}
+
+void RememberBookLayout(int layout) {
+  Settings()->setValue(kBookLayoutKey, layout == 1 ? 1 : 0);
 }
 
 QStringList RecentListFiles() {

@@ -16,5 +16,9 @@ void RememberListFolder(const QString& folder);
 // Where exports and imports last went; the list folder until one did.
 QString RememberedExportFolder();
 void RememberExportFolder(const QString& folder);
+// The calculation book's layout last chosen in its export dialog: 0 compact (the default), 1 a
+// sheet per row.
+int RememberedBookLayout();
+void RememberBookLayout(int layout);
 QStringList RecentListFiles();
 void SetRecentListFiles(const QStringList& files);

@@ -197,8 +197,10 @@ void TListWindow::createActions() {
   printBook_ =
       MakeAction(this, QStringLiteral("打印计算书…"), "PrintBookAction", QKeySequence::Print);
   exportBook_->setStatusTip(
-      QStringLiteral("把整个清单写成一份 PDF 计算书：汇总表和每行一页计算书"));
-  printBook_->setStatusTip(QStringLiteral("打印整个清单的计算书：汇总表和每行一页计算书"));
+      QStringLiteral("把整个清单写成一份 PDF 计算书：汇总表、工程量计算表和清单汇总，"
+                     "可选每个形体行另附一页计算书"));
+  printBook_->setStatusTip(
+      QStringLiteral("打印整个清单的计算书，版式为导出计算书时最后选的（紧凑或每行一页）"));
   header_ = MakeAction(this, QStringLiteral("工程信息(&J)…"), "ListHeaderAction");
   materials_ = MakeAction(this, QStringLiteral("材料(&L)…"), "MaterialsAction");
   undoAction_ = MakeAction(this, QStringLiteral("撤销(&U)"), "UndoAction",

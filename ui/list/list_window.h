@@ -10,9 +10,11 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "takeoff/quantity_list.h"
 #include "ui/list/list_add_dialog.h"
+#include "ui/sheet/calculation_book.h"
 #include "ui/sheet/sheet_computation_result.h"
 
 class QAction;
@@ -58,9 +60,11 @@ class TListWindow : public QMainWindow {
   bool exportWorkbook(const QString& path = {});
   bool exportCsv(const QString& path = {});
   bool importCsv(const QString& path = {});
-  // The calculation book of the whole list: exported as PDF (an empty path asks for one), or
-  // printed through the print dialog. False when it did not happen.
-  bool exportBook(const QString& path = {});
+  // The calculation book of the whole list: exported as PDF (an empty path asks for one and for
+  // the layout, 紧凑 or 每行一页, among the dialog's file types; a path given takes `layout`, or
+  // the layout last chosen), or printed through the print dialog in the layout last chosen.
+  // False when it did not happen.
+  bool exportBook(const QString& path = {}, std::optional<TBookLayout> layout = {});
   bool printBook();
   // The header and material dialogs, each confirmed edit one undoable step.
   bool editHeader();

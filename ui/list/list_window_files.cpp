@@ -327,15 +327,28 @@ bool TListWindow::exportCsv(const QString& path) {
   return exportList(static_cast<int>(TListExportFormat::Csv), path);
 }
 
-bool TListWindow::exportBook(const QString& chosen) {
+bool TListWindow::exportBook(const QString& chosen, std::optional<TBookLayout> layout) {
   if (model_->rowCount() == 0) return false;
-  const QString path = !chosen.isEmpty()
-                           ? chosen
-                           : exportTarget(QStringLiteral("导出计算书"), QStringLiteral("pdf"),
-                                          QStringLiteral("PDF 文件 (*.pdf);;所有文件 (*)"));
-  if (path.isEmpty()) return false;
-  const TListExportResult result = ExportBookWithProgress(
-      this, path, model_->list(), toolkit::PlatformSeams().CurrentDateTime());
+  QString path = chosen;
+  int type = layout ? static_cast<int>(*layout) : RememberedBookLayout();
+  if (path.isEmpty()) {
+    // The layout is the file type chosen in the save dialog, the last one chosen at first.
+    const QString base = filePath_.isEmpty() ? QStringLiteral("工程量清单")
+                                             : QFileInfo(filePath_).completeBaseName();
+    const QStringList types = {QStringLiteral("PDF 计算书：紧凑 (*.pdf)"),
+                               QStringLiteral("PDF 计算书：每行一页 (*.pdf)")};
+    path = ListQuestions().GetSaveFileNameWithType(
+        this, QStringLiteral("导出计算书"),
+        QDir(RememberedExportFolder()).filePath(base + QStringLiteral(".pdf")), types,
+        QStringLiteral("pdf"), type);
+    if (path.isEmpty()) return false;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    RememberExportFolder(QFileInfo(path).absolutePath());
+    RememberBookLayout(type);
+  }
+  const TListExportResult result =
+      ExportBookWithProgress(this, path, model_->list(), toolkit::PlatformSeams().CurrentDateTime(),
+                             static_cast<TBookLayout>(type));
   const QString name = QFileInfo(path).fileName();
   if (result.Cancelled) {
     statusBar()->showMessage(QStringLiteral("已取消导出计算书“%1”").arg(name), 5000);
@@ -358,8 +371,9 @@ bool TListWindow::printBook() {
   printer.setPageOrientation(QPageLayout::Portrait);
   printer.setDocName(QStringLiteral("工程量清单计算书"));
   if (!toolkit::PlatformSeams().RunPrintDialog(this, printer)) return false;
-  const TListExportResult result = PrintBookWithProgress(
-      this, printer, model_->list(), toolkit::PlatformSeams().CurrentDateTime());
+  const TListExportResult result =
+      PrintBookWithProgress(this, printer, model_->list(), toolkit::PlatformSeams().CurrentDateTime(),
+                            static_cast<TBookLayout>(RememberedBookLayout()));
   if (result.Cancelled) {
     statusBar()->showMessage(QStringLiteral("已取消打印计算书"), 5000);
     return false;

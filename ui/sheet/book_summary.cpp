@@ -7,17 +7,12 @@
 #include <array>
 #include <cmath>
 
+#include "ui/sheet/book_page.h"
 #include "ui/sheet/calculation_sheet.h"
 #include "ui/sheet/list_cell_text.h"
 #include "ui/sheet/list_totals_text.h"
 
 namespace {
-
-const QColor kInk(0, 0, 0);
-const QColor kRuleColor(60, 60, 60);
-const QColor kLabelFill(236, 236, 236);
-const QColor kGrey(80, 80, 80);
-const QColor kFailureInk(170, 0, 0);
 
 struct TColumn {
   int ListColumn;  // the list window's column it shows
@@ -45,49 +40,21 @@ const std::array<TColumn, 11>& Columns() {
   return columns;
 }
 
-// The summary is laid out as the sheet is: from a cursor down the page, in millimetres, through
-// a few primitives that draw nothing while `dry_` is set; the layout runs once dry to count the
-// pages, then again to draw them.
-class TSummaryPainter {
+// The summary's layout: the title, the header fields, the table of rows, the totals per
+// material and the note on what follows.
+class TSummaryPainter : public TBookPagePainter {
  public:
   TSummaryPainter(QPainter& painter, const QRectF& page, const takeoff::TQuantityList& list,
                   const TBookSummaryPaging& paging, std::function<void()> newPage)
-      : p_(painter),
-        dpi_(painter.device()->logicalDpiY()),
-        list_(list),
-        paging_(paging),
-        origin_(page.topLeft()),
-        newPage_(std::move(newPage)),
+      : TBookPagePainter(painter, page, list, paging, std::move(newPage)),
         totals_(list.Totals()) {}
 
-  int paint(bool draw) {
-    p_.save();
-    p_.translate(origin_);
-    p_.setRenderHint(QPainter::Antialiasing, true);
-    p_.setRenderHint(QPainter::TextAntialiasing, true);
-    dry_ = true;
-    layOut();
-    pageCount_ = page_;
-    if (draw) {
-      dry_ = false;
-      layOut();
-    }
-    p_.restore();
-    return pageCount_;
-  }
-
  private:
-  static constexpr double kLeft = 20;
-  static constexpr double kWidth = 170;
-  static constexpr double kTop = 16;
-  static constexpr double kFooterRule = 281;
-  static constexpr double kContentBottom = kFooterRule - 2;
   static constexpr double kRow = 6;
   static constexpr double kHeadRow = 9;
   static constexpr double kCellPad = 1;
 
-  void layOut() {
-    page_ = 1;
+  void layOut() override {
     runningHead();
     double y = title();
     y = headerTable(y + 4);
@@ -97,111 +64,45 @@ class TSummaryPainter {
     footer();
   }
 
-  // ---- primitives ----------------------------------------------------------------------------
-
-  double mm(double millimetres) const { return millimetres * dpi_ / 25.4; }
-  QRectF rect(double left, double top, double width, double height) const {
-    return {mm(left), mm(top), mm(width), mm(height)};
+  // A quantity as the list shows it: in the unit's decimals when the list rounds as bills are
+  // written, so that the shown rows add up to the shown totals.
+  QString shown(long double value, std::string_view unit) const {
+    return ShownQuantityText(value, list_.Decimals(unit));
   }
+  QString shown(const takeoff::TShownSum& sum) const { return ShownSumText(sum); }
 
-  QFont font(double points, bool bold = false) const {
-    QFont f;
-    f.setFamilies(SheetFontFamilies());
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * dpi_ / 72))));
-    f.setBold(bold);
-    return f;
-  }
-
-  QFontMetricsF metrics(const QFont& f) const { return QFontMetricsF(f, p_.device()); }
-
-  // One line in a box; a text too wide is set smaller, down to three fifths of the size, and
-  // only then shortened.
-  void text(const QRectF& box, int flags, const QString& value, QFont f,
-            const QColor& color = kInk) {
-    if (dry_ || value.isEmpty()) return;
-    const int minPixels = f.pixelSize() * 3 / 5;
-    while (f.pixelSize() > minPixels && metrics(f).horizontalAdvance(value) > box.width())
-      f.setPixelSize(f.pixelSize() - 1);
-    p_.setFont(f);
-    p_.setPen(color);
-    p_.drawText(box, flags | Qt::TextSingleLine,
-                metrics(f).elidedText(value, Qt::ElideRight, box.width()));
-  }
-
-  // A text broken over as many lines as `width` needs; returns its height in mm.
-  double wrapped(double left, double top, double width, const QString& value, const QFont& f) {
-    QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    p_.setFont(f);
-    const double height =
-        p_.boundingRect(rect(left, top, width, 1000), value, option).height() / mm(1);
-    if (!dry_) {
-      p_.setPen(kInk);
-      p_.drawText(rect(left, top, width, height + 0.5), value, option);
+  // A cell of the table of rows. An expression row has no solid, dimensions' unit or volume of
+  // its own beyond its quantity; its quantities stand in the columns of their units.
+  QString cellText(std::size_t index, int column) const {
+    const takeoff::TRow& row = list_.Row(index);
+    const takeoff::TRowResult& result = row.Result;
+    const bool expression = row.Input.Kind == takeoff::TRowKind::Expression;
+    switch (column) {
+      case lcNumber:
+        return QString::number(index + 1);
+      case lcSolid:
+        if (expression) return QStringLiteral("计算式");
+        break;
+      case lcUnit:
+        if (expression) return {};
+        break;
+      case lcUnitVolume:
+        if (expression && !result.HasVolume) return {};
+        break;
+      case lcVolume:
+        return result.Computed() && result.HasVolume
+                   ? shown(result.VolumeSubtotal, takeoff::kCubicMetre)
+                   : QString();
+      case lcArea:
+        return result.Computed() && result.UnitArea
+                   ? shown(result.AreaSubtotal, takeoff::kSquareMetre)
+                   : QString();
+      case lcMass:
+        return result.Computed() && result.Mass ? shown(*result.Mass, takeoff::kTonne) : QString();
+      default:
+        break;
     }
-    return height;
-  }
-
-  void line(double x1, double y1, double x2, double y2, double widthMm) {
-    if (dry_) return;
-    QPen pen(kRuleColor);
-    pen.setWidthF(mm(widthMm));
-    pen.setCapStyle(Qt::SquareCap);
-    p_.setPen(pen);
-    p_.drawLine(QPointF(mm(x1), mm(y1)), QPointF(mm(x2), mm(y2)));
-  }
-  void hline(double left, double y, double width, double widthMm) {
-    line(left, y, left + width, y, widthMm);
-  }
-  void frame(double left, double top, double width, double height, double widthMm) {
-    if (dry_) return;
-    QPen pen(kRuleColor);
-    pen.setWidthF(mm(widthMm));
-    p_.setPen(pen);
-    p_.setBrush(Qt::NoBrush);
-    p_.drawRect(rect(left, top, width, height));
-  }
-  void fill(double left, double top, double width, double height, const QColor& color) {
-    if (!dry_) p_.fillRect(rect(left, top, width, height), color);
-  }
-
-  // ---- pages ---------------------------------------------------------------------------------
-
-  QString listText(const std::string& text) const { return QString::fromStdString(text); }
-
-  void runningHead() {
-    const takeoff::TListHeader& h = list_.Header();
-    QString left = QStringLiteral("工程名称：%1").arg(listText(h.Project));
-    if (!h.Author.empty()) left += QStringLiteral("　计算人：%1").arg(listText(h.Author));
-    text(rect(kLeft, kTop - 9, kWidth * 0.7, 5), Qt::AlignLeft | Qt::AlignVCenter, left, font(8.5),
-         kGrey);
-    text(rect(kLeft + kWidth * 0.7, kTop - 9, kWidth * 0.3, 5), Qt::AlignRight | Qt::AlignVCenter,
-         QStringLiteral("工程量清单计算书"), font(8.5), kGrey);
-    hline(kLeft, kTop - 3.5, kWidth, 0.2);
-  }
-
-  void footer() {
-    hline(kLeft, kFooterRule, kWidth, 0.3);
-    const QString program =
-        QStringLiteral("%1 %2").arg(paging_.ProgramName, paging_.ProgramVersion).trimmed();
-    text(rect(kLeft, kFooterRule + 1, kWidth / 2, 5), Qt::AlignLeft | Qt::AlignVCenter,
-         QStringLiteral("本计算书由 %1 生成").arg(program), font(9), kGrey);
-    const int count = paging_.BookPages > 0 ? paging_.BookPages : pageCount_;
-    text(rect(kLeft + kWidth / 2, kFooterRule + 1, kWidth / 2, 5),
-         Qt::AlignRight | Qt::AlignVCenter,
-         QStringLiteral("第 %1 页，共 %2 页").arg(page_).arg(count), font(9), kGrey);
-  }
-
-  // Ends the page and begins the next with the running head and `continued` as its title;
-  // returns where the next page's content begins.
-  double breakPage(const QString& continued) {
-    footer();
-    if (!dry_ && newPage_) newPage_();
-    ++page_;
-    runningHead();
-    text(rect(kLeft, kTop, kWidth, 7), Qt::AlignLeft | Qt::AlignVCenter, continued, font(12, true));
-    hline(kLeft, kTop + 8, kWidth, 0.35);
-    return kTop + 10;
+    return ListCellText(row, column);
   }
 
   double title() {
@@ -213,12 +114,6 @@ class TSummaryPainter {
     hline(kLeft, bottom, kWidth, 0.7);
     hline(kLeft, bottom + 1, kWidth, 0.2);
     return bottom + 1;
-  }
-
-  double heading(double top, const QString& title) {
-    text(rect(kLeft, top, kWidth, 6), Qt::AlignLeft | Qt::AlignBottom, title, font(11.5, true));
-    hline(kLeft, top + 6.5, kWidth, 0.35);
-    return top + 8;
   }
 
   // 工程名称 and 备注 over the whole width on as many lines as they need; 计算人, the date and
@@ -322,13 +217,12 @@ class TSummaryPainter {
       y = tableHead(y);
     };
     for (std::size_t r = 0; r < list_.size(); ++r) {
+      if (!going(r)) return y;
       room(kRow);
       const takeoff::TRow& row = list_.Row(r);
       std::array<QString, 11> cells;
-      for (std::size_t i = 0; i < cells.size(); ++i) {
-        const int column = Columns()[i].ListColumn;
-        cells[i] = column == lcNumber ? QString::number(r + 1) : ListCellText(row, column);
-      }
+      for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i] = cellText(r, Columns()[i].ListColumn);
       // A row that does not compute says so in its volume cell; why is on its own sheet.
       const bool failed = !row.Result.Computed();
       if (failed) cells[5] = QStringLiteral("不能计算");
@@ -341,9 +235,9 @@ class TSummaryPainter {
     fill(kLeft, y, kWidth, kRow, QColor(246, 246, 246));
     std::array<QString, 11> sum;
     sum[1] = QStringLiteral("合计");
-    sum[7] = ListNumber(totals_.Volume);
-    sum[8] = ListNumber(totals_.Area);
-    sum[10] = ListNumber(totals_.Mass);
+    sum[7] = shown(totals_.ShownVolume);
+    sum[8] = shown(totals_.ShownArea);
+    sum[10] = shown(totals_.ShownMass);
     tableRow(y, sum, true);
     y += kRow;
     tableRules(tableTop, y);
@@ -389,18 +283,19 @@ class TSummaryPainter {
     };
     row(kHeads, false, true);
     for (const takeoff::TMaterialTotal& material : totals_.PerMaterial)
-      row({listText(material.Material), QString::number(material.Rows), ListNumber(material.Volume),
-           material.HasMass ? ListNumber(material.Mass) : QStringLiteral("不计质量")},
+      row({listText(material.Material), QString::number(material.Rows),
+           shown(material.ShownVolume),
+           material.HasMass ? shown(material.ShownMass) : QStringLiteral("不计质量")},
           false, false);
-    row({QStringLiteral("总计"), QString::number(totals_.ComputedRows), ListNumber(totals_.Volume),
-         ListNumber(totals_.Mass)},
+    row({QStringLiteral("总计"), QString::number(totals_.ComputedRows),
+         shown(totals_.ShownVolume), shown(totals_.ShownMass)},
         true, false);
     rules(tableTop, y);
     y += 2;
     // The count of rows as the list window's totals say it, and the area.
     const QStringList totalsLines = ListTotalsText(totals_).split(u'\n');
     const QString counts =
-        QStringLiteral("面积合计 %1 m²。%2。").arg(ListNumber(totals_.Area), totalsLines.back());
+        QStringLiteral("面积合计 %1 m²。%2。").arg(shown(totals_.ShownArea), totalsLines.back());
     if (y + 10 > kContentBottom) y = breakPage(QStringLiteral("二、材料合计（续）"));
     y += wrapped(kLeft, y, kWidth, counts, font(9.5)) + 1;
     return y;
@@ -408,23 +303,16 @@ class TSummaryPainter {
 
   void closingNote(double top) {
     const QString note =
-        QStringLiteral("以下各页为清单各行的计算书，每行一份，按清单顺序排列，自第 %1 页起。")
-            .arg(pageCount_ + 1);
+        !paging_.Following.isEmpty()
+            ? paging_.Following
+            : QStringLiteral("以下各页为清单各行的计算书，每行一份，按清单顺序排列，自第 %1 页起。")
+                  .arg(pageCount_ + 1);
     double y = top;
     if (y + 8 > kContentBottom) y = breakPage(QStringLiteral("工程量清单计算书（续）"));
     wrapped(kLeft, y, kWidth, note, font(9.5));
   }
 
-  QPainter& p_;
-  double dpi_;
-  const takeoff::TQuantityList& list_;
-  const TBookSummaryPaging& paging_;
-  QPointF origin_;
-  std::function<void()> newPage_;
   takeoff::TTotals totals_;
-  bool dry_ = false;
-  int page_ = 1;
-  int pageCount_ = 1;
 };
 
 }  // namespace

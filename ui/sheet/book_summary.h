@@ -8,16 +8,10 @@
 #include <functional>
 
 #include "takeoff/quantity_list.h"
+#include "ui/sheet/book_page.h"
 
 class QPainter;
 class QRectF;
-
-struct TBookSummaryPaging {
-  QDateTime ComputedAt;  // the book's date, as each of its sheets shows it
-  int BookPages = 0;     // the book's pages in all; 0 counts the summary's own
-  QString ProgramName;
-  QString ProgramVersion;
-};
 
 // Draws the summary into `page`, an A4 portrait page in the painter's device coordinates,
 // calling `newPage` between its pages; with `draw` false it only counts them. Returns the

@@ -16,6 +16,7 @@
 
 #include "takeoff/units.h"
 #include "ui/sheet/book_summary.h"
+#include "ui/sheet/book_take_off.h"
 #include "ui/sheet/list_cell_text.h"
 #include "ui/sheet/pdf_text_repair.h"
 #include "ui/sheet/shown_text.h"
@@ -155,9 +156,24 @@ TSheetContent BuildBookSheet(const takeoff::TQuantityList& list, std::size_t ind
   return content;
 }
 
+namespace {
+
+// The summary's closing note: where the parts after it begin.
+QString FollowingNote(int takeOffPage, int billPage, int firstSheetPage) {
+  QString note = QStringLiteral("第 %1 页起为工程量计算表，按分部列出各行的计算式、工程量及小计")
+                     .arg(takeOffPage);
+  if (billPage > 0) note += QStringLiteral("；第 %1 页起为清单汇总").arg(billPage);
+  if (firstSheetPage > 0)
+    note += QStringLiteral("；第 %1 页起为各形体行的计算书，每行一份，按清单顺序排列")
+                .arg(firstSheetPage);
+  return note + QStringLiteral("。");
+}
+
+}  // namespace
+
 int PaintCalculationBook(QPainter& painter, QPagedPaintDevice& device, const QSizeF& paper,
                          const takeoff::TQuantityList& list, const QDateTime& computedAt,
-                         const TBookProgress& progress) {
+                         const TBookProgress& progress, TBookLayout bookLayout) {
   const auto forget = qScopeGuard([] { ForgetBookDiagrams(); });
   const QSizeF a4 = QPageSize(QPageSize::A4).sizePixels(painter.device()->logicalDpiY());
   const double scale = std::min({1.0, paper.width() / a4.width(), paper.height() / a4.height()});
@@ -165,38 +181,90 @@ int PaintCalculationBook(QPainter& painter, QPagedPaintDevice& device, const QSi
   painter.translate((paper.width() - a4.width() * scale) / 2, 0);
   painter.scale(scale, scale);
   const QRectF page(QPointF(0, 0), a4);
-  const std::size_t rows = list.size();
-  const std::uint64_t work = 2 * static_cast<std::uint64_t>(rows) + 1;
+  // The rows that get a sheet of their own: the solid rows, when asked.
+  std::vector<std::size_t> sheetRows;
+  if (bookLayout == TBookLayout::SheetPerRow)
+    for (std::size_t row = 0; row < list.size(); ++row)
+      if (list.Row(row).Input.Kind == takeoff::TRowKind::Solid) sheetRows.push_back(row);
+  const std::size_t sheets = sheetRows.size();
+  // The work: the sheets counted, the summary's rows and the take-off's lines counted, then
+  // drawn, then the sheets drawn. The take-off's lines are its rows, the sections' headings and
+  // subtotals and the bill items, near enough.
+  const std::uint64_t summarySpan = list.size();
+  const std::uint64_t takeOffSpan =
+      list.size() + 3 * list.Sections().size() + 3 + list.BillItems().size();
+  const std::uint64_t parts = summarySpan + takeOffSpan;
+  const std::uint64_t work = 2 * static_cast<std::uint64_t>(sheets) + 2 * parts + 1;
   TBookDiagrams diagrams;
-  TBookSummaryPaging paging{computedAt, 0, QCoreApplication::applicationName(),
-                            QCoreApplication::applicationVersion()};
+  TBookSummaryPaging paging;
+  paging.ComputedAt = computedAt;
+  paging.ProgramName = QCoreApplication::applicationName();
+  paging.ProgramVersion = QCoreApplication::applicationVersion();
+  TBookSummaryPaging partPaging = paging;
   const auto sheetOf = [&](std::size_t row) {
     const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(list.Row(row).Input.Solid);
     return BuildBookSheet(list, row, diagrams.Of(solid), computedAt);
   };
+  const auto stopped = [&](std::uint64_t done) {
+    if (!progress || progress(done, work)) return false;
+    painter.restore();
+    return true;
+  };
+  // A part's progress from `base`, its lines counted up to `span`.
+  const auto partProgress = [&](std::uint64_t base, std::uint64_t span) {
+    return [&progress, &work, base, span](std::size_t lines) {
+      return !progress || progress(base + std::min<std::uint64_t>(lines, span), work);
+    };
+  };
+  const auto stop = [&] {
+    painter.restore();
+    return 0;
+  };
 
-  // First the pages are counted, sheet by sheet, keeping only each sheet's number of pages.
-  int pages = PaintBookSummary(painter, page, list, paging, {}, false);
-  std::vector<int> sheetPages(rows);
-  for (std::size_t row = 0; row < rows; ++row) {
-    if (progress && !progress(row, work)) {
-      painter.restore();
-      return 0;
-    }
-    sheetPages[row] = CountSheetPages(painter, sheetOf(row));
-    pages += sheetPages[row];
+  // First the pages are counted: the sheets one by one, keeping only each sheet's number of
+  // pages; the summary with its closing note, which names the pages the parts begin on.
+  if (stopped(0)) return 0;
+  std::vector<int> sheetPages(sheets);
+  int sheetPagesInAll = 0;
+  for (std::size_t s = 0; s < sheets; ++s) {
+    if (stopped(s)) return 0;
+    sheetPages[s] = CountSheetPages(painter, sheetOf(sheetRows[s]));
+    sheetPagesInAll += sheetPages[s];
   }
+  int summaryPages = 0;
+  int takeOffPages = 0;
+  int billPage = 0;
+  paging.Following = FollowingNote(1, list.BillItems().empty() ? 0 : 1, sheets > 0 ? 1 : 0);
+  paging.Progress = partProgress(sheets, summarySpan);
+  partPaging.Progress = partProgress(sheets + summarySpan, takeOffSpan);
+  for (int pass = 0; pass < 3; ++pass) {
+    const int counted = PaintBookSummary(painter, page, list, paging, {}, false);
+    if (counted == 0) return stop();
+    if (counted == summaryPages) break;
+    summaryPages = counted;
+    partPaging.FirstPage = summaryPages + 1;
+    takeOffPages = PaintBookTakeOff(painter, page, list, partPaging, {}, false, &billPage);
+    if (takeOffPages == 0) return stop();
+    paging.Following = FollowingNote(summaryPages + 1, billPage,
+                                     sheets > 0 ? summaryPages + takeOffPages + 1 : 0);
+  }
+  const int pages = summaryPages + takeOffPages + sheetPagesInAll;
 
   // Then drawn, each sheet built afresh for its pages and dropped after them.
   paging.BookPages = pages;
+  partPaging.BookPages = pages;
   const auto newPage = [&device] { device.newPage(); };
-  int next = PaintBookSummary(painter, page, list, paging, newPage, true) + 1;
-  for (std::size_t row = 0; row < rows; ++row) {
-    if (progress && !progress(rows + row, work)) {
-      painter.restore();
-      return 0;
-    }
-    TSheetContent sheet = sheetOf(row);
+  paging.Progress = partProgress(sheets + parts, summarySpan);
+  partPaging.Progress = partProgress(sheets + parts + summarySpan, takeOffSpan);
+  if (PaintBookSummary(painter, page, list, paging, newPage, true) == 0) return stop();
+  device.newPage();
+  int next = summaryPages + 1;
+  const int drawn = PaintBookTakeOff(painter, page, list, partPaging, newPage, true);
+  if (drawn == 0) return stop();
+  next += drawn;
+  for (std::size_t s = 0; s < sheets; ++s) {
+    if (stopped(sheets + 2 * parts + s)) return 0;
+    TSheetContent sheet = sheetOf(sheetRows[s]);
     sheet.ListRow->FirstPage = next;
     sheet.ListRow->BookPages = pages;
     device.newPage();
@@ -277,6 +345,7 @@ takeoff::TExportOutcome WriteCalculationBook(const QString& path,
                                              const takeoff::TQuantityList& list,
                                              const QDateTime& computedAt,
                                              const TBookProgress& progress,
+                                             TBookLayout bookLayout,
                                              const QPageLayout& chosenLayout, int resolution) {
   takeoff::TExportOutcome outcome;
   const std::filesystem::path target(path.toStdU16String());
@@ -314,7 +383,7 @@ takeoff::TExportOutcome WriteCalculationBook(const QString& path,
       return outcome;
     }
     const QSizeF paper = writer.pageLayout().fullRectPixels(resolution).size();
-    pages = PaintCalculationBook(painter, writer, paper, list, computedAt, progress);
+    pages = PaintCalculationBook(painter, writer, paper, list, computedAt, progress, bookLayout);
     painter.end();
   }
   if (pages == 0) {
@@ -348,7 +417,8 @@ takeoff::TExportOutcome WriteCalculationBook(const QString& path,
 
 takeoff::TExportOutcome PrintCalculationBook(QPrinter& printer, const takeoff::TQuantityList& list,
                                              const QDateTime& computedAt,
-                                             const TBookProgress& progress) {
+                                             const TBookProgress& progress,
+                                             TBookLayout bookLayout) {
   printer.setFullPage(true);
   printer.setDocName(BookTitle(list));
   printer.setCreator(ProgramText());
@@ -357,8 +427,8 @@ takeoff::TExportOutcome PrintCalculationBook(QPrinter& printer, const takeoff::T
   if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
     QPageLayout layout = printer.pageLayout();
     layout.setMargins(QMarginsF(0, 0, 0, 0));
-    return WriteCalculationBook(printer.outputFileName(), list, computedAt, progress, layout,
-                                printer.resolution());
+    return WriteCalculationBook(printer.outputFileName(), list, computedAt, progress, bookLayout,
+                                layout, printer.resolution());
   }
   takeoff::TExportOutcome outcome;
   QPainter painter;
@@ -367,7 +437,7 @@ takeoff::TExportOutcome PrintCalculationBook(QPrinter& printer, const takeoff::T
     return outcome;
   }
   const QSizeF paper = printer.paperRect(QPrinter::DevicePixel).size();
-  if (PaintCalculationBook(painter, printer, paper, list, computedAt, progress) == 0) {
+  if (PaintCalculationBook(painter, printer, paper, list, computedAt, progress, bookLayout) == 0) {
     printer.abort();
     painter.end();
     outcome.Cancelled = true;

@@ -32,6 +32,14 @@ QString ListNumber(long double value) {
   return FromUtf8(geometry::FormatResult(static_cast<double>(value)));
 }
 
+QString ShownQuantityText(long double value, int decimals) {
+  return ShownSumText({takeoff::ShownUnits(value, decimals), decimals});
+}
+
+QString ShownSumText(const takeoff::TShownSum& sum) {
+  return WithSeparator(FromUtf8(sum.Text()));
+}
+
 QString ListCellText(const takeoff::TRow& row, int column) {
   const takeoff::TRowInput& input = row.Input;
   const takeoff::TRowResult& result = row.Result;

@@ -34,3 +34,8 @@ QString ListCellText(const takeoff::TRow& row, int column);
 
 // Three decimals, in the program's decimal separator, as the result panel writes numbers.
 QString ListNumber(long double value);
+
+// A quantity rounded to `decimals` as the list shows it (takeoff::ShownUnits), and a total made
+// of such rows, in the program's decimal separator.
+QString ShownQuantityText(long double value, int decimals);
+QString ShownSumText(const takeoff::TShownSum& sum);

@@ -22,6 +22,7 @@
 #include "takeoff/quantity_list.h"
 #include "test_registry.h"
 #include "ui/list/list_file_access.h"
+#include "ui/list/list_questions.h"
 #include "ui/list/list_recovery.h"
 #include "ui/list/list_settings.h"
 #include "ui/list/list_table_model.h"
@@ -110,6 +111,7 @@ class TestCalculationBook : public TWindowTest {
   std::unique_ptr<QTemporaryDir> folder_;
   QString savePath_;
   QString printPath_;
+  TBookLayout chosenLayout_ = TBookLayout::SheetPerRow;
 
   TListWindow* list() const { return TListWindow::Instance(); }
   TListTableModel* model() const { return list()->tableModel(); }
@@ -169,9 +171,18 @@ class TestCalculationBook : public TWindowTest {
     ListProgressDelayMs() = 0;
     savePath_.clear();
     printPath_.clear();
+    chosenLayout_ = TBookLayout::SheetPerRow;
     toolkit::PlatformSeams().GetSaveFileName = [this](QWidget*, const QString&, const QString&,
                                                       const QString&,
                                                       const QString&) { return savePath_; };
+    // The book's save dialog: every book here is one with a sheet per row, as chosen among the
+    // dialog's types (the compact book has its own tests).
+    ListQuestions().GetSaveFileNameWithType = [this](QWidget*, const QString&, const QString&,
+                                                     const QStringList&, const QString&,
+                                                     int& chosen) {
+      chosen = static_cast<int>(chosenLayout_);
+      return savePath_;
+    };
     toolkit::PlatformSeams().RunPrintDialog = [this](QWidget*, QPrinter& printer) {
       if (printPath_.isEmpty()) return false;
       printer.setOutputFormat(QPrinter::PdfFormat);
@@ -186,6 +197,7 @@ class TestCalculationBook : public TWindowTest {
     const toolkit::TPlatformSeams real = toolkit::RealPlatformSeams();
     toolkit::PlatformSeams().GetSaveFileName = real.GetSaveFileName;
     toolkit::PlatformSeams().RunPrintDialog = real.RunPrintDialog;
+    ListQuestions() = RealListQuestions();
     ListSettingsFileOverride().clear();
     TListRecovery::FolderOverride().clear();
     ListProgressDelayMs() = 400;
@@ -212,17 +224,23 @@ class TestCalculationBook : public TWindowTest {
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("空.pdf"))));
   }
 
-  // The summary on the first page, then one sheet per row, every page headed and numbered.
+  // The summary on the first page, the 工程量计算表 on the second, then one sheet per row, every
+  // page headed and numbered. The summary shows the quantities as a new list does, m³ and m²
+  // with two decimals, t with three, its totals the sums of the rows as shown:
+  //  GD-1 1.555 → 1.56 m³, 62.204 → 62.20 m², 12.207 t; CT-1 7.467 → 7.47 m³, 44.00 m²,
+  //  17.920 t; QG-1 28.274 → 28.27 m³, 56.549 → 56.55 m², 67.858 t. Plain concrete
+  //  7.47 + 28.27 = 35.74 m³ and 17.920 + 67.858 = 85.778 t; in all 1.56 + 35.74 = 37.30 m³,
+  //  62.20 + 44.00 + 56.55 = 162.75 m² and 12.207 + 85.778 = 97.985 t.
   void bookOfAHandWorkedList() {
     addHandWorkedRows();
     savePath_ = path(QStringLiteral("一号楼计算书.pdf"));
     listAction("ExportBookAction")->trigger();
     QVERIFY(boxes_->boxes().empty());
     const QString pdf = savePath_;
-    // One summary page, then the three sheets in list order; a sheet whose steps do not fit
-    // its page goes on over the next, titled as its continuation.
+    // One summary page, the take-off's page, then the three sheets in list order; a sheet
+    // whose steps do not fit its page goes on over the next, titled as its continuation.
     const int pages = PageCount(pdf);
-    QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
+    QVERIFY2(pages >= 5, qPrintable(QString::number(pages)));
     QStringList sheetText(4);
     int sheet = 0;
     for (int page = 1; page <= pages; ++page) {
@@ -230,7 +248,7 @@ class TestCalculationBook : public TWindowTest {
       QVERIFY2(text.contains(QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages)),
                qPrintable(text));
       QVERIFY2(text.contains(QStringLiteral("工程名称：一号楼基础工程")), qPrintable(text));
-      if (page == 1) continue;
+      if (page <= 2) continue;
       if (text.contains(QStringLiteral("清单第 %1 行").arg(sheet + 1)) &&
           !text.contains(QStringLiteral("计算书（续）")))
         ++sheet;
@@ -242,14 +260,13 @@ class TestCalculationBook : public TWindowTest {
     const QString summary = PageText(pdf, 1);
     for (const QString& expected :
          {// the rows: element, count, subtotals, area and mass
-          QStringLiteral("GD-1"), QStringLiteral("1.555"), QStringLiteral("62.204"),
-          QStringLiteral("12.207"), QStringLiteral("CT-1"), QStringLiteral("7.467"),
-          QStringLiteral("44.000"), QStringLiteral("17.920"), QStringLiteral("QG-1"),
-          QStringLiteral("28.274"), QStringLiteral("56.549"), QStringLiteral("67.858"),
+          QStringLiteral("GD-1"), QStringLiteral("1.56 62.20 钢材 12.207"), QStringLiteral("CT-1"),
+          QStringLiteral("7.47 44.00 素混凝土 17.920"), QStringLiteral("QG-1"),
+          QStringLiteral("28.27 56.55 素混凝土 67.858"),
           // per material and in all
-          QStringLiteral("素混凝土 2 35.741 85.778"), QStringLiteral("钢材 1 1.555 12.207"),
-          QStringLiteral("总计 3 37.296 97.986"), QStringLiteral("合计 37.296 162.752 97.986"),
-          QStringLiteral("面积合计 162.752 m²"),
+          QStringLiteral("素混凝土 2 35.74 85.778"), QStringLiteral("钢材 1 1.56 12.207"),
+          QStringLiteral("总计 3 37.30 97.985"), QStringLiteral("合计 37.30 162.75 97.985"),
+          QStringLiteral("面积合计 162.75 m²"),
           // the header fields
           QStringLiteral("李明"), QStringLiteral("桩基承台及储罐"),
           QStringLiteral("2026-12-17 09:30:00")})
@@ -305,33 +322,38 @@ class TestCalculationBook : public TWindowTest {
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].Element = "Z" + std::to_string(i + 1);
     model()->insertInputs(0, rows);
     const QString pdf = path(QStringLiteral("长.pdf"));
-    QVERIFY(list()->exportBook(pdf));
+    QVERIFY(list()->exportBook(pdf, TBookLayout::SheetPerRow));
     const int pages = PageCount(pdf);
     QVERIFY2(pages > 90, qPrintable(QString::number(pages)));
-    const int summaryPages = pages - 90;  // each cube's sheet takes one page
+    // Each cube's sheet takes one page; before them the summary, then the 工程量计算表 on three
+    // (39 rows under its title, 41 on the next, the last 10 and the totals on the third).
+    const int frontPages = pages - 90;
+    const int summaryPages = frontPages - 3;
     QVERIFY2(summaryPages >= 3, qPrintable(QString::number(summaryPages)));
     QStringList summary;
-    for (int page = 1; page <= summaryPages; ++page) {
+    for (int page = 1; page <= frontPages; ++page) {
       const QString text = PageText(pdf, page);
-      summary << text;
       QVERIFY2(text.contains(QStringLiteral("第 %1 页，共 %2 页").arg(page).arg(pages)),
                qPrintable(text));
-      QVERIFY2(text.contains(QStringLiteral("序号 构件 形体 单位 数量")), qPrintable(text));
+      QCOMPARE(text.contains(QStringLiteral("序号 构件 形体 单位 数量")), page <= summaryPages);
+      QCOMPARE(text.contains(QStringLiteral("序号 构件 计算式 单位 数量 工程量")),
+               page > summaryPages);
+      if (page <= summaryPages) summary << text;
     }
     const QString all = summary.join(u' ');
     for (int row = 1; row <= 90; ++row)
       QCOMPARE(all.count(QRegularExpression(QStringLiteral("\\bZ%1\\b").arg(row))), 1);
-    // 90 cubes of 1 m³: 90 m³ in all.
-    QVERIFY2(all.contains(QStringLiteral("合计 90.000")), qPrintable(all));
-    // The first sheet comes after the summary, the last is the book's last page.
-    QVERIFY(PageText(pdf, summaryPages + 1).contains(QStringLiteral("清单第 1 行")));
+    // 90 cubes of 1 m³: 90 m³ in all, two decimals in a new list.
+    QVERIFY2(all.contains(QStringLiteral("合计 90.00")), qPrintable(all));
+    // The first sheet comes after the summary and the take-off, the last is the book's last page.
+    QVERIFY(PageText(pdf, frontPages + 1).contains(QStringLiteral("清单第 1 行")));
     const QString last = PageText(pdf, pages);
     QVERIFY(last.contains(QStringLiteral("清单第 90 行")));
     QVERIFY(last.contains(QStringLiteral("第 %1 页，共 %1 页").arg(pages)));
   }
 
-  // A row that does not compute: "不能计算" in the summary, its sheet says why, and it counts
-  // nothing (the totals are the 2 m × 3 m × 4 m cuboid's 24 m³).
+  // A row that does not compute: "不能计算" in the summary and the take-off, its sheet says
+  // why, and it counts nothing (the totals are the 2 m × 3 m × 4 m cuboid's 24 m³).
   void rowThatDoesNotComputeSaysWhy() {
     takeoff::TRowInput good = takeoff::NewRowInput(geometry::skCuboid);
     good.Element = "A-1";
@@ -347,28 +369,32 @@ class TestCalculationBook : public TWindowTest {
     // The reason as the error box gives it; its start is enough (a PDF reader may join "fl").
     const QString reason = QString::fromStdString(model()->list().Row(1).Result.FailureText);
     const QString pdf = path(QStringLiteral("失败行.pdf"));
-    QVERIFY(list()->exportBook(pdf));
+    QVERIFY(list()->exportBook(pdf, TBookLayout::SheetPerRow));
     const int pages = PageCount(pdf);
-    QCOMPARE(pages, 3);
+    QCOMPARE(pages, 4);
     const QString summary = PageText(pdf, 1);
     QVERIFY2(summary.contains(QStringLiteral("B-2 长方体 m 1 不能计算")), qPrintable(summary));
-    QVERIFY2(summary.contains(QStringLiteral("合计 24.000")), qPrintable(summary));
+    QVERIFY2(summary.contains(QStringLiteral("合计 24.00")), qPrintable(summary));
     QVERIFY2(summary.contains(QStringLiteral("计入合计 1 行")), qPrintable(summary));
-    const QString sheet = PageText(pdf, 3);
+    const QString takeOff = PageText(pdf, 2);
+    QVERIFY2(takeOff.contains(QStringLiteral("m³ 1 不能计算")), qPrintable(takeOff));
+    QVERIFY2(takeOff.contains(QStringLiteral("小计 m³ 24.00")), qPrintable(takeOff));
+    const QString sheet = PageText(pdf, 4);
     QVERIFY2(sheet.contains(QStringLiteral("清单第 2 行")), qPrintable(sheet));
     QVERIFY2(sheet.contains(QStringLiteral("本行不能计算，不计入合计：") + reason.left(12)),
              qPrintable(reason + u'\n' + sheet));
-    QVERIFY2(sheet.contains(QStringLiteral("第 3 页，共 3 页")), qPrintable(sheet));
+    QVERIFY2(sheet.contains(QStringLiteral("第 4 页，共 4 页")), qPrintable(sheet));
   }
 
   void printingToAFileGivesTheSameBook() {
     addHandWorkedRows();
+    RememberBookLayout(static_cast<int>(TBookLayout::SheetPerRow));  // as last exported
     printPath_ = path(QStringLiteral("打印.pdf"));
     listAction("PrintBookAction")->trigger();
     QVERIFY(boxes_->boxes().empty());
     const int pages = PageCount(printPath_);
     QVERIFY(pages >= 4);
-    QVERIFY(PageText(printPath_, 1).contains(QStringLiteral("总计 3 37.296 97.986")));
+    QVERIFY(PageText(printPath_, 1).contains(QStringLiteral("总计 3 37.30 97.985")));
     const QString last = PageText(printPath_, pages);
     QVERIFY(last.contains(QStringLiteral("第 %1 页，共 %1 页").arg(pages)));
     QVERIFY(last.contains(QStringLiteral("清单第 3 行")));
@@ -379,11 +405,15 @@ class TestCalculationBook : public TWindowTest {
 
   void cancelLeavesNoFileAndTheOldOneAsItWas_data() {
     QTest::addColumn<bool>("oldFile");
-    QTest::newRow("new name") << false;
-    QTest::newRow("existing file") << true;
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("new name") << false << false;
+    QTest::newRow("existing file") << true << false;
+    QTest::newRow("compact, existing file") << true << true;
   }
   void cancelLeavesNoFileAndTheOldOneAsItWas() {
     QFETCH(bool, oldFile);
+    QFETCH(bool, compact);
+    if (compact) chosenLayout_ = TBookLayout::Compact;
     addHandWorkedRows();
     model()->insertInputs(3, std::vector<takeoff::TRowInput>(200, model()->list().Row(1).Input));
     const QString target = path(QStringLiteral("旧.pdf"));
