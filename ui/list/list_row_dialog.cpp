@@ -131,29 +131,31 @@ TListRowDialog::TListRowDialog(const takeoff::TQuantityList& list, const takeoff
   note_ = new QLineEdit(FromUtf8(input.Note), this);
   named(note_, "NoteEdit", QStringLiteral("备注"));
 
+  // Every caption names its field, so its mnemonic reaches the field (also beside a layout).
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("构件(&E)："), element_);
-  form->addRow(QStringLiteral("计算式(&F)："), expression_);
+  const auto row = [this, form](const QString& caption, QWidget* buddy, auto* field) {
+    auto* label = new QLabel(caption, this);
+    label->setBuddy(buddy);
+    form->addRow(label, field);
+  };
+  row(QStringLiteral("构件(&E)："), element_, element_);
+  row(QStringLiteral("计算式(&F)："), expression_, expression_);
   form->addRow(QString(), value_);
   auto* unitRow = new QHBoxLayout;
   unitRow->addWidget(unit_, 1);
   unitRow->addWidget(millimetres_);
-  form->addRow(QStringLiteral("计量单位(&U)："), unitRow);
-  form->addRow(QStringLiteral("数量(&N)："), count_);
-  form->addRow(QStringLiteral("损耗系数(&L)："), loss_);
-  form->addRow(QStringLiteral("材料(&C)："), material_);
-  form->addRow(QStringLiteral("密度 (kg/m³)(&R)："), density_);
+  row(QStringLiteral("计量单位(&U)："), unit_, unitRow);
+  row(QStringLiteral("数量(&N)："), count_, count_);
+  row(QStringLiteral("损耗系数(&L)："), loss_, loss_);
+  row(QStringLiteral("材料(&C)："), material_, material_);
+  row(QStringLiteral("密度 (kg/m³)(&R)："), density_, density_);
   form->addRow(QString(), deduction_);
-  form->addRow(QStringLiteral("分部(&S)："), section_);
+  row(QStringLiteral("分部(&S)："), section_, section_);
   auto* billRow = new QHBoxLayout;
   billRow->addWidget(billCode_, 1);
   billRow->addWidget(billName_, 1);
-  form->addRow(QStringLiteral("项目编码(&B)："), billRow);
-  form->addRow(QStringLiteral("备注(&O)："), note_);
-  for (QWidget* field : std::initializer_list<QWidget*>{element_, expression_, unit_, count_, loss_,
-                                                        material_, density_, section_, billCode_,
-                                                        note_})
-    if (auto* label = qobject_cast<QLabel*>(form->labelForField(field))) label->setBuddy(field);
+  row(QStringLiteral("项目编码(&B)："), billCode_, billRow);
+  row(QStringLiteral("备注(&O)："), note_, note_);
 
   QDialogButtonBox* buttons = AddOkCancelButtons(this, true).Box;
   auto* layout = new QVBoxLayout(this);

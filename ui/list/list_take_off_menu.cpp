@@ -1,6 +1,7 @@
 #include "ui/list/list_take_off_menu.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 #include <QTableView>
 #include <QUndoStack>
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -46,6 +48,21 @@ QString BillChoiceText(const takeoff::TBillItem& item) {
   QString text = FromUtf8(item.Code);
   if (!item.Name.empty()) text += QStringLiteral("  ") + FromUtf8(item.Name).replace(u'\n', u' ');
   return text;
+}
+
+// The table reads as a 工程量计算表 from the left: which element, how it is worked out, in what
+// unit, how much, in which section and bill item; the solid's inputs and results, the material
+// and the notes follow. Only the view's order changes: the columns keep their numbers.
+void ArrangeTakeOffColumns(QTableView* table) {
+  static constexpr int kOrder[] = {
+      lcNumber,     lcElement,    lcSolid,     lcFormula,     lcQuantityUnit, lcCount,
+      lcQuantity,   lcDeduction,  lcSection,   lcBillCode,    lcBillName,     lcDimensions,
+      lcUnit,       lcUnitVolume, lcLossFactor, lcVolume,     lcUnitArea,     lcArea,
+      lcMaterial,   lcDensity,    lcMass,      lcBillFeatures, lcNote};
+  static_assert(std::size(kOrder) == kListColumnCount);
+  QHeaderView* header = table->horizontalHeader();
+  for (int visual = 0; visual < kListColumnCount; ++visual)
+    header->moveSection(header->visualIndex(kOrder[visual]), visual);
 }
 
 }  // namespace
@@ -115,6 +132,7 @@ TListTakeOffMenu::TListTakeOffMenu(QMainWindow* window, TListTableModel* model, 
   else
     window->menuBar()->addMenu(menu);
   table->addActions({insert_, edit_, moveToSection_, assignBill_});
+  ArrangeTakeOffColumns(table);
 
   connect(model_, &TListTableModel::listChanged, this, [this] {
     updateActions();

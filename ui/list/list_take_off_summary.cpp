@@ -138,6 +138,9 @@ TListSummaryDialog::TListSummaryDialog(QWidget* owner) : QDialog(owner) {
   bills_->setColumnWidth(3, digit * 30);
   bills_->setColumnWidth(4, digit * 8);
   sections_->setColumnWidth(0, digit * 16);
+  sections_->setColumnWidth(2, digit * 14);
+  sections_->horizontalHeader()->setStretchLastSection(false);
+  sections_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
   auto* tabs = new QTabWidget(this);
   tabs->setObjectName(QStringLiteral("SummaryTabs"));

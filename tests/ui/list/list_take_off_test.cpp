@@ -325,6 +325,21 @@ class TestListTakeOff : public QObject {
     QCOMPARE(cell(2, lcBillCode), QStringLiteral("010505001001"));
   }
 
+  // An expression row has no solid: 在主窗口中打开 leaves the main window's entries alone and
+  // says why.
+  void expressionRowIsNotPutIntoTheMainWindow() {
+    int shown = 0;
+    list()->setShowInMainWindow([&shown](const geometry::TSolidInfo&, const geometry::TSlotTexts&) {
+      ++shown;
+    });
+    insert(Expression("B-1", QStringLiteral("6*4.2*0.12"), ""));
+    list()->table()->setCurrentIndex(model()->index(0, lcSolid));
+    action("ShowInMainAction")->trigger();
+    QCOMPARE(shown, 0);
+    QVERIFY(list()->statusBar()->currentMessage().contains(QStringLiteral("计算式行")));
+    list()->setShowInMainWindow({});
+  }
+
   // The dialogs themselves: the row dialog evaluates as typed and names the fault and its
   // place; the sections and bill items dialogs refuse what the list cannot take.
   void dialogsCheckWhatIsTyped() {
