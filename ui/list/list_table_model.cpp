@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "geometry/calc_frame.h"
+#include "geometry/expression.h"
 #include "takeoff/dimension_text.h"
 #include "takeoff/typed_text.h"
 #include "takeoff/materials.h"
@@ -210,6 +211,13 @@ bool TListTableModel::inputForEdit(const QModelIndex& index, const QVariant& val
     case lcFormula:
     case lcDimensions:
       if (input.Kind == takeoff::TRowKind::Expression) {
+        // A 计算式 the parser refuses is refused at the cell, with its fault and place.
+        try {
+          geometry::EvaluateExpression(text.toStdString());
+        } catch (const geometry::ExpressionError& error) {
+          refusal = FromUtf8(error.Message());
+          return false;
+        }
         input.Expression = text.trimmed().toStdString();
         break;
       }

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
 #include <optional>
@@ -323,6 +324,30 @@ class TestListTakeOff : public QObject {
     list()->undoStack()->undo();
     QCOMPARE(cell(0, lcBillCode), QStringLiteral("010501002001"));
     QCOMPARE(cell(2, lcBillCode), QStringLiteral("010505001001"));
+  }
+
+  // An expression row's 计算式 and 计量单位 are edited in their cells too: full-width typing is
+  // read as ASCII, a refused 计算式 changes nothing and says where it fails; one undo each.
+  void expressionCellsAreEditable() {
+    insert(Expression("B-1", QStringLiteral("6*4.2*0.12"), ""));
+    QVERIFY(model()->flags(model()->index(0, lcFormula)) & Qt::ItemIsEditable);
+    QVERIFY(!(model()->flags(model()->index(0, lcUnit)) & Qt::ItemIsEditable));
+    QVERIFY(model()->setData(model()->index(0, lcFormula), QStringLiteral("（６＋１）×２"),
+                             Qt::EditRole));
+    QCOMPARE(cell(0, lcFormula), QStringLiteral("(6+1)×2"));
+    QCOMPARE(cell(0, lcQuantity), QStringLiteral("14.00"));
+    QVERIFY(model()->setData(model()->index(0, lcQuantityUnit), QStringLiteral("m²"), Qt::EditRole));
+    QCOMPARE(cell(0, lcArea), QStringLiteral("14.000"));
+    QCOMPARE(cell(0, lcVolume), QString());
+    QSignalSpy refused(model(), &TListTableModel::rejectedEdit);
+    QVERIFY(!model()->setData(model()->index(0, lcFormula), QStringLiteral("2×(3+4"), Qt::EditRole));
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("第 7 个字符：缺少右括号"));
+    QCOMPARE(cell(0, lcFormula), QStringLiteral("(6+1)×2"));
+    list()->undoStack()->undo();
+    list()->undoStack()->undo();
+    QCOMPARE(cell(0, lcFormula), QStringLiteral("6*4.2*0.12"));
+    QCOMPARE(cell(0, lcQuantityUnit), QStringLiteral("m³"));
   }
 
   // An expression row has no solid: 在主窗口中打开 leaves the main window's entries alone and
