@@ -336,6 +336,12 @@ class TestListTakeOff : public QObject {
                              Qt::EditRole));
     QCOMPARE(cell(0, lcFormula), QStringLiteral("(6+1)×2"));
     QCOMPARE(cell(0, lcQuantity), QStringLiteral("14.00"));
+    // The unit's editor offers the list's units.
+    QWidget* editor = list()->table()->itemDelegate()->createEditor(
+        list()->table()->viewport(), {}, model()->index(0, lcQuantityUnit));
+    auto* units = qobject_cast<QComboBox*>(editor);
+    QVERIFY(units != nullptr && units->isEditable() && units->findText(QStringLiteral("樘")) >= 0);
+    delete editor;
     QVERIFY(model()->setData(model()->index(0, lcQuantityUnit), QStringLiteral("m²"), Qt::EditRole));
     QCOMPARE(cell(0, lcArea), QStringLiteral("14.000"));
     QCOMPARE(cell(0, lcVolume), QString());
