@@ -108,10 +108,10 @@ TListBillItemsDialog::TListBillItemsDialog(const std::vector<takeoff::TBillItem>
   auto* body = new QHBoxLayout;
   body->addWidget(table_, 1);
   body->addLayout(side);
-  auto* caption = new QLabel(
-      QStringLiteral("项目编码为 12 位数字（如 010501001001），补充项目如 01B001；"
-                     "删除清单项后，其中的行不属于任何清单项(&B)："),
-      this);
+  auto* caption =
+      new QLabel(QStringLiteral("项目编码为 12 位数字（如 010501001001），补充项目如 01B001；"
+                                "删除清单项后，其中的行不属于任何清单项(&B)："),
+                 this);
   caption->setWordWrap(true);
   caption->setBuddy(table_);
   auto* layout = new QVBoxLayout(this);

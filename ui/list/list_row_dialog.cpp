@@ -63,8 +63,8 @@ TListRowDialog::TListRowDialog(const takeoff::TQuantityList& list, const takeoff
   };
   element_ = new QLineEdit(FromUtf8(input.Element), this);
   named(element_, "ElementEdit", QStringLiteral("构件"));
-  expression_ = new QLineEdit(
-      FromUtf8(expression ? input.Expression : takeoff::RowFormulaText(input)), this);
+  expression_ =
+      new QLineEdit(FromUtf8(expression ? input.Expression : takeoff::RowFormulaText(input)), this);
   named(expression_, "ExpressionEdit", QStringLiteral("计算式"));
   expression_->setReadOnly(!expression);
   expression_->setMinimumWidth(expression_->fontMetrics().horizontalAdvance(u'0') * 44);
@@ -77,7 +77,8 @@ TListRowDialog::TListRowDialog(const takeoff::TQuantityList& list, const takeoff
   named(unit_, "QuantityUnitBox", QStringLiteral("计量单位"));
   unit_->setEditable(true);
   unit_->setInsertPolicy(QComboBox::NoInsert);
-  for (const takeoff::TQuantityUnit& unit : list.QuantityUnits()) unit_->addItem(FromUtf8(unit.Name));
+  for (const takeoff::TQuantityUnit& unit : list.QuantityUnits())
+    unit_->addItem(FromUtf8(unit.Name));
   unit_->setEditText(FromUtf8(input.QuantityUnit));
   millimetres_ = new QCheckBox(QStringLiteral("计算式以 mm 计(&M)"), this);
   named(millimetres_, "MillimetresBox", QStringLiteral("以 mm 计"));
@@ -95,13 +96,15 @@ TListRowDialog::TListRowDialog(const takeoff::TQuantityList& list, const takeoff
   named(material_, "MaterialBox", QStringLiteral("材料"));
   material_->setEditable(true);
   material_->setInsertPolicy(QComboBox::NoInsert);
-  for (const takeoff::TMaterial& material : list.Materials()) material_->addItem(FromUtf8(material.Name));
+  for (const takeoff::TMaterial& material : list.Materials())
+    material_->addItem(FromUtf8(material.Name));
   material_->setEditText(FromUtf8(input.Material));
   density_ = new QLineEdit(input.Density ? NumberText(*input.Density) : QString(), this);
   named(density_, "DensityEdit", QStringLiteral("密度"));
   density_->setPlaceholderText(QStringLiteral("留空：不计质量"));
   connect(material_, &QComboBox::currentTextChanged, this, [this](const QString& name) {
-    if (const takeoff::TMaterial* known = takeoff::FindMaterial(list_.Materials(), name.toStdString()))
+    if (const takeoff::TMaterial* known =
+            takeoff::FindMaterial(list_.Materials(), name.toStdString()))
       density_->setText(known->Density ? NumberText(*known->Density) : QString());
   });
 
@@ -182,13 +185,17 @@ takeoff::TRowInput TListRowDialog::input() const {
   }
   input.QuantityUnit = Ascii(unit_->currentText());
   input.Count = count_->value();
-  if (const std::optional<double> loss = Number(loss_->text())) input.LossFactor = *loss;
-  else input.LossFactor = std::nan("");
+  if (const std::optional<double> loss = Number(loss_->text()))
+    input.LossFactor = *loss;
+  else
+    input.LossFactor = std::nan("");
   input.Material = material_->currentText().trimmed().toStdString();
   if (input.Material.empty()) input.Material = "无";
   const QString density = density_->text().trimmed();
-  if (density.isEmpty() || density == QStringLiteral("无")) input.Density.reset();
-  else input.Density = Number(density).value_or(-1);
+  if (density.isEmpty() || density == QStringLiteral("无"))
+    input.Density.reset();
+  else
+    input.Density = Number(density).value_or(-1);
   input.Deduction = deduction_->isChecked();
   input.Section = section_->currentText().trimmed().toStdString();
   input.BillCode = Ascii(billCode_->currentText());
@@ -232,8 +239,8 @@ void TListRowDialog::update() {
 
   const QString problem = rowProblem();
   QPalette palette = value_->palette();
-  palette.setColor(QPalette::WindowText, problem.isEmpty() ? palette.color(QPalette::Text)
-                                                            : QColor(0xC0, 0x00, 0x00));
+  palette.setColor(QPalette::WindowText,
+                   problem.isEmpty() ? palette.color(QPalette::Text) : QColor(0xC0, 0x00, 0x00));
   value_->setPalette(palette);
   if (!problem.isEmpty()) {
     value_->setText(problem);
@@ -276,8 +283,8 @@ void TListRowDialog::accept() {
 
 std::function<bool(QWidget*, const takeoff::TQuantityList&, takeoff::TRowInput&)>&
 ListRowQuestion() {
-  static std::function<bool(QWidget*, const takeoff::TQuantityList&, takeoff::TRowInput&)> question =
-      [](QWidget* owner, const takeoff::TQuantityList& list, takeoff::TRowInput& input) {
+  static std::function<bool(QWidget*, const takeoff::TQuantityList&, takeoff::TRowInput&)>
+      question = [](QWidget* owner, const takeoff::TQuantityList& list, takeoff::TRowInput& input) {
         TListRowDialog dialog(list, input, owner);
         if (dialog.exec() != QDialog::Accepted) return false;
         input = dialog.input();

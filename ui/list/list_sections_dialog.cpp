@@ -43,8 +43,8 @@ TListSectionsDialog::TListSectionsDialog(const std::vector<std::string>& section
   list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   for (const std::string& section : sections) {
     const auto count = rows.find(section);
-    list_->addItem(SectionItem(FromUtf8(section), FromUtf8(section),
-                               count == rows.end() ? 0 : count->second));
+    list_->addItem(
+        SectionItem(FromUtf8(section), FromUtf8(section), count == rows.end() ? 0 : count->second));
   }
   auto* add = new QPushButton(QStringLiteral("添加(&A)"), this);
   add->setObjectName(QStringLiteral("AddSectionButton"));
@@ -86,7 +86,8 @@ TListSectionsDialog::TListSectionsDialog(const std::vector<std::string>& section
   body->addWidget(list_, 1);
   body->addLayout(side);
   auto* layout = new QVBoxLayout(this);
-  auto* caption = new QLabel(QStringLiteral("分部的顺序即计算表中的顺序；删除分部后，其中的行不属于任何分部(&S)："), this);
+  auto* caption = new QLabel(
+      QStringLiteral("分部的顺序即计算表中的顺序；删除分部后，其中的行不属于任何分部(&S)："), this);
   caption->setWordWrap(true);
   caption->setBuddy(list_);
   layout->addWidget(caption);
@@ -133,8 +134,8 @@ std::vector<TSectionEdit> TListSectionsDialog::edits() const {
   std::vector<TSectionEdit> edits;
   for (int i = 0; i < list_->count(); ++i) {
     const QListWidgetItem* item = list_->item(i);
-    edits.push_back({item->data(kOriginalRole).toString().toStdString(),
-                     item->text().trimmed().toStdString()});
+    edits.push_back(
+        {item->data(kOriginalRole).toString().toStdString(), item->text().trimmed().toStdString()});
   }
   return edits;
 }

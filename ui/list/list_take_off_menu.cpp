@@ -55,10 +55,10 @@ QString BillChoiceText(const takeoff::TBillItem& item) {
 // and the notes follow. Only the view's order changes: the columns keep their numbers.
 void ArrangeTakeOffColumns(QTableView* table) {
   static constexpr int kOrder[] = {
-      lcNumber,     lcElement,    lcSolid,     lcFormula,     lcQuantityUnit, lcCount,
-      lcQuantity,   lcDeduction,  lcSection,   lcBillCode,    lcBillName,     lcDimensions,
-      lcUnit,       lcUnitVolume, lcLossFactor, lcVolume,     lcUnitArea,     lcArea,
-      lcMaterial,   lcDensity,    lcMass,      lcBillFeatures, lcNote};
+      lcNumber,   lcElement,    lcSolid,      lcFormula,      lcQuantityUnit, lcCount,
+      lcQuantity, lcDeduction,  lcSection,    lcBillCode,     lcBillName,     lcDimensions,
+      lcUnit,     lcUnitVolume, lcLossFactor, lcVolume,       lcUnitArea,     lcArea,
+      lcMaterial, lcDensity,    lcMass,       lcBillFeatures, lcNote};
   static_assert(std::size(kOrder) == kListColumnCount);
   QHeaderView* header = table->horizontalHeader();
   for (int visual = 0; visual < kListColumnCount; ++visual)
@@ -75,8 +75,8 @@ ListPickQuestion() {
                     const QStringList& items, bool editable, QString& chosen) {
         bool ok = false;
         const int current = std::max<qsizetype>(0, items.indexOf(chosen));
-        const QString text =
-            QInputDialog::getItem(owner, title, label, items, static_cast<int>(current), editable, &ok);
+        const QString text = QInputDialog::getItem(owner, title, label, items,
+                                                   static_cast<int>(current), editable, &ok);
         if (!ok) return false;
         chosen = text;
         return true;
@@ -104,8 +104,9 @@ TListTakeOffMenu::TListTakeOffMenu(QMainWindow* window, TListTableModel* model, 
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
   rounding_ = MakeAction(window, QStringLiteral("按清单规则取舍小数(&R)"), "BillRoundingAction");
   rounding_->setCheckable(true);
-  rounding_->setStatusTip(QStringLiteral(
-      "工程量按清单的写法取舍：m³、m²、m、kg 两位小数，t 三位，个、根等取整；合计等于各行所示之和"));
+  rounding_->setStatusTip(
+      QStringLiteral("工程量按清单的写法取舍：m³、m²、m、kg 两位小数，t "
+                     "三位，个、根等取整；合计等于各行所示之和"));
 
   toolkit::ConnectGuarded(insert_, &QAction::triggered, this, [this] { insertExpressionRow(); });
   toolkit::ConnectGuarded(edit_, &QAction::triggered, this, [this] { editRow(); });
@@ -187,8 +188,8 @@ bool TListTakeOffMenu::putRow(int at, const takeoff::TRowInput& input, bool inse
       return false;
     }
   }
-  const QString text = insert ? QStringLiteral("插入计算式行")
-                              : QStringLiteral("修改第 %1 行").arg(at + 1);
+  const QString text =
+      insert ? QStringLiteral("插入计算式行") : QStringLiteral("修改第 %1 行").arg(at + 1);
   if (tables) {
     undo_->beginMacro(text);
     undo_->push(new TChangeTakeOffCommand(model_, std::move(sections), std::move(bills), {}, text));
@@ -234,7 +235,8 @@ bool TListTakeOffMenu::insertExpressionRow() {
 bool TListTakeOffMenu::editRow() {
   const QModelIndex current = table_->currentIndex();
   if (!current.isValid()) return false;
-  const takeoff::TRowInput before = model_->list().Row(static_cast<std::size_t>(current.row())).Input;
+  const takeoff::TRowInput before =
+      model_->list().Row(static_cast<std::size_t>(current.row())).Input;
   takeoff::TRowInput input = before;
   if (!ListRowQuestion()(window_, model_->list(), input)) return false;
   if (input == before || takeoff::RowInputProblem(input)) return false;
@@ -282,9 +284,10 @@ bool TListTakeOffMenu::moveToSection() {
   for (const std::string& section : list.Sections()) items << FromUtf8(section);
   QString chosen = FromUtf8(list.Row(static_cast<std::size_t>(rows.front())).Input.Section);
   if (chosen.isEmpty()) chosen = kNone;
-  if (!ListPickQuestion()(window_, QStringLiteral("移入分部"),
-                          QStringLiteral("把所选的 %1 行移入分部（可输入新的分部）：").arg(rows.size()),
-                          items, true, chosen))
+  if (!ListPickQuestion()(
+          window_, QStringLiteral("移入分部"),
+          QStringLiteral("把所选的 %1 行移入分部（可输入新的分部）：").arg(rows.size()), items,
+          true, chosen))
     return false;
   chosen = chosen.trimmed();
   const std::string section = chosen == kNone ? std::string() : chosen.toStdString();
@@ -303,8 +306,8 @@ bool TListTakeOffMenu::moveToSection() {
     say(QStringLiteral("未修改：%1").arg(FromUtf8(*problem)));
     return false;
   }
-  const QString text = section.empty() ? QStringLiteral("移出分部")
-                                       : QStringLiteral("移入分部“%1”").arg(chosen);
+  const QString text =
+      section.empty() ? QStringLiteral("移出分部") : QStringLiteral("移入分部“%1”").arg(chosen);
   undo_->push(new TChangeTakeOffCommand(model_, std::move(sections), list.BillItems(),
                                         std::move(changed), text));
   return true;
@@ -353,8 +356,8 @@ bool TListTakeOffMenu::assignBillItem() {
           list.BillItemOf(list.Row(static_cast<std::size_t>(rows.front())).Input.BillCode))
     chosen = BillChoiceText(*item);
   if (!ListPickQuestion()(window_, QStringLiteral("归入清单项"),
-                          QStringLiteral("把所选的 %1 行归入清单项：").arg(rows.size()), items, false,
-                          chosen))
+                          QStringLiteral("把所选的 %1 行归入清单项：").arg(rows.size()), items,
+                          false, chosen))
     return false;
   const qsizetype index = items.indexOf(chosen);
   if (index < 0) return false;
@@ -372,8 +375,8 @@ bool TListTakeOffMenu::assignBillItem() {
     changed.emplace_back(row, std::move(input));
   }
   if (changed.empty()) return false;
-  const QString text = item ? QStringLiteral("归入清单项 %1").arg(FromUtf8(code))
-                            : QStringLiteral("移出清单项");
+  const QString text =
+      item ? QStringLiteral("归入清单项 %1").arg(FromUtf8(code)) : QStringLiteral("移出清单项");
   undo_->push(new TChangeTakeOffCommand(model_, list.Sections(), list.BillItems(),
                                         std::move(changed), text));
   // Rows in another unit cannot be added to the item's quantity; the user hears of it at once.

@@ -92,8 +92,9 @@ QString TakeOffTotalsText(const takeoff::TTotals& totals) {
     if (deductions > 0) line += QStringLiteral("（含扣减 %1 行）").arg(deductions);
     lines << line;
   }
-  const bool sectioned = std::any_of(totals.PerSection.begin(), totals.PerSection.end(),
-                                     [](const takeoff::TSectionTotal& s) { return !s.Section.empty(); });
+  const bool sectioned =
+      std::any_of(totals.PerSection.begin(), totals.PerSection.end(),
+                  [](const takeoff::TSectionTotal& s) { return !s.Section.empty(); });
   if (sectioned) {
     QStringList sections;
     for (const takeoff::TSectionTotal& section : totals.PerSection) {
@@ -123,14 +124,14 @@ TListSummaryDialog::TListSummaryDialog(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("ListSummaryDialog"));
   setWindowTitle(QStringLiteral("清单汇总"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  bills_ = ReadOnlyTable({QStringLiteral("序号"), QStringLiteral("项目编码"),
-                          QStringLiteral("项目名称"), QStringLiteral("项目特征描述"),
-                          QStringLiteral("计量单位"), QStringLiteral("工程量")},
-                         "BillSummaryTable", QStringLiteral("清单汇总"), this);
-  sections_ = ReadOnlyTable({QStringLiteral("分部"), QStringLiteral("计量单位"),
-                             QStringLiteral("工程量"), QStringLiteral("行数"),
-                             QStringLiteral("其中扣减")},
-                            "SectionSummaryTable", QStringLiteral("分部小计"), this);
+  bills_ = ReadOnlyTable(
+      {QStringLiteral("序号"), QStringLiteral("项目编码"), QStringLiteral("项目名称"),
+       QStringLiteral("项目特征描述"), QStringLiteral("计量单位"), QStringLiteral("工程量")},
+      "BillSummaryTable", QStringLiteral("清单汇总"), this);
+  sections_ =
+      ReadOnlyTable({QStringLiteral("分部"), QStringLiteral("计量单位"), QStringLiteral("工程量"),
+                     QStringLiteral("行数"), QStringLiteral("其中扣减")},
+                    "SectionSummaryTable", QStringLiteral("分部小计"), this);
   const int digit = bills_->fontMetrics().horizontalAdvance(u'0');
   bills_->setColumnWidth(0, digit * 5);
   bills_->setColumnWidth(1, digit * 15);
@@ -171,7 +172,8 @@ void TListSummaryDialog::refresh(const takeoff::TQuantityList& list) {
                            .arg(OneLine(bill.Item.Unit)));
   }
   int rows = 0;
-  for (const takeoff::TSectionTotal& section : totals.PerSection) rows += static_cast<int>(section.PerUnit.size());
+  for (const takeoff::TSectionTotal& section : totals.PerSection)
+    rows += static_cast<int>(section.PerUnit.size());
   const std::vector<takeoff::TUnitTotal> units = UnitTotals(totals);
   sections_->setRowCount(rows + static_cast<int>(units.size()));
   int row = 0;
@@ -182,8 +184,9 @@ void TListSummaryDialog::refresh(const takeoff::TQuantityList& list) {
               QString::number(unit.Rows), QString::number(unit.Deductions)},
              {2, 3, 4});
   for (const takeoff::TUnitTotal& unit : units) {
-    SetRow(sections_, row, {QStringLiteral("合计"), OneLine(unit.Unit), ListShownSum(unit.Shown),
-                            QString::number(unit.Rows), QString::number(unit.Deductions)},
+    SetRow(sections_, row,
+           {QStringLiteral("合计"), OneLine(unit.Unit), ListShownSum(unit.Shown),
+            QString::number(unit.Rows), QString::number(unit.Deductions)},
            {2, 3, 4});
     for (int column = 0; column < 5; ++column) {
       QFont font = sections_->item(row, column)->font();

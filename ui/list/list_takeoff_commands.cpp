@@ -5,10 +5,11 @@
 
 #include "ui/list/list_table_model.h"
 
-TChangeTakeOffCommand::TChangeTakeOffCommand(
-    TListTableModel* model, std::vector<std::string> sections,
-    std::vector<takeoff::TBillItem> billItems, std::vector<std::pair<int, takeoff::TRowInput>> rows,
-    const QString& text)
+TChangeTakeOffCommand::TChangeTakeOffCommand(TListTableModel* model,
+                                             std::vector<std::string> sections,
+                                             std::vector<takeoff::TBillItem> billItems,
+                                             std::vector<std::pair<int, takeoff::TRowInput>> rows,
+                                             const QString& text)
     : QUndoCommand(text),
       model_(model),
       sectionsBefore_(model->list().Sections()),
@@ -29,7 +30,8 @@ void TChangeTakeOffCommand::undo() {
 }
 
 TSetBillRoundingCommand::TSetBillRoundingCommand(TListTableModel* model, bool on)
-    : QUndoCommand(on ? QStringLiteral("按清单规则取舍小数") : QStringLiteral("不按清单规则取舍小数")),
+    : QUndoCommand(on ? QStringLiteral("按清单规则取舍小数")
+                      : QStringLiteral("不按清单规则取舍小数")),
       model_(model),
       on_(on) {}
 
@@ -48,8 +50,7 @@ std::optional<std::string> TakeOffChangeProblem(
   try {
     // Only the tables' rules and the rows' membership are checked, on the rows' inputs alone.
     for (const auto& [row, input] : rows) {
-      if (row < 0 || static_cast<std::size_t>(row) >= list.size())
-        return "行号超出清单";
+      if (row < 0 || static_cast<std::size_t>(row) >= list.size()) return "行号超出清单";
       if (const auto problem = takeoff::RowInputProblem(input)) return problem;
     }
     takeoff::TQuantityList copy;

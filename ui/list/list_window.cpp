@@ -111,8 +111,8 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   table_->horizontalHeader()->setStretchLastSection(true);
   const int digit = table_->fontMetrics().horizontalAdvance(u'0');
-  const int widths[kListColumnCount] = {6,  10, 14, 30, 5,  6,  12, 8,  12, 12, 12, 10,
-                                        11, 10, 12, 30, 6,  12, 8,  14, 14, 16, 5};
+  const int widths[kListColumnCount] = {6,  10, 14, 30, 5, 6,  12, 8,  12, 12, 12, 10,
+                                        11, 10, 12, 30, 6, 12, 8,  14, 14, 16, 5};
   for (int column = 0; column < kListColumnCount; ++column)
     table_->setColumnWidth(column,
                            std::max(widths[column] * digit + 12,

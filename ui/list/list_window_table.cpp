@@ -211,7 +211,8 @@ void TListWindow::openInMainWindow() {
   // An expression row has no solid to show; the main window's entries stay as they are.
   if (input.Kind == takeoff::TRowKind::Expression) {
     statusBar()->showMessage(
-        QStringLiteral("第 %1 行是计算式行，没有形体；可用“修改行”(Alt+回车)修改").arg(current.row() + 1),
+        QStringLiteral("第 %1 行是计算式行，没有形体；可用“修改行”(Alt+回车)修改")
+            .arg(current.row() + 1),
         8000);
     return;
   }

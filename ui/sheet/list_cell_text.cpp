@@ -1,8 +1,8 @@
 #include "ui/sheet/list_cell_text.h"
 
 #include "geometry/calc_frame.h"
-#include "geometry/solid_catalog.h"
 #include "geometry/shown_text.h"
+#include "geometry/solid_catalog.h"
 #include "takeoff/dimension_text.h"
 #include "takeoff/list_columns.h"
 #include "takeoff/row_formula.h"
@@ -46,9 +46,9 @@ QString ListShownSum(const takeoff::TShownSum& sum) {
 QString ListColumnTitle(int column) {
   if (column < 0 || column >= kListColumnCount) return {};
   const std::string_view title =
-      column < kRowColumnCount
-          ? takeoff::ColumnTitle(static_cast<takeoff::TListColumn>(column))
-          : takeoff::TakeOffColumnTitle(static_cast<takeoff::TTakeOffColumn>(column - kRowColumnCount));
+      column < kRowColumnCount ? takeoff::ColumnTitle(static_cast<takeoff::TListColumn>(column))
+                               : takeoff::TakeOffColumnTitle(static_cast<takeoff::TTakeOffColumn>(
+                                     column - kRowColumnCount));
   return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
 }
 
@@ -61,8 +61,9 @@ QString ListCellText(const takeoff::TQuantityList& list, std::size_t index, int 
     case lcQuantityUnit:
       return FromUtf8(input.QuantityUnit);
     case lcQuantity:
-      return row.Result.Computed() ? ListQuantity(row.Result.Quantity, list.Decimals(input.QuantityUnit))
-                                   : QString();
+      return row.Result.Computed()
+                 ? ListQuantity(row.Result.Quantity, list.Decimals(input.QuantityUnit))
+                 : QString();
     case lcSection:
       return FromUtf8(input.Section);
     case lcBillCode:
@@ -71,8 +72,7 @@ QString ListCellText(const takeoff::TQuantityList& list, std::size_t index, int 
     case lcBillFeatures: {
       const takeoff::TBillItem* item = list.BillItemOf(input.BillCode);
       if (item == nullptr) return {};
-      return FromUtf8(column == lcBillName ? item->Name : item->Features)
-          .replace(u'\n', u' ');
+      return FromUtf8(column == lcBillName ? item->Name : item->Features).replace(u'\n', u' ');
     }
     case lcDeduction:
       return row.Result.IsDeduction || input.Deduction ? QStringLiteral("扣减") : QString();

@@ -19,11 +19,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
 #include <optional>
@@ -94,9 +94,8 @@ class TestListTakeOff : public QObject {
     insert(Expression("B-1", QStringLiteral("６×４.２×０.１２"), "一层"));
     insert(Expression("GZ", QStringLiteral("0.24×0.24×3"), "一层", 12));
     insert(Expression("门", QStringLiteral("1"), "一层", 5, "个"));
-    bills_ = std::vector<TBillItemEdit>{
-        {"", {"010501002001", "带形基础", "C30 商品混凝土", "m³"}},
-        {"", {"010505001001", "有梁板", "C30，板厚 120", "m³"}}};
+    bills_ = std::vector<TBillItemEdit>{{"", {"010501002001", "带形基础", "C30 商品混凝土", "m³"}},
+                                        {"", {"010505001001", "有梁板", "C30，板厚 120", "m³"}}};
     QVERIFY(action("BillItemsAction")->isEnabled());
     action("BillItemsAction")->trigger();
     select({0, 1});
@@ -194,10 +193,13 @@ class TestListTakeOff : public QObject {
     QVERIFY(!model()->index(0, lcQuantity).data(Qt::ForegroundRole).isValid());
 
     const QString text = totals();
-    QVERIFY2(text.contains(QStringLiteral("工程量：7.68 m³，5 个（含扣减 1 行）")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("分部：基础 2.59 m³；一层 5.09 m³，5 个")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("010501002001 带形基础 2.59 m³；010505001001 有梁板 3.02 m³")),
+    QVERIFY2(text.contains(QStringLiteral("工程量：7.68 m³，5 个（含扣减 1 行）")),
              qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("分部：基础 2.59 m³；一层 5.09 m³，5 个")),
+             qPrintable(text));
+    QVERIFY2(
+        text.contains(QStringLiteral("010501002001 带形基础 2.59 m³；010505001001 有梁板 3.02 m³")),
+        qPrintable(text));
 
     action("BillSummaryAction")->trigger();
     TListSummaryDialog* summary = list()->findChild<TListSummaryDialog*>();
@@ -296,8 +298,9 @@ class TestListTakeOff : public QObject {
     pick_ = QStringLiteral("屋面");
     action("MoveToSectionAction")->trigger();
     QCOMPARE(cell(3, lcSection), QStringLiteral("屋面"));
-    QVERIFY2(totals().contains(QStringLiteral("一层 3.02 m³；基础工程 2.59 m³；屋面 2.07 m³，5 个")),
-             qPrintable(totals()));
+    QVERIFY2(
+        totals().contains(QStringLiteral("一层 3.02 m³；基础工程 2.59 m³；屋面 2.07 m³，5 个")),
+        qPrintable(totals()));
     // A section removed leaves its rows without one.
     sections_ = std::vector<TSectionEdit>{{"一层", "一层"}, {"基础工程", "基础工程"}};
     action("SectionsAction")->trigger();
@@ -315,8 +318,7 @@ class TestListTakeOff : public QObject {
   // A bill item's new code takes its rows along; a removed item leaves them without one.
   void billItemsDialogRecodesAndRemoves() {
     enterTakeOff();
-    bills_ = std::vector<TBillItemEdit>{
-        {"010505001001", {"010505001002", "有梁板", "C35", "m³"}}};
+    bills_ = std::vector<TBillItemEdit>{{"010505001001", {"010505001002", "有梁板", "C35", "m³"}}};
     action("BillItemsAction")->trigger();
     QCOMPARE(cell(2, lcBillCode), QStringLiteral("010505001002"));
     QCOMPARE(cell(0, lcBillCode), QString());
@@ -342,11 +344,13 @@ class TestListTakeOff : public QObject {
     auto* units = qobject_cast<QComboBox*>(editor);
     QVERIFY(units != nullptr && units->isEditable() && units->findText(QStringLiteral("樘")) >= 0);
     delete editor;
-    QVERIFY(model()->setData(model()->index(0, lcQuantityUnit), QStringLiteral("m²"), Qt::EditRole));
+    QVERIFY(
+        model()->setData(model()->index(0, lcQuantityUnit), QStringLiteral("m²"), Qt::EditRole));
     QCOMPARE(cell(0, lcArea), QStringLiteral("14.000"));
     QCOMPARE(cell(0, lcVolume), QString());
     QSignalSpy refused(model(), &TListTableModel::rejectedEdit);
-    QVERIFY(!model()->setData(model()->index(0, lcFormula), QStringLiteral("2×(3+4"), Qt::EditRole));
+    QVERIFY(
+        !model()->setData(model()->index(0, lcFormula), QStringLiteral("2×(3+4"), Qt::EditRole));
     QCOMPARE(refused.size(), 1);
     QCOMPARE(refused.at(0).at(0).toString(), QStringLiteral("第 7 个字符：缺少右括号"));
     QCOMPARE(cell(0, lcFormula), QStringLiteral("(6+1)×2"));
@@ -360,9 +364,8 @@ class TestListTakeOff : public QObject {
   // says why.
   void expressionRowIsNotPutIntoTheMainWindow() {
     int shown = 0;
-    list()->setShowInMainWindow([&shown](const geometry::TSolidInfo&, const geometry::TSlotTexts&) {
-      ++shown;
-    });
+    list()->setShowInMainWindow(
+        [&shown](const geometry::TSolidInfo&, const geometry::TSlotTexts&) { ++shown; });
     insert(Expression("B-1", QStringLiteral("6*4.2*0.12"), ""));
     list()->table()->setCurrentIndex(model()->index(0, lcSolid));
     action("ShowInMainAction")->trigger();
