@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "takeoff/bill_items.h"
 #include "takeoff/limits.h"
+#include "takeoff/materials.h"
 #include "ui/list/list_bill_items_dialog.h"
 #include "ui/list/list_commands.h"
 #include "ui/list/list_row_dialog.h"
@@ -188,21 +190,29 @@ bool TListTakeOffMenu::putRow(int at, const takeoff::TRowInput& input, bool inse
       return false;
     }
   }
+  // A material typed anew joins the table with the row's density, as in the table's cells.
+  std::optional<std::vector<takeoff::TMaterial>> materials;
+  if (!takeoff::FindMaterial(list.Materials(), input.Material)) {
+    materials = list.Materials();
+    materials->push_back({input.Material, input.Density});
+    if (const auto problem = takeoff::MaterialTableProblem(*materials)) {
+      say(QStringLiteral("未修改：%1").arg(FromUtf8(*problem)));
+      return false;
+    }
+  }
   const QString text =
       insert ? QStringLiteral("插入计算式行") : QStringLiteral("修改第 %1 行").arg(at + 1);
-  if (tables) {
-    undo_->beginMacro(text);
+  const bool macro = tables || (insert && materials);
+  if (macro) undo_->beginMacro(text);
+  if (tables)
     undo_->push(new TChangeTakeOffCommand(model_, std::move(sections), std::move(bills), {}, text));
+  if (insert) {
+    if (materials) undo_->push(new TChangeMaterialsCommand(model_, std::move(*materials), {}));
+    undo_->push(new TInsertRowsCommand(model_, at, {input}, text));
+  } else {
+    undo_->push(new TUpdateRowCommand(model_, at, input, std::move(materials), text));
   }
-  try {
-    if (insert)
-      undo_->push(new TInsertRowsCommand(model_, at, {input}, text));
-    else
-      undo_->push(new TUpdateRowCommand(model_, at, input, std::nullopt, text));
-  } catch (const std::exception& problem) {
-    say(QStringLiteral("未修改：%1").arg(QString::fromUtf8(problem.what())));
-  }
-  if (tables) undo_->endMacro();
+  if (macro) undo_->endMacro();
   table_->setCurrentIndex(model_->index(at, lcFormula));
   table_->selectRow(at);
   return true;

@@ -262,6 +262,16 @@ class TestListTakeOff : public QObject {
     list()->undoStack()->undo();
     QCOMPARE(model()->rowCount(), 0);
     QVERIFY(model()->list().Sections().empty());
+    // A material typed anew joins the table with the row's density; one undo takes both.
+    takeoff::TRowInput slab = Expression("B-1", QStringLiteral("6*4.2*0.12"), "");
+    slab.Material = "C30 混凝土";
+    slab.Density = 2400;
+    insert(slab);
+    QVERIFY(takeoff::FindMaterial(model()->list().Materials(), "C30 混凝土") != nullptr);
+    QCOMPARE(cell(0, lcMass), QStringLiteral("7.258"));  // 3.024 m³ × 2.4 t/m³
+    list()->undoStack()->undo();
+    QCOMPARE(model()->rowCount(), 0);
+    QVERIFY(takeoff::FindMaterial(model()->list().Materials(), "C30 混凝土") == nullptr);
     // A cancelled dialog changes nothing.
     row_.reset();
     action("InsertExpressionRowAction")->trigger();
