@@ -19,6 +19,14 @@ QWidget* TListItemDelegate::createEditor(QWidget* parent, const QStyleOptionView
           takeoff::TLengthUnit::Metre})
       units->addItem(QString::fromStdString(std::string(takeoff::UnitName(unit))));
     editor = units;
+  } else if (index.column() == lcQuantityUnit) {
+    // The list's units, or another typed.
+    auto* units = new QComboBox(parent);
+    units->setEditable(true);
+    units->setInsertPolicy(QComboBox::NoInsert);
+    for (const takeoff::TQuantityUnit& unit : model_->list().QuantityUnits())
+      units->addItem(QString::fromStdString(unit.Name));
+    editor = units;
   } else if (index.column() == lcMaterial) {
     auto* materials = new QComboBox(parent);
     materials->setEditable(true);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "geometry/calc_frame.h"
+#include "geometry/expression.h"
 #include "takeoff/dimension_text.h"
 #include "takeoff/typed_text.h"
 #include "takeoff/materials.h"
@@ -37,6 +38,7 @@ std::optional<double> TypedNumber(QString text) {
 
 const QColor kFailureColor(0xC0, 0x00, 0x00);
 const QColor kSuspiciousBackground(0xFF, 0xE8, 0xB0);
+const QColor kDeductionColor(0x1A, 0x4F, 0xB0);
 
 }  // namespace
 
@@ -76,9 +78,7 @@ int TListTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString TListTableModel::ColumnTitle(int column) {
-  if (column < 0 || column >= kListColumnCount) return {};
-  const std::string_view title = takeoff::ColumnTitle(static_cast<takeoff::TListColumn>(column));
-  return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+  return ListColumnTitle(column);
 }
 
 QVariant TListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -88,8 +88,8 @@ QVariant TListTableModel::headerData(int section, Qt::Orientation orientation, i
   return {};
 }
 
-QString TListTableModel::displayText(const takeoff::TRow& row, int column) const {
-  return ListCellText(row, column);
+QString TListTableModel::displayText(int row, int column) const {
+  return ListCellText(list_, static_cast<std::size_t>(row), column);
 }
 
 QVariant TListTableModel::data(const QModelIndex& index, int role) const {
@@ -103,12 +103,15 @@ QVariant TListTableModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       if (column == lcNumber) return QString::number(index.row() + 1);
-      return displayText(row, column);
+      return displayText(index.row(), column);
     case Qt::EditRole:
-      if (column == lcDimensions)
+      if (column == lcDimensions && row.Input.Kind == takeoff::TRowKind::Solid)
         return DimensionsEditText(geometry::SolidCatalog::InfoOf(row.Input.Solid), row.Input.Texts);
+      if ((column == lcDimensions || column == lcFormula) &&
+          row.Input.Kind == takeoff::TRowKind::Expression)
+        return FromUtf8(row.Input.Expression);
       if (column == lcDensity && !row.Input.Density) return QString();
-      return displayText(row, column);
+      return displayText(index.row(), column);
     case Qt::TextAlignmentRole:
       switch (column) {
         case lcNumber:
@@ -120,6 +123,7 @@ QVariant TListTableModel::data(const QModelIndex& index, int role) const {
         case lcArea:
         case lcDensity:
         case lcMass:
+        case lcQuantity:
           if (failed && column == lcUnitVolume)
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
           return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -128,6 +132,9 @@ QVariant TListTableModel::data(const QModelIndex& index, int role) const {
       }
     case Qt::ForegroundRole:
       if (failed) return QBrush(kFailureColor);
+      // A deduction's quantity is negative and coloured, as take-off sheets mark them.
+      if (row.Result.IsDeduction && (column == lcQuantity || column == lcDeduction))
+        return QBrush(kDeductionColor);
       return {};
     case Qt::BackgroundRole:
       if (suspicious) return QBrush(kSuspiciousBackground);
@@ -147,7 +154,10 @@ QVariant TListTableModel::data(const QModelIndex& index, int role) const {
           reasons << QStringLiteral("尺寸不一致：%1").arg(FromUtf8(problem));
         return QStringLiteral("可疑：%1").arg(reasons.join(QStringLiteral("；")));
       }
-      if (column == lcSolid) return QStringLiteral("双击在主窗口中打开");
+      if (column == lcSolid && row.Input.Kind == takeoff::TRowKind::Solid)
+        return QStringLiteral("双击在主窗口中打开");
+      if (row.Result.IsDeduction && (column == lcQuantity || column == lcDeduction))
+        return QStringLiteral("扣减：在各项合计中减去");
       return {};
     default:
       return {};
@@ -156,16 +166,25 @@ QVariant TListTableModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags TListTableModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  const bool expression =
+      index.isValid() && index.row() < rowCount() &&
+      list_.Row(static_cast<std::size_t>(index.row())).Input.Kind == takeoff::TRowKind::Expression;
   switch (index.column()) {
+    case lcUnit:
+      // An expression row has no length unit, only whether it is written in mm.
+      return expression ? flags : flags | Qt::ItemIsEditable;
     case lcElement:
     case lcDimensions:
-    case lcUnit:
     case lcCount:
     case lcLossFactor:
     case lcMaterial:
     case lcDensity:
     case lcNote:
       return flags | Qt::ItemIsEditable;
+    case lcFormula:
+    case lcQuantityUnit:
+      // An expression row's 计算式 and unit are its inputs; a solid row's follow from its solid.
+      return expression ? flags | Qt::ItemIsEditable : flags;
     default:
       return flags;
   }
@@ -189,7 +208,20 @@ bool TListTableModel::inputForEdit(const QModelIndex& index, const QVariant& val
     case lcNote:
       input.Note = text.toStdString();
       break;
+    case lcFormula:
     case lcDimensions:
+      if (input.Kind == takeoff::TRowKind::Expression) {
+        // A 计算式 the parser refuses is refused at the cell, with its fault and place.
+        try {
+          geometry::EvaluateExpression(text.toStdString());
+        } catch (const geometry::ExpressionError& error) {
+          refusal = FromUtf8(error.Message());
+          return false;
+        }
+        input.Expression = text.trimmed().toStdString();
+        break;
+      }
+      if (index.column() == lcFormula) return false;
       if (!SlotTextsFromDimensions(solid, text, input.Texts)) {
         refusal = QStringLiteral("尺寸多于%1的 %2 个输入框")
                       .arg(FromUtf8(solid.DisplayName))
@@ -238,6 +270,18 @@ bool TListTableModel::inputForEdit(const QModelIndex& index, const QVariant& val
         return false;
       }
       input.Density = *density;
+      break;
+    }
+    case lcQuantityUnit: {
+      if (input.Kind != takeoff::TRowKind::Expression) return false;
+      const std::string unit = text.trimmed().toStdString();
+      if (unit.empty()) {
+        refusal = QStringLiteral("计量单位不能为空");
+        return false;
+      }
+      input.QuantityUnit = unit;
+      // A unit that cannot be written in mm leaves the expression in the unit itself.
+      if (!takeoff::MillimetreScale(unit)) input.InMillimetres = false;
       break;
     }
     case lcMaterial: {
@@ -349,6 +393,26 @@ void TListTableModel::replaceInputs(const std::vector<std::pair<int, takeoff::TR
 
 void TListTableModel::replaceHeader(const takeoff::TListHeader& header) {
   list_.SetHeader(header);
+  emit listChanged();
+}
+
+void TListTableModel::allRowsChanged() {
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, kListColumnCount - 1));
+}
+
+void TListTableModel::replaceTakeOff(const std::vector<std::string>& sections,
+                                     const std::vector<takeoff::TBillItem>& billItems,
+                                     const std::vector<std::pair<int, takeoff::TRowInput>>& rows) {
+  for (const auto& [row, input] : rows) list_.Update(static_cast<std::size_t>(row), input);
+  list_.SetSections(sections);
+  list_.SetBillItems(billItems);
+  allRowsChanged();  // a bill item's name shows in every row of it
+  emit listChanged();
+}
+
+void TListTableModel::setBillRounding(bool on) {
+  list_.SetBillRounding(on);
+  allRowsChanged();
   emit listChanged();
 }
 

@@ -39,6 +39,13 @@ class TListTableModel : public QAbstractTableModel {
   // Several rows at once, with one listChanged.
   void replaceInputs(const std::vector<std::pair<int, takeoff::TRowInput>>& inputs);
   void replaceHeader(const takeoff::TListHeader& header);
+  // The take-off's tables: the rows given take their inputs, then the sections and bill items
+  // become those given (which must hold every row's section and code).
+  void replaceTakeOff(const std::vector<std::string>& sections,
+                      const std::vector<takeoff::TBillItem>& billItems,
+                      const std::vector<std::pair<int, takeoff::TRowInput>>& rows);
+  // Whether quantities are shown as bills write them; every row's 工程量 is shown anew.
+  void setBillRounding(bool on);
   // Replaces the whole list (opening a file, a new list); not undoable.
   void resetList(takeoff::TQuantityList list);
 
@@ -53,7 +60,8 @@ class TListTableModel : public QAbstractTableModel {
   void rejectedEdit(const QString& reason);
 
  private:
-  QString displayText(const takeoff::TRow& row, int column) const;
+  QString displayText(int row, int column) const;
+  void allRowsChanged();
 
   takeoff::TQuantityList list_;
   QUndoStack* undo_;

@@ -44,6 +44,8 @@
 #include "ui/list/list_recovery.h"
 #include "ui/list/list_settings.h"
 #include "ui/list/list_table_model.h"
+#include "ui/list/list_take_off_menu.h"
+#include "ui/list/list_take_off_summary.h"
 #include "ui/sheet/list_totals_text.h"
 #include "ui/toolkit/guarded_connect.h"
 #include "ui/toolkit/platform_seams.h"
@@ -109,7 +111,8 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   table_->horizontalHeader()->setStretchLastSection(true);
   const int digit = table_->fontMetrics().horizontalAdvance(u'0');
-  const int widths[kListColumnCount] = {6, 10, 14, 30, 5, 6, 12, 8, 12, 12, 12, 10, 11, 10, 12};
+  const int widths[kListColumnCount] = {6,  10, 14, 30, 5, 6,  12, 8,  12, 12, 12, 10,
+                                        11, 10, 12, 30, 6, 12, 8,  14, 14, 16, 5};
   for (int column = 0; column < kListColumnCount; ++column)
     table_->setColumnWidth(column,
                            std::max(widths[column] * digit + 12,
@@ -146,6 +149,7 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
   createActions();
   createMenus();
   connectModel();
+  new TListTakeOffMenu(this, model_, table_, undo_);  // the 计算表 menu, a child of the window
 
   recovery_ = std::make_unique<TListRecovery>();
   claim_ = std::make_unique<TListFileClaim>();
@@ -340,7 +344,11 @@ void TListWindow::listChanged() {
 }
 
 void TListWindow::updateTotals() {
-  totals_->setText(ListTotalsText(model_->list().Totals()));
+  const takeoff::TTotals totals = model_->list().Totals();
+  QString text = ListTotalsText(totals);
+  if (const QString takeOff = TakeOffTotalsText(totals); !takeOff.isEmpty())
+    text += u'\n' + takeOff;
+  totals_->setText(text);
 }
 
 void TListWindow::updateTitle() {

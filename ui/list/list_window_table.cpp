@@ -208,5 +208,13 @@ void TListWindow::openInMainWindow() {
   if (!current.isValid() || !showInMainWindow_) return;
   const takeoff::TRowInput& input =
       model_->list().Row(static_cast<std::size_t>(current.row())).Input;
+  // An expression row has no solid to show; the main window's entries stay as they are.
+  if (input.Kind == takeoff::TRowKind::Expression) {
+    statusBar()->showMessage(
+        QStringLiteral("第 %1 行是计算式行，没有形体；可用“修改行”(Alt+回车)修改")
+            .arg(current.row() + 1),
+        8000);
+    return;
+  }
   showInMainWindow_(geometry::SolidCatalog::InfoOf(input.Solid), input.Texts);
 }

@@ -1,8 +1,11 @@
 #include "ui/sheet/list_cell_text.h"
 
 #include "geometry/calc_frame.h"
+#include "geometry/shown_text.h"
 #include "geometry/solid_catalog.h"
 #include "takeoff/dimension_text.h"
+#include "takeoff/list_columns.h"
+#include "takeoff/row_formula.h"
 #include "takeoff/units.h"
 
 namespace {
@@ -40,19 +43,67 @@ QString ShownSumText(const takeoff::TShownSum& sum) {
   return WithSeparator(FromUtf8(sum.Text()));
 }
 
+QString ListQuantity(long double value, int decimals) {
+  return WithSeparator(FromUtf8(takeoff::QuantityText(value, decimals)));
+}
+
+QString ListShownSum(const takeoff::TShownSum& sum) {
+  return ShownSumText(sum);
+}
+
+QString ListColumnTitle(int column) {
+  if (column < 0 || column >= kListColumnCount) return {};
+  const std::string_view title =
+      column < kRowColumnCount ? takeoff::ColumnTitle(static_cast<takeoff::TListColumn>(column))
+                               : takeoff::TakeOffColumnTitle(static_cast<takeoff::TTakeOffColumn>(
+                                     column - kRowColumnCount));
+  return QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size()));
+}
+
+QString ListCellText(const takeoff::TQuantityList& list, std::size_t index, int column) {
+  const takeoff::TRow& row = list.Row(index);
+  const takeoff::TRowInput& input = row.Input;
+  switch (column) {
+    case lcFormula:
+      return FromUtf8(takeoff::RowFormulaText(input));
+    case lcQuantityUnit:
+      return FromUtf8(input.QuantityUnit);
+    case lcQuantity:
+      return row.Result.Computed()
+                 ? ListQuantity(row.Result.Quantity, list.Decimals(input.QuantityUnit))
+                 : QString();
+    case lcSection:
+      return FromUtf8(input.Section);
+    case lcBillCode:
+      return FromUtf8(input.BillCode);
+    case lcBillName:
+    case lcBillFeatures: {
+      const takeoff::TBillItem* item = list.BillItemOf(input.BillCode);
+      if (item == nullptr) return {};
+      return FromUtf8(column == lcBillName ? item->Name : item->Features).replace(u'\n', u' ');
+    }
+    case lcDeduction:
+      return row.Result.IsDeduction || input.Deduction ? QStringLiteral("扣减") : QString();
+    default:
+      return ListCellText(row, column);
+  }
+}
+
 QString ListCellText(const takeoff::TRow& row, int column) {
   const takeoff::TRowInput& input = row.Input;
   const takeoff::TRowResult& result = row.Result;
   const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(input.Solid);
+  const bool expression = input.Kind == takeoff::TRowKind::Expression;
   switch (column) {
     case lcElement:
       return FromUtf8(input.Element);
     case lcSolid:
-      return FromUtf8(solid.DisplayName);
+      return FromUtf8(takeoff::SolidCellText(input));
     case lcDimensions:
+      if (expression) return FromUtf8(input.Expression);
       return FromUtf8(takeoff::DimensionText(solid, input.Texts, input.Unit));
     case lcUnit:
-      return FromUtf8(std::string(takeoff::UnitName(input.Unit)));
+      return FromUtf8(takeoff::LengthUnitCellText(input));
     case lcCount:
       return QString::number(input.Count);
     case lcLossFactor:
@@ -70,9 +121,9 @@ QString ListCellText(const takeoff::TRow& row, int column) {
   if (!result.Computed()) return column == lcUnitVolume ? FromUtf8(result.FailureText) : QString();
   switch (column) {
     case lcUnitVolume:
-      return ListNumber(result.UnitVolume);
+      return result.HasVolume ? ListNumber(result.UnitVolume) : QString();
     case lcVolume:
-      return ListNumber(result.VolumeSubtotal);
+      return result.HasVolume ? ListNumber(result.VolumeSubtotal) : QString();
     case lcUnitArea:
       return result.UnitArea ? ListNumber(*result.UnitArea) : QString();
     case lcArea:
