@@ -34,7 +34,9 @@
 #include "takeoff/list_file.h"
 #include "takeoff/result_lines.h"
 #include "takeoff/units.h"
+#include "ui/list/list_clipboard.h"
 #include "ui/list/list_commands.h"
+#include "ui/list/list_entry_panel.h"
 #include "ui/list/list_exports.h"
 #include "ui/list/list_file_access.h"
 #include "ui/list/list_header_dialog.h"
@@ -44,6 +46,7 @@
 #include "ui/list/list_recovery.h"
 #include "ui/list/list_settings.h"
 #include "ui/list/list_table_model.h"
+#include "ui/list/list_window_layout.h"
 #include "ui/sheet/list_totals_text.h"
 #include "ui/toolkit/guarded_connect.h"
 #include "ui/toolkit/platform_seams.h"
@@ -146,6 +149,9 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
   createActions();
   createMenus();
   connectModel();
+  entryPanel_ = InstallListEntryPanel(this, model_, undo_, table_, viewMenu_);
+  InstallListColumnMenu(table_);
+  InstallListClipboard(this, model_, undo_, table_, findChild<QMenu*>(QStringLiteral("EditMenu")));
 
   recovery_ = std::make_unique<TListRecovery>();
   claim_ = std::make_unique<TListFileClaim>();
@@ -275,6 +281,9 @@ void TListWindow::createMenus() {
   edit->addSeparator();
   edit->addAction(materials_);
 
+  viewMenu_ = menuBar()->addMenu(QStringLiteral("视图(&V)"));
+  viewMenu_->setObjectName(QStringLiteral("ViewMenu"));
+
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
   help->setObjectName(QStringLiteral("HelpMenu"));
   help->addAction(about_);
@@ -311,6 +320,9 @@ void TListWindow::connectModel() {
 }
 
 void TListWindow::bringToFront() {
+  // Opened beside the main window, so its results and buttons stay in sight where the screen
+  // has room for both.
+  if (!isVisible()) PlaceListWindow(this, ListWindowAnchor(this));
   show();
   if (isMinimized()) showNormal();
   raise();

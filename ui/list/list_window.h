@@ -24,6 +24,7 @@ class QUndoStack;
 class TListTableModel;
 class TListRecovery;
 class TListFileClaim;
+class TListEntryPanel;
 
 // Puts a solid and its slot texts back into the main window.
 using TShowInMainWindow =
@@ -73,6 +74,7 @@ class TListWindow : public QMainWindow {
   static bool OfferRecovery(QWidget* owner);
 
   TListTableModel* tableModel() const { return model_; }
+  TListEntryPanel* entryPanel() const { return entryPanel_; }
   QTableView* table() const { return table_; }
   QUndoStack* undoStack() const { return undo_; }
   QString filePath() const { return filePath_; }
@@ -154,4 +156,6 @@ class TListWindow : public QMainWindow {
   QAction* showInMain_;
   QAction* about_;
   QMenu* recentMenu_;
+  QMenu* viewMenu_ = nullptr;
+  TListEntryPanel* entryPanel_ = nullptr;
 };
