@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QUndoStack>
+#include <algorithm>
 
 #include "geometry/calc_frame.h"
 #include "geometry/computation.h"
@@ -432,6 +433,11 @@ void TListEntryPanel::focusFirstSlot() {
 }
 
 bool TListEntryPanel::addRow() {
+  return insertRowAt(model_->rowCount());
+}
+
+bool TListEntryPanel::insertRowAt(int at) {
+  at = std::clamp(at, 0, model_->rowCount());
   if (static_cast<std::size_t>(model_->rowCount()) >= takeoff::kMaxRows) {
     emit message(QStringLiteral("未加入：%1").arg(FromUtf8(takeoff::RowCountMessage())));
     return false;
@@ -442,9 +448,9 @@ bool TListEntryPanel::addRow() {
     emit message(QStringLiteral("未加入：%1").arg(problem));
     return false;
   }
-  const int at = model_->rowCount();
+  const int before = model_->rowCount();
   pushRow(at, *row, false);
-  if (model_->rowCount() != at + 1) return false;
+  if (model_->rowCount() != before + 1) return false;
   table_->setCurrentIndex(model_->index(at, lcElement));
   table_->scrollTo(model_->index(at, lcElement));
   emit message(QStringLiteral("已加入第 %1 行：%2 %3")

@@ -36,8 +36,10 @@ class TListEntryPanel : public QWidget {
   // Shows a row's input (a 计算式 row leaves the panel as it is).
   void showInput(const takeoff::TRowInput& input);
 
-  // Adds the panel's row at the end of the list; false, with the reason said, when it cannot.
+  // Adds the panel's row at the end of the list, or puts it in at row `at`; false, with the
+  // reason said, when it cannot.
   bool addRow();
+  bool insertRowAt(int at);
   // Writes the panel into the table's current row; false when it cannot or nothing changed.
   bool updateRow();
 

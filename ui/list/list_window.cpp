@@ -44,6 +44,7 @@
 #include "ui/list/list_materials_dialog.h"
 #include "ui/list/list_questions.h"
 #include "ui/list/list_recovery.h"
+#include "ui/list/list_row_editing.h"
 #include "ui/list/list_settings.h"
 #include "ui/list/list_table_model.h"
 #include "ui/list/list_window_layout.h"
@@ -152,6 +153,8 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
   entryPanel_ = InstallListEntryPanel(this, model_, undo_, table_, viewMenu_);
   InstallListColumnMenu(table_);
   InstallListClipboard(this, model_, undo_, table_, findChild<QMenu*>(QStringLiteral("EditMenu")));
+  InstallListRowEditing(this, model_, undo_, table_, findChild<QMenu*>(QStringLiteral("EditMenu")),
+                        entryPanel_);
 
   recovery_ = std::make_unique<TListRecovery>();
   claim_ = std::make_unique<TListFileClaim>();
@@ -218,7 +221,7 @@ void TListWindow::createActions() {
   moveDown_ = MakeAction(this, QStringLiteral("下移(&W)"), "MoveDownAction",
                          QKeySequence(Qt::CTRL | Qt::Key_Down));
   duplicate_ = MakeAction(this, QStringLiteral("复制行(&C)"), "DuplicateRowsAction",
-                          QKeySequence(Qt::CTRL | Qt::Key_D));
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
   showInMain_ = MakeAction(this, QStringLiteral("在主窗口中打开(&M)"), "ShowInMainAction",
                            QKeySequence(Qt::CTRL | Qt::Key_M));
   about_ = MakeAction(this, QStringLiteral("关于工程量清单(&A)"), "ListHelpAction",

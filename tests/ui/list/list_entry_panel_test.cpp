@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +21,7 @@
 #include "ui/list/list_entry_panel.h"
 #include "ui/list/list_questions.h"
 #include "ui/list/list_recovery.h"
+#include "ui/list/list_row_editing.h"
 #include "ui/list/list_settings.h"
 #include "ui/list/list_table_model.h"
 #include "ui/list/list_window.h"
@@ -312,6 +314,89 @@ class TestListEntryPanel : public QObject {
     QVERIFY(!window()->findChild<QAction*>(QStringLiteral("EntryPanelAction"))->isChecked());
     window()->findChild<QAction*>(QStringLiteral("EntryPanelAction"))->trigger();
     QVERIFY(panel()->isVisible());
+  }
+
+  // Fill down over a selection: the first row's 数量 over the others when that column is
+  // selected; 单位, 材料 with its density, 损耗系数 and 分部 too when whole rows are; each one
+  // undoable step.
+  void fillDownOverTheSelection() {
+    showWindow();
+    pickSolid(QStringLiteral("长方体"));
+    for (int slot = 0; slot < 3; ++slot) panel()->slotEdit(slot)->setText(QStringLiteral("1000"));
+    field<QLineEdit>("EntryCountEdit")->setText(QStringLiteral("4"));
+    field<QComboBox>("EntryMaterialBox")->setEditText(QStringLiteral("钢材"));
+    field<QLineEdit>("EntryDensityEdit")->setText(QStringLiteral("7850"));
+    field<QComboBox>("EntrySectionBox")->setEditText(QStringLiteral("基础"));
+    field<QLineEdit>("EntryLossEdit")->setText(QStringLiteral("1.02"));
+    QVERIFY(panel()->addRow());
+    field<QLineEdit>("EntryCountEdit")->setText(QStringLiteral("1"));
+    field<QComboBox>("EntryMaterialBox")->setEditText(QStringLiteral("无"));
+    field<QLineEdit>("EntryDensityEdit")->clear();
+    field<QComboBox>("EntrySectionBox")->setEditText(QString());
+    field<QLineEdit>("EntryLossEdit")->setText(QStringLiteral("1"));
+    for (int i = 0; i < 3; ++i) QVERIFY(panel()->addRow());
+    QTableView* table = window()->table();
+    table->setFocus();
+    const int steps = window()->undoStack()->count();
+
+    // The 数量 column of rows 1 to 3 (0-based 0..2): 4 m³ each, row 4 left as it was.
+    table->selectionModel()->select(QItemSelection(model()->index(0, lcCount), model()->index(2, lcCount)),
+                                    QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(table, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(row(1).Count, 4);
+    QCOMPARE(row(2).Count, 4);
+    QCOMPARE(row(3).Count, 1);
+    QCOMPARE(row(1).Material, std::string("无"));  // only the selected column
+    QCOMPARE(window()->undoStack()->count(), steps + 1);
+    QVERIFY(std::fabs(static_cast<double>(model()->list().Totals().Volume) - 13.08) < 1e-9);  // 4 × 1.02 + 4 + 4 + 1
+
+    // Whole rows 1 and 4: everything but the dimensions and the name.
+    table->selectionModel()->clearSelection();
+    for (int at : {0, 3})
+      table->selectionModel()->select(
+          QItemSelection(model()->index(at, 0), model()->index(at, kListColumnCount - 1)),
+          QItemSelectionModel::Select);
+    QTest::keyClick(table, Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(row(3).Count, 4);
+    QCOMPARE(row(3).Material, std::string("钢材"));
+    QCOMPARE(row(3).Density, std::optional<double>(7850));
+    QCOMPARE(row(3).LossFactor, 1.02);
+    QCOMPARE(row(3).Section, std::string("基础"));
+    QCOMPARE(row(3).Texts, row(0).Texts);
+    QCOMPARE(window()->undoStack()->count(), steps + 2);
+    window()->undoStack()->undo();
+    QCOMPARE(row(3).Count, 1);
+    QCOMPARE(row(3).Material, std::string("无"));
+    QCOMPARE(row(3).Section, std::string());
+    window()->undoStack()->undo();
+    QCOMPARE(row(1).Count, 1);
+  }
+
+  // The panel's row goes in above the selected row; Ctrl+Shift+D duplicates the selection.
+  void insertsAboveAndDuplicates() {
+    showWindow();
+    pickSolid(QStringLiteral("球"));
+    for (const char* element : {"A", "B"}) {
+      panel()->slotEdit(0)->setText(QStringLiteral("1"));
+      field<QLineEdit>("EntryElementEdit")->setText(QString::fromLatin1(element));
+      QVERIFY(panel()->addRow());
+    }
+    QTableView* table = window()->table();
+    table->setFocus();
+    table->selectionModel()->select(QItemSelection(model()->index(1, 0), model()->index(1, 0)),
+                                    QItemSelectionModel::ClearAndSelect);
+    field<QLineEdit>("EntryElementEdit")->setText(QStringLiteral("上"));
+    window()->findChild<QAction*>(QStringLiteral("InsertAboveAction"))->trigger();
+    QCOMPARE(model()->rowCount(), 3);
+    QCOMPARE(row(1).Element, std::string("上"));
+    QCOMPARE(row(2).Element, std::string("B"));
+    table->setFocus();
+    table->selectionModel()->select(QItemSelection(model()->index(0, 0), model()->index(1, 0)),
+                                    QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(table, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(model()->rowCount(), 5);
+    QCOMPARE(row(2).Element, std::string("A"));
+    QCOMPARE(row(3).Element, std::string("上"));
   }
 };
 
