@@ -96,7 +96,6 @@ TListEntryPanel::TListEntryPanel(TListTableModel* model, QUndoStack* undo, QTabl
     captions_[slot] = new QLabel(this);
     slots_[slot] = lineEdit();
     slots_[slot]->setObjectName(QStringLiteral("EntrySlot%1").arg(slot + 1));
-    slots_[slot]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
     captions_[slot]->setBuddy(slots_[slot]);
     connect(slots_[slot], &QLineEdit::textChanged, this, [this] {
       if (!filling_ && !linesChosen_) defaultLines();
@@ -135,43 +134,61 @@ TListEntryPanel::TListEntryPanel(TListTableModel* model, QUndoStack* undo, QTabl
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(4, 2, 4, 2);
   grid->setVerticalSpacing(3);
+  // The unit the dimensions are typed in stands right after them, where the eyes are: a unit
+  // taken over from the row shown last must not go unseen.
+  const int digit = fontMetrics().horizontalAdvance(u'0');
   auto* first = new QHBoxLayout;
   first->addWidget(labelled(QStringLiteral("形体(&B)"), solidBox_, "EntrySolidBox"));
   first->addWidget(solidBox_);
   for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
     first->addWidget(captions_[slot]);
     first->addWidget(slots_[slot], 1);
+    slots_[slot]->setMinimumWidth(digit * 6);
+    slots_[slot]->setMaximumWidth(digit * 14);
   }
-  grid->addLayout(first, 0, 0, 1, 12);
+  first->addWidget(labelled(QStringLiteral("单位(&U)"), unit_, "EntryUnitBox"));
+  first->addWidget(unit_);
+  first->addStretch(0);
+  grid->addLayout(first, 0, 0, 1, 10);
   const auto place = [&](int row, int column, const QString& caption, QWidget* field,
-                         const char* name, int span = 1) {
+                         const char* name) {
     grid->addWidget(labelled(caption, field, name), row, column, Qt::AlignRight);
-    grid->addWidget(field, row, column + 1, 1, span);
+    grid->addWidget(field, row, column + 1);
   };
   place(1, 0, QStringLiteral("数量(&Q)"), count_, "EntryCountEdit");
-  place(1, 2, QStringLiteral("单位(&U)"), unit_, "EntryUnitBox");
-  place(1, 4, QStringLiteral("构件(&N)"), element_, "EntryElementEdit");
-  place(1, 6, QStringLiteral("损耗系数(&L)"), loss_, "EntryLossEdit");
-  place(1, 8, QStringLiteral("材料(&M)"), material_, "EntryMaterialBox");
-  place(1, 10, QStringLiteral("密度(&D)"), density_, "EntryDensityEdit");
-  place(2, 0, QStringLiteral("分部(&S)"), section_, "EntrySectionBox", 3);
-  place(2, 4, QStringLiteral("备注(&R)"), note_, "EntryNoteEdit");
-  place(2, 6, QStringLiteral("体积(&V)"), volume_, "EntryVolumeBox");
-  place(2, 8, QStringLiteral("面积(&J)"), area_, "EntryAreaBox");
+  place(1, 2, QStringLiteral("构件(&N)"), element_, "EntryElementEdit");
+  place(1, 4, QStringLiteral("损耗系数(&L)"), loss_, "EntryLossEdit");
+  place(1, 6, QStringLiteral("材料(&M)"), material_, "EntryMaterialBox");
+  place(1, 8, QStringLiteral("密度(&D)"), density_, "EntryDensityEdit");
+  place(2, 0, QStringLiteral("分部(&S)"), section_, "EntrySectionBox");
+  place(2, 2, QStringLiteral("备注(&R)"), note_, "EntryNoteEdit");
+  place(2, 4, QStringLiteral("体积(&V)"), volume_, "EntryVolumeBox");
+  place(2, 6, QStringLiteral("面积(&J)"), area_, "EntryAreaBox");
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(add_);
   buttons->addWidget(update_);
-  grid->addLayout(buttons, 2, 10, 1, 2);
-  grid->setColumnStretch(5, 2);
-  grid->setColumnStretch(9, 1);
-  count_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
-  loss_->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+  grid->addLayout(buttons, 2, 8, 1, 2);
+  grid->setColumnStretch(3, 3);
+  grid->setColumnStretch(5, 1);
+  grid->setColumnStretch(7, 2);
+  // Combo boxes as narrow as a few characters need, however long their items: the panel must
+  // fit a 1024 pixel wide screen with any solid.
+  for (QComboBox* box : {solidBox_, material_, section_, volume_, area_}) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(6);
+  }
+  solidBox_->setMinimumContentsLength(7);
+  element_->setMinimumWidth(digit * 8);
+  note_->setMinimumWidth(digit * 8);
+  count_->setMaximumWidth(digit * 10);
+  loss_->setMaximumWidth(digit * 8);
+  density_->setMaximumWidth(digit * 10);
 
-  // The tab chain follows the typing: solid, slots, then the row's other fields.
+  // The tab chain follows the typing: solid, slots, unit, then the row's other fields.
   QWidget* previous = solidBox_;
   for (QWidget* next : std::initializer_list<QWidget*>{
            slots_[0], slots_[1], slots_[2], slots_[3], slots_[4], slots_[5], slots_[6], slots_[7],
-           count_, unit_, element_, loss_, material_, density_, section_, note_, volume_, area_,
+           unit_, count_, element_, loss_, material_, density_, section_, note_, volume_, area_,
            add_, update_}) {
     setTabOrder(previous, next);
     previous = next;

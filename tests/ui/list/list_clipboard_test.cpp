@@ -294,6 +294,12 @@ class TestListClipboard : public QObject {
   // panel shown, and the table keeps rows in sight.
   void fitsA1024By768Screen() {
     const QRect screen(0, 0, 1024, 768);
+    // The solid with the most slots makes the entry panel widest.
+    geometry::TSolidKind widest = geometry::skCuboid;
+    for (const geometry::TSolidInfo& solid : geometry::SolidCatalog::All())
+      if (solid.SlotCaptions.size() > geometry::SolidCatalog::InfoOf(widest).SlotCaptions.size())
+        widest = solid.Kind;
+    window()->entryPanel()->setSolid(widest);
     PlaceListWindow(window(), nullptr, screen);
     showWindow();
     const QRect asked = window()->geometry();
