@@ -39,6 +39,7 @@
 #include "ui/list/list_entry_panel.h"
 #include "ui/list/list_exports.h"
 #include "ui/list/list_file_access.h"
+#include "ui/list/list_find_sort.h"
 #include "ui/list/list_header_dialog.h"
 #include "ui/list/list_item_delegate.h"
 #include "ui/list/list_materials_dialog.h"
@@ -155,6 +156,7 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
   InstallListClipboard(this, model_, undo_, table_, findChild<QMenu*>(QStringLiteral("EditMenu")));
   InstallListRowEditing(this, model_, undo_, table_, findChild<QMenu*>(QStringLiteral("EditMenu")),
                         entryPanel_);
+  InstallListFindAndSort(this, model_, table_, viewMenu_);
 
   recovery_ = std::make_unique<TListRecovery>();
   claim_ = std::make_unique<TListFileClaim>();

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QStatusBar>
@@ -19,6 +21,7 @@
 #include "test_registry.h"
 #include "ui/list/list_clipboard.h"
 #include "ui/list/list_entry_panel.h"
+#include "ui/list/list_find_sort.h"
 #include "ui/list/list_questions.h"
 #include "ui/list/list_recovery.h"
 #include "ui/list/list_settings.h"
@@ -339,6 +342,56 @@ class TestListClipboard : public QObject {
     QVERIFY(!window()->table()->isColumnHidden(lcMass));
     choose(QStringLiteral("显示全部列(&A)"));
     QVERIFY(!window()->table()->isColumnHidden(lcDensity));
+  }
+
+  // Ctrl+F shows the rows whose 构件, 形体, 材料, 分部 or 备注 hold the text, the totals counting
+  // only those and saying so; Esc shows every row again.
+  void findFiltersTheRows() {
+    showWindow();
+    enterRows();
+    QTableView* table = window()->table();
+    QTest::keyClick(table, Qt::Key_F, Qt::ControlModifier);
+    auto* find = window()->findChild<QLineEdit*>(QStringLiteral("FindEdit"));
+    QVERIFY(find != nullptr && find->isVisible());
+    QCOMPARE(QApplication::focusWidget(), find);
+    find->setText(QStringLiteral("球"));
+    QVERIFY(table->isRowHidden(0) && table->isRowHidden(1) && !table->isRowHidden(2));
+    const QString totals = window()->findChild<QLabel*>(QStringLiteral("TotalsLabel"))->text();
+    QVERIFY2(totals.startsWith(QStringLiteral("已筛选")), qPrintable(totals));
+    QVERIFY2(totals.contains(QStringLiteral("0.524")), qPrintable(totals));  // 4/3·π·0.5³
+    QVERIFY2(!totals.contains(QStringLiteral("2.084")), qPrintable(totals));  // all three
+    find->setText(QStringLiteral("加腋"));  // in a note
+    QVERIFY(table->isRowHidden(0) && !table->isRowHidden(1) && table->isRowHidden(2));
+    QTest::keyClick(find, Qt::Key_Escape);
+    QVERIFY(!find->isVisible());
+    for (int row = 0; row < 3; ++row) QVERIFY(!table->isRowHidden(row));
+    QVERIFY(!window()->findChild<QLabel*>(QStringLiteral("TotalsLabel"))->text().startsWith(
+        QStringLiteral("已筛选")));
+    QVERIFY(ListRowMatches(row(0).Input, QStringLiteral("长方")));
+    QVERIFY(!ListRowMatches(row(0).Input, QStringLiteral("球")));
+  }
+
+  // A header click orders the rows shown by that column, a second click the other way, a third
+  // back to 序号; the list keeps its order. 体积小计: KZ-1 0.480, KL-2 1.080, =S1 0.524 m³.
+  void headerClickOrdersTheRows() {
+    showWindow();
+    enterRows();
+    QHeaderView* header = window()->table()->horizontalHeader();
+    QHeaderView* rows = window()->table()->verticalHeader();
+    const auto shown = [&] {
+      QList<int> order;
+      for (int visual = 0; visual < 3; ++visual) order << rows->logicalIndex(visual);
+      return order;
+    };
+    emit header->sectionClicked(lcVolume);
+    QCOMPARE(shown(), QList<int>({0, 2, 1}));
+    emit header->sectionClicked(lcVolume);
+    QCOMPARE(shown(), QList<int>({1, 2, 0}));
+    QCOMPARE(row(0).Input.Element, std::string("KZ-1"));  // the list itself is as it was
+    emit header->sectionClicked(lcElement);  // "=S1" sorts before "KL-2" and "KZ-1"
+    QCOMPARE(shown(), QList<int>({2, 1, 0}));
+    window()->findChild<QAction*>(QStringLiteral("NumberOrderAction"))->trigger();
+    QCOMPARE(shown(), QList<int>({0, 1, 2}));
   }
 };
 
