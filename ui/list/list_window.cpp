@@ -388,9 +388,11 @@ void TListWindow::updateActions() {
 void TListWindow::showAbout() {
   toolkit::PlatformSeams().ShowMessageBox(
       {this, QMessageBox::Information, QStringLiteral("工程量清单"),
-       QStringLiteral("在主窗口计算形体后，右键单击计算结果，选择“加入工程量清单”(Ctrl+L)。\n\n"
+       QStringLiteral("在主窗口计算形体后，右键单击计算结果，选择“加入工程量清单”(Ctrl+L)；"
+                      "或在下方的录入面板中选择形体，输入尺寸后按 Enter 加入（F6 显示或隐藏）。\n\n"
                       "双击单元格可修改构件、尺寸、单位、数量、损耗系数、材料、密度和备注；"
-                      "Delete 删除行，Ctrl+↑/↓ 移动行，Ctrl+Z/Ctrl+Y 撤销和重做。\n\n"
+                      "Delete 删除行，Ctrl+↑/↓ 移动行，Ctrl+D 向下填充，Ctrl+Z/Ctrl+Y 撤销和重做；"
+                      "Ctrl+C/Ctrl+V 与 Excel、WPS 交换行，Ctrl+F 查找。\n\n"
                       "体积以 m³、面积以 m²、质量以 t 计。面积类输入按单位的平方输入，"
                       "个数 n 为纯数，角度以弧度计。")});
 }
