@@ -470,9 +470,11 @@ bool TListEntryPanel::insertRowAt(int at) {
   if (model_->rowCount() != before + 1) return false;
   table_->setCurrentIndex(model_->index(at, lcElement));
   table_->scrollTo(model_->index(at, lcElement));
-  emit message(QStringLiteral("已加入第 %1 行：%2 %3")
+  emit message(QStringLiteral("已加入第 %1 行：%2")
                    .arg(at + 1)
-                   .arg(FromUtf8(row->Element), solidBox_->itemText(solid_)));
+                   .arg(QStringLiteral("%1 %2")
+                            .arg(FromUtf8(row->Element), solidBox_->itemText(solid_))
+                            .trimmed()));
   focusFirstSlot();
   return true;
 }
