@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QUndoStack>
 #include <cmath>
 
@@ -102,6 +105,7 @@ class TestListClipboard : public QObject {
   std::vector<TListPaste> asked_;
   std::vector<int> askedAt_;
   bool confirm_ = true;
+  std::function<bool(QWidget*, const TListPaste&, int)> realQuestion_;
 
   TListWindow* window() const { return TListWindow::Instance(); }
   TListTableModel* model() const { return window()->tableModel(); }
@@ -146,6 +150,7 @@ class TestListClipboard : public QObject {
     asked_.clear();
     askedAt_.clear();
     confirm_ = true;
+    realQuestion_ = ListPasteQuestion();
     ListPasteQuestion() = [this](QWidget*, const TListPaste& paste, int at) {
       asked_.push_back(paste);
       askedAt_.push_back(at);
@@ -155,7 +160,7 @@ class TestListClipboard : public QObject {
   void cleanup() {
     TListWindow::DestroyInstance();
     ListQuestions() = RealListQuestions();
-    ListPasteQuestion() = [](QWidget*, const TListPaste&, int) { return false; };
+    ListPasteQuestion() = realQuestion_;
     ListSettingsFileOverride().clear();
     TListRecovery::FolderOverride().clear();
     folder_.reset();
@@ -392,6 +397,29 @@ class TestListClipboard : public QObject {
     QCOMPARE(shown(), QList<int>({2, 1, 0}));
     window()->findChild<QAction*>(QStringLiteral("NumberOrderAction"))->trigger();
     QCOMPARE(shown(), QList<int>({0, 1, 2}));
+  }
+
+  // The confirmation itself: the rows it will add and the lines it cannot take, with the
+  // reason; 加入 adds them.
+  void pasteDialogShowsRowsAndProblems() {
+    showWindow();
+    ListPasteQuestion() = realQuestion_;
+    putOnClipboard(QString::fromUtf8(kExcelText));
+    QString added, problems;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = window()->findChild<QDialog*>(QStringLiteral("ListPasteDialog"));
+      QVERIFY(dialog != nullptr);
+      added = dialog->findChild<QPlainTextEdit*>(QStringLiteral("PastedRows"))->toPlainText();
+      problems = dialog->findChild<QPlainTextEdit*>(QStringLiteral("PasteProblems"))->toPlainText();
+      for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("加入")) button->click();
+    });
+    QTest::keyClick(window()->table(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(added.count(u'\n'), 1);  // two rows
+    QVERIFY2(added.contains(QStringLiteral("KZ-1")) && added.contains(QStringLiteral("GZ-2")),
+             qPrintable(added));
+    QVERIFY2(problems.contains(QStringLiteral("八面体")), qPrintable(problems));
+    QCOMPARE(model()->rowCount(), 2);
   }
 };
 
