@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMainWindow>
@@ -130,11 +131,14 @@ bool AskWithDialog(QWidget* owner, const TListPaste& paste, int at) {
   return dialog.exec() == QDialog::Accepted && !paste.Rows.empty();
 }
 
-// The rows with a selected cell, ascending.
+// The rows with a selected cell that are shown, in the order shown.
 QList<int> SelectedRows(const QTableView* table) {
   QList<int> rows;
-  for (const QModelIndex& index : table->selectionModel()->selectedIndexes()) rows << index.row();
-  std::sort(rows.begin(), rows.end());
+  for (const QModelIndex& index : table->selectionModel()->selectedIndexes())
+    if (!table->isRowHidden(index.row())) rows << index.row();
+  const QHeaderView* header = table->verticalHeader();
+  std::sort(rows.begin(), rows.end(),
+            [header](int a, int b) { return header->visualIndex(a) < header->visualIndex(b); });
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
 }
@@ -280,7 +284,8 @@ void InstallListClipboard(QMainWindow* window, TListTableModel* model, QUndoStac
       return;
     }
     const QList<int> rows = SelectedRows(table);
-    const int at = rows.isEmpty() ? model->rowCount() : rows.back() + 1;
+    const int at =
+        rows.isEmpty() ? model->rowCount() : *std::max_element(rows.begin(), rows.end()) + 1;
     if (!ListPasteQuestion()(window, read, at)) return;
     const int count = static_cast<int>(read.Rows.size());
     undo->push(new TInsertRowsCommand(model, at, read.Rows, QStringLiteral("粘贴 %1 行").arg(count)));

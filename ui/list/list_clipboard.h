@@ -21,7 +21,7 @@ class QUndoStack;
 class QWidget;
 class TListTableModel;
 
-// The rows (ascending indexes) with a header row of the table's column titles: as
+// The rows (in the order given, as shown) with a header row of the table's column titles: as
 // tab-separated text with CR LF line ends, a cell quoted when it holds a tab, a line break or a
 // quote; and as an HTML table.
 QString ListRowsText(const takeoff::TQuantityList& list, const QList<int>& rows);

@@ -1,6 +1,7 @@
 #include "ui/list/list_row_editing.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -18,10 +19,14 @@
 
 namespace {
 
+// The rows with a selected cell that are shown, in the order shown: the top one is the source.
 QList<int> SelectedRows(const QTableView* table) {
   QList<int> rows;
-  for (const QModelIndex& index : table->selectionModel()->selectedIndexes()) rows << index.row();
-  std::sort(rows.begin(), rows.end());
+  for (const QModelIndex& index : table->selectionModel()->selectedIndexes())
+    if (!table->isRowHidden(index.row())) rows << index.row();
+  const QHeaderView* header = table->verticalHeader();
+  std::sort(rows.begin(), rows.end(),
+            [header](int a, int b) { return header->visualIndex(a) < header->visualIndex(b); });
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
 }

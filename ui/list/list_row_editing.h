@@ -24,7 +24,7 @@ enum TFillField { ffCount = 1, ffUnit = 2, ffMaterial = 4, ffLossFactor = 8, ffS
 // five (分部 too) when whole rows are selected.
 int FillFieldsOf(const QTableView* table);
 
-// `rows` (ascending, the first the source) with the source's fields; only the rows that change.
+// `rows` (the first the source, the others in any order) with the source's fields; only the rows that change.
 std::vector<std::pair<int, takeoff::TRowInput>> FilledRows(const TListTableModel* model,
                                                            const QList<int>& rows, int fields);
 

@@ -365,6 +365,17 @@ class TestListClipboard : public QObject {
     QVERIFY2(totals.startsWith(QStringLiteral("已筛选")), qPrintable(totals));
     QVERIFY2(totals.contains(QStringLiteral("0.524")), qPrintable(totals));  // 4/3·π·0.5³
     QVERIFY2(!totals.contains(QStringLiteral("2.084")), qPrintable(totals));  // all three
+    // What is hidden is not copied or deleted, even inside a selected range.
+    table->setFocus();
+    table->selectAll();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(Cells(QApplication::clipboard()->text()).size(), 2);
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(model()->rowCount(), 2);
+    QCOMPARE(row(1).Input.Element, std::string("KL-2"));
+    window()->undoStack()->undo();
+    QCOMPARE(model()->rowCount(), 3);
+    QVERIFY(table->isRowHidden(0) && table->isRowHidden(1) && !table->isRowHidden(2));
     find->setText(QStringLiteral("加腋"));  // in a note
     QVERIFY(table->isRowHidden(0) && !table->isRowHidden(1) && table->isRowHidden(2));
     QTest::keyClick(find, Qt::Key_Escape);
