@@ -21,8 +21,8 @@ bool WellFormedUtf8(std::string_view text) {
 
 }  // namespace
 
-TCsvRecords::TCsvRecords(std::istream& in, std::size_t maxRecordBytes)
-    : in_(in), maxRecordBytes_(maxRecordBytes), buffer_(1 << 16) {}
+TCsvRecords::TCsvRecords(std::istream& in, std::size_t maxRecordBytes, char separator)
+    : in_(in), maxRecordBytes_(maxRecordBytes), separator_(separator), buffer_(1 << 16) {}
 
 int TCsvRecords::Peek() {
   if (position_ == length_) {
@@ -107,7 +107,7 @@ bool TCsvRecords::Next() {
       }
       continue;
     }
-    if (c == ',') {
+    if (c == separator_) {
       endField();
       continue;
     }

@@ -14,7 +14,8 @@ namespace takeoff {
 
 class TCsvRecords {
  public:
-  TCsvRecords(std::istream& in, std::size_t maxRecordBytes);
+  // `separator` is ',' for CSV files, '\t' for the tab-separated text spreadsheets copy.
+  TCsvRecords(std::istream& in, std::size_t maxRecordBytes, char separator = ',');
 
   // Reads the next record; false at the end of the input. Problem() says whether the record
   // broke a rule (then its fields are not to be used).
@@ -34,6 +35,7 @@ class TCsvRecords {
 
   std::istream& in_;
   std::size_t maxRecordBytes_;
+  char separator_;
   std::vector<char> buffer_;
   std::size_t position_ = 0, length_ = 0;
   bool started_ = false;

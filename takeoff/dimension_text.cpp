@@ -1,5 +1,7 @@
 #include "takeoff/dimension_text.h"
 
+#include "takeoff/typed_text.h"
+
 namespace takeoff {
 
 std::string SlotUnitHint(geometry::TSlotKind kind, TLengthUnit unit) {
@@ -32,6 +34,31 @@ std::string DimensionText(const geometry::TSolidInfo& solid, const geometry::TSl
     if (!hint.empty()) text += "(" + hint + ")";
   }
   return text;
+}
+
+bool SlotTextsFromDimensionText(const geometry::TSolidInfo& solid, std::string_view text,
+                                geometry::TSlotTexts& texts) {
+  const std::string ascii = AsciiFromFullWidth(text);
+  geometry::TSlotTexts result;
+  std::size_t slot = 0;
+  std::size_t at = 0;
+  while (at < ascii.size()) {
+    const std::size_t begin = ascii.find_first_not_of(" \t\r\n", at);
+    if (begin == std::string::npos) break;
+    std::size_t end = ascii.find_first_of(" \t\r\n", begin);
+    if (end == std::string::npos) end = ascii.size();
+    std::string_view value(ascii.data() + begin, end - begin);
+    at = end;
+    // "F1=4000000(mm²)" and "4000000" both give "4000000".
+    if (const std::size_t equals = value.find('='); equals != std::string_view::npos)
+      value.remove_prefix(equals + 1);
+    if (const std::size_t hint = value.find('('); hint != std::string_view::npos)
+      value = value.substr(0, hint);
+    if (slot >= solid.SlotCaptions.size()) return false;
+    result[slot++] = std::string(value);
+  }
+  texts = result;
+  return true;
 }
 
 }  // namespace takeoff

@@ -18,6 +18,13 @@ std::string SlotUnitHint(geometry::TSlotKind kind, TLengthUnit unit);
 // The slot's caption as the 尺寸 text writes it: the catalogue's caption without its '='.
 std::string_view CaptionSymbol(std::string_view caption);
 
+// The slot texts of a 尺寸 text as DimensionText writes it ("R=400 r=350 t=50 h=4200",
+// "F1=4000000(mm²)") or as typed without captions ("400 350 50 4200"): the values in slot order,
+// full-width digits as ASCII, captions and hints left out. False when it gives more values than
+// the solid has slots.
+bool SlotTextsFromDimensionText(const geometry::TSolidInfo& solid, std::string_view text,
+                                geometry::TSlotTexts& texts);
+
 std::string DimensionText(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts,
                           TLengthUnit unit);
 

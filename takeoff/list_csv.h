@@ -8,7 +8,8 @@
 // written as they are.
 //
 // Import: the lists qelvaro-calc --csv reads (a header naming the columns solid and s1..s8),
-// with the list's own columns where the file has them. doc/list-exports.md lists the columns.
+// with the list's own columns where the file has them. Pasted cells may give the dimensions
+// as one 尺寸 column instead, as the list writes it ("R=400 r=350 t=50 h=4200"). doc/list-exports.md lists the columns.
 #pragma once
 
 #include <cstddef>
@@ -69,6 +70,11 @@ struct TCsvImportOptions {
   std::vector<TMaterial> Materials = DefaultMaterials();
   // Rows the list holds already: the rows taken stop at kMaxRows in all.
   std::size_t RowsPresent = 0;
+  // ',' for a CSV file; '\t' for the cells a spreadsheet copies to the clipboard.
+  char Separator = ',';
+  // Whether a 尺寸 column may stand for the slot columns s1..s8 (the list's own copied cells);
+  // a CSV file names its slots.
+  bool DimensionsColumn = false;
 };
 
 // Reads a CSV list. Memory stays bounded: a record may hold at most kMaxCsvRecordBytes, the

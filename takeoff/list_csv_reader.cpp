@@ -8,6 +8,7 @@
 #include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
 #include "takeoff/csv_records.h"
+#include "takeoff/dimension_text.h"
 #include "takeoff/list_csv.h"
 #include "takeoff/list_file_syntax.h"
 #include "takeoff/main_lines.h"
@@ -82,6 +83,7 @@ enum TRole {
   rNote,
   rVolumeLine,
   rAreaLine,
+  rDimensions,
   rFirstSlot,  // s1..s8 follow
   kRoleCount = rFirstSlot + kSlotCount,
 };
@@ -102,6 +104,7 @@ std::optional<TRole> RoleOf(std::string_view title) {
       {"note", rNote},           {"备注", rNote},
       {"volume-line", rVolumeLine}, {"体积取值", rVolumeLine},
       {"area-line", rAreaLine},     {"面积取值", rAreaLine},
+      {"dimensions", rDimensions},  {"尺寸", rDimensions},
   };
   for (const TName& name : kNames)
     if (EqualsIgnoringAsciiCase(title, name.Name)) return name.Role;
@@ -160,7 +163,8 @@ class TImporter {
     if (columns_[rSolid] == -1) return Refuse(line, "表头中没有 solid（形体）列");
     bool anySlot = false;
     for (int slot = 0; slot < kSlotCount; ++slot) anySlot |= columns_[rFirstSlot + slot] != -1;
-    if (!anySlot) return Refuse(line, "表头中没有尺寸列 s1…s8");
+    if (!options_.DimensionsColumn) columns_[rDimensions] = -1;
+    if (!anySlot && columns_[rDimensions] == -1) return Refuse(line, "表头中没有尺寸列 s1…s8");
     return true;
   }
 
@@ -196,6 +200,19 @@ class TImporter {
                               ? std::string(text)
                               : list_file::WithSeparator(text, options_.DecimalSeparator, current);
     }
+    // One 尺寸 cell instead of the slot columns, as the export and the list's copy write it.
+    const std::string_view dimensions = TrimBlanks(field(rDimensions));
+    if (!dimensions.empty() && input.Texts == geometry::TSlotTexts{}) {
+      geometry::TSlotTexts texts;
+      if (!SlotTextsFromDimensionText(*solid, dimensions, texts))
+        return Report(line, "尺寸“" + std::string(dimensions) + "”多于" + solid->DisplayName +
+                                "的 " + std::to_string(slots) + " 个尺寸");
+      for (std::size_t slot = 0; slot < slots; ++slot)
+        input.Texts[slot] =
+            options_.DecimalSeparator == current
+                ? texts[slot]
+                : list_file::WithSeparator(texts[slot], options_.DecimalSeparator, current);
+    }
     const TMainLines lines = MainLinesFor(solid->Kind, input.Texts);  // as qelvaro-calc's
     input.VolumeLine = lines.Volume;
     if (lines.Area >= 0) input.AreaLine = lines.Area;
@@ -222,7 +239,9 @@ class TImporter {
       if (const TMaterial* known = FindMaterial(options_.Materials, material))
         input.Density = known->Density;
     }
-    if (const std::string_view density = field(rDensity); !TrimBlanks(density).empty()) {
+    if (const std::string_view density = field(rDensity); TrimBlanks(density) == "无") {
+      input.Density.reset();  // as the list writes a row without weight
+    } else if (!TrimBlanks(density).empty()) {
       double value = 0;
       if (!ReadDouble(density, value) || value < 0)
         return Report(line, "密度“" + std::string(density) + "”不是不小于 0 的数");
@@ -280,7 +299,7 @@ TCsvImport ReadListCsv(std::istream& raw, const TCsvImportOptions& options,
   std::istream in(&buffer);
   TCsvImport outcome;
   TImporter importer(options, outcome);
-  TCsvRecords records(in, kMaxCsvRecordBytes);
+  TCsvRecords records(in, kMaxCsvRecordBytes, options.Separator);
   bool headerRead = false;
   bool stopped = false;  // by a limit, before the end of the input
   std::size_t count = 0;

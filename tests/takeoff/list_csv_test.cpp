@@ -515,3 +515,31 @@ TEST_F(CsvExportFile, LeavesAReadOnlyFileAsItWas) {
 
 }  // namespace
 }  // namespace takeoff
+
+// Cells copied from a spreadsheet are tab-separated; the list's own copy gives the dimensions
+// as one 尺寸 column and writes 无 for a row without weight. A CSV file still names its slots.
+TEST(CsvImport, ReadsPastedCellsWithADimensionsColumn) {
+  TCsvImportOptions options;
+  options.Separator = '\t';
+  options.DimensionsColumn = true;
+  const TCsvImport read = Read(
+      "序号\t构件\t形体\t尺寸\t单位\t数量\t密度 (kg/m³)\t备注\r\n"
+      "1\tKZ-1\t长方体\ta=400 b=400 h=3000\tmm\t12\t无\t\"甲, 乙\"\r\n"
+      "2\tCT\t棱台\tF1=4000000(mm²) F2=1000000(mm²) h=800 a=1500000(mm²) n=4\tmm\t1\t2400\t\r\n"
+      "3\tX\t球\tR=1 2\tm\t1\t\t\r\n",
+      options);
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  ASSERT_EQ(read.Rows.size(), 2u);
+  EXPECT_EQ(read.Rows[0].Texts[2], "3000");
+  EXPECT_EQ(read.Rows[0].Count, 12);
+  EXPECT_FALSE(read.Rows[0].Density);
+  EXPECT_EQ(read.Rows[0].Note, "甲, 乙");
+  EXPECT_EQ(read.Rows[1].Texts[0], "4000000");
+  EXPECT_EQ(read.Rows[1].Texts[4], "4");
+  EXPECT_EQ(read.Rows[1].Density, std::optional<double>(2400));
+  ASSERT_EQ(read.ProblemCount, 1u);
+  EXPECT_EQ(read.Problems[0].Message, "第 4 行：尺寸“R=1 2”多于球的 1 个尺寸");
+  // Without the option a 尺寸 column is no slot column, as before.
+  options.DimensionsColumn = false;
+  EXPECT_EQ(Read("形体\t尺寸\r\n球\tR=1\r\n", options).Error, "第 1 行：表头中没有尺寸列 s1…s8");
+}

@@ -70,3 +70,11 @@ QStringList RecentListFiles() {
 void SetRecentListFiles(const QStringList& files) {
   Settings()->setValue(kRecentKey, files);
 }
+
+QVariant ListSetting(const QString& key, const QVariant& fallback) {
+  return Settings()->value(QStringLiteral("QuantityList/") + key, fallback);
+}
+
+void SetListSetting(const QString& key, const QVariant& value) {
+  Settings()->setValue(QStringLiteral("QuantityList/") + key, value);
+}

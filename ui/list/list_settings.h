@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // Where the settings are kept: the program's usual settings unless a file is named here (tests
 // name one in a temporary folder).
@@ -22,3 +23,7 @@ int RememberedBookLayout();
 void RememberBookLayout(int layout);
 QStringList RecentListFiles();
 void SetRecentListFiles(const QStringList& files);
+// Any other thing the list window remembers (the entry panel shown, the hidden columns), under
+// `key` in the list's group.
+QVariant ListSetting(const QString& key, const QVariant& fallback = {});
+void SetListSetting(const QString& key, const QVariant& value);

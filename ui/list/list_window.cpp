@@ -34,18 +34,23 @@
 #include "takeoff/list_file.h"
 #include "takeoff/result_lines.h"
 #include "takeoff/units.h"
+#include "ui/list/list_clipboard.h"
 #include "ui/list/list_commands.h"
+#include "ui/list/list_entry_panel.h"
 #include "ui/list/list_exports.h"
 #include "ui/list/list_file_access.h"
+#include "ui/list/list_find_sort.h"
 #include "ui/list/list_header_dialog.h"
 #include "ui/list/list_item_delegate.h"
 #include "ui/list/list_materials_dialog.h"
 #include "ui/list/list_questions.h"
 #include "ui/list/list_recovery.h"
+#include "ui/list/list_row_editing.h"
 #include "ui/list/list_settings.h"
 #include "ui/list/list_table_model.h"
 #include "ui/list/list_take_off_menu.h"
 #include "ui/list/list_take_off_summary.h"
+#include "ui/list/list_window_layout.h"
 #include "ui/sheet/list_totals_text.h"
 #include "ui/toolkit/guarded_connect.h"
 #include "ui/toolkit/platform_seams.h"
@@ -150,6 +155,12 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
   createMenus();
   connectModel();
   new TListTakeOffMenu(this, model_, table_, undo_);  // the 计算表 menu, a child of the window
+  entryPanel_ = InstallListEntryPanel(this, model_, undo_, table_, viewMenu_);
+  InstallListColumnMenu(table_);
+  InstallListClipboard(this, model_, undo_, table_, findChild<QMenu*>(QStringLiteral("EditMenu")));
+  InstallListRowEditing(this, model_, undo_, table_, findChild<QMenu*>(QStringLiteral("EditMenu")),
+                        entryPanel_);
+  InstallListFindAndSort(this, model_, table_, viewMenu_);
 
   recovery_ = std::make_unique<TListRecovery>();
   claim_ = std::make_unique<TListFileClaim>();
@@ -218,7 +229,7 @@ void TListWindow::createActions() {
   moveDown_ = MakeAction(this, QStringLiteral("下移(&W)"), "MoveDownAction",
                          QKeySequence(Qt::CTRL | Qt::Key_Down));
   duplicate_ = MakeAction(this, QStringLiteral("复制行(&C)"), "DuplicateRowsAction",
-                          QKeySequence(Qt::CTRL | Qt::Key_D));
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
   showInMain_ = MakeAction(this, QStringLiteral("在主窗口中打开(&M)"), "ShowInMainAction",
                            QKeySequence(Qt::CTRL | Qt::Key_M));
   about_ = MakeAction(this, QStringLiteral("关于工程量清单(&A)"), "ListHelpAction",
@@ -281,6 +292,9 @@ void TListWindow::createMenus() {
   edit->addSeparator();
   edit->addAction(materials_);
 
+  viewMenu_ = menuBar()->addMenu(QStringLiteral("视图(&V)"));
+  viewMenu_->setObjectName(QStringLiteral("ViewMenu"));
+
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
   help->setObjectName(QStringLiteral("HelpMenu"));
   help->addAction(about_);
@@ -317,6 +331,9 @@ void TListWindow::connectModel() {
 }
 
 void TListWindow::bringToFront() {
+  // Opened beside the main window, so its results and buttons stay in sight where the screen
+  // has room for both.
+  if (!isVisible()) PlaceListWindow(this, ListWindowAnchor(this));
   show();
   if (isMinimized()) showNormal();
   raise();
@@ -381,9 +398,13 @@ void TListWindow::updateActions() {
 void TListWindow::showAbout() {
   toolkit::PlatformSeams().ShowMessageBox(
       {this, QMessageBox::Information, QStringLiteral("工程量清单"),
-       QStringLiteral("在主窗口计算形体后，右键单击计算结果，选择“加入工程量清单”(Ctrl+L)。\n\n"
+       QStringLiteral("在主窗口计算形体后，右键单击计算结果，选择“加入工程量清单”(Ctrl+L)；"
+                      "或在下方的录入面板中选择形体，输入尺寸后按 Enter 加入（F6 显示或隐藏）。\n\n"
                       "双击单元格可修改构件、尺寸、单位、数量、损耗系数、材料、密度和备注；"
-                      "Delete 删除行，Ctrl+↑/↓ 移动行，Ctrl+Z/Ctrl+Y 撤销和重做。\n\n"
+                      "Delete 删除行，Ctrl+↑/↓ 移动行，Ctrl+D 向下填充，Ctrl+Z/Ctrl+Y 撤销和重做；"
+                      "Ctrl+C/Ctrl+V 与 Excel、WPS 交换行，Ctrl+F 查找。\n\n"
+                      "“计算表”菜单插入计算式行（Ctrl+Shift+E），管理分部和清单项，"
+                      "打开清单汇总（Ctrl+Shift+H）。\n\n"
                       "体积以 m³、面积以 m²、质量以 t 计。面积类输入按单位的平方输入，"
                       "个数 n 为纯数，角度以弧度计。")});
 }

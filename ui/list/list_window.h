@@ -26,6 +26,7 @@ class QUndoStack;
 class TListTableModel;
 class TListRecovery;
 class TListFileClaim;
+class TListEntryPanel;
 
 // Puts a solid and its slot texts back into the main window.
 using TShowInMainWindow =
@@ -77,6 +78,7 @@ class TListWindow : public QMainWindow {
   static bool OfferRecovery(QWidget* owner);
 
   TListTableModel* tableModel() const { return model_; }
+  TListEntryPanel* entryPanel() const { return entryPanel_; }
   QTableView* table() const { return table_; }
   QUndoStack* undoStack() const { return undo_; }
   QString filePath() const { return filePath_; }
@@ -158,4 +160,6 @@ class TListWindow : public QMainWindow {
   QAction* showInMain_;
   QAction* about_;
   QMenu* recentMenu_;
+  QMenu* viewMenu_ = nullptr;
+  TListEntryPanel* entryPanel_ = nullptr;
 };

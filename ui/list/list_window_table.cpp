@@ -62,7 +62,9 @@ QString DimensionsShown(const geometry::TSolidInfo& solid, const geometry::TSlot
 // The rows with a selected cell, or the current cell's row, ascending.
 QList<int> TListWindow::selectedRows() const {
   QList<int> rows;
-  for (const QModelIndex& index : table_->selectionModel()->selectedIndexes()) rows << index.row();
+  // Rows the find bar hides are not acted on, even inside a selected range.
+  for (const QModelIndex& index : table_->selectionModel()->selectedIndexes())
+    if (!table_->isRowHidden(index.row())) rows << index.row();
   if (rows.isEmpty() && table_->currentIndex().isValid() &&
       table_->selectionModel()->isSelected(table_->currentIndex()))
     rows << table_->currentIndex().row();
