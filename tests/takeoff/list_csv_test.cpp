@@ -513,9 +513,6 @@ TEST_F(CsvExportFile, LeavesAReadOnlyFileAsItWas) {
   fs::permissions(target_, fs::perms::owner_write, fs::perm_options::add);
 }
 
-}  // namespace
-}  // namespace takeoff
-
 // Cells copied from a spreadsheet are tab-separated; the list's own copy gives the dimensions
 // as one 尺寸 column and writes 无 for a row without weight. A CSV file still names its slots.
 TEST(CsvImport, ReadsPastedCellsWithADimensionsColumn) {
@@ -543,3 +540,6 @@ TEST(CsvImport, ReadsPastedCellsWithADimensionsColumn) {
   options.DimensionsColumn = false;
   EXPECT_EQ(Read("形体\t尺寸\r\n球\tR=1\r\n", options).Error, "第 1 行：表头中没有尺寸列 s1…s8");
 }
+
+}  // namespace
+}  // namespace takeoff
