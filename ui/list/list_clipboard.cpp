@@ -25,6 +25,7 @@
 #include "takeoff/dimension_text.h"
 #include "takeoff/list_csv.h"
 #include "ui/list/list_commands.h"
+#include "ui/list/list_row_editing.h"
 #include "ui/list/list_table_model.h"
 #include "ui/sheet/list_cell_text.h"
 #include "ui/toolkit/guarded_connect.h"
@@ -129,18 +130,6 @@ bool AskWithDialog(QWidget* owner, const TListPaste& paste, int at) {
   layout->addWidget(buttons);
   dialog.resize(640, 420);
   return dialog.exec() == QDialog::Accepted && !paste.Rows.empty();
-}
-
-// The rows with a selected cell that are shown, in the order shown.
-QList<int> SelectedRows(const QTableView* table) {
-  QList<int> rows;
-  for (const QModelIndex& index : table->selectionModel()->selectedIndexes())
-    if (!table->isRowHidden(index.row())) rows << index.row();
-  const QHeaderView* header = table->verticalHeader();
-  std::sort(rows.begin(), rows.end(),
-            [header](int a, int b) { return header->visualIndex(a) < header->visualIndex(b); });
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  return rows;
 }
 
 }  // namespace
@@ -264,7 +253,7 @@ void InstallListClipboard(QMainWindow* window, TListTableModel* model, QUndoStac
     window->statusBar()->showMessage(text, 8000);
   };
   toolkit::ConnectGuarded(copy, &QAction::triggered, table, [model, table, status] {
-    const QList<int> rows = SelectedRows(table);
+    const QList<int> rows = ShownSelectedRows(table);
     if (rows.isEmpty()) {
       status(QStringLiteral("没有选中的行可复制"));
       return;
@@ -283,7 +272,7 @@ void InstallListClipboard(QMainWindow* window, TListTableModel* model, QUndoStac
       status(QStringLiteral("未粘贴：%1").arg(read.Error));
       return;
     }
-    const QList<int> rows = SelectedRows(table);
+    const QList<int> rows = ShownSelectedRows(table);
     const int at =
         rows.isEmpty() ? model->rowCount() : *std::max_element(rows.begin(), rows.end()) + 1;
     if (!ListPasteQuestion()(window, read, at)) return;

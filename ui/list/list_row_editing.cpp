@@ -17,10 +17,7 @@
 #include "ui/sheet/list_cell_text.h"
 #include "ui/toolkit/guarded_connect.h"
 
-namespace {
-
-// The rows with a selected cell that are shown, in the order shown: the top one is the source.
-QList<int> SelectedRows(const QTableView* table) {
+QList<int> ShownSelectedRows(const QTableView* table) {
   QList<int> rows;
   for (const QModelIndex& index : table->selectionModel()->selectedIndexes())
     if (!table->isRowHidden(index.row())) rows << index.row();
@@ -30,8 +27,6 @@ QList<int> SelectedRows(const QTableView* table) {
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
 }
-
-}  // namespace
 
 int FillFieldsOf(const QTableView* table) {
   std::set<int> columns;
@@ -109,7 +104,7 @@ void InstallListRowEditing(QMainWindow* window, TListTableModel* model, QUndoSta
     window->statusBar()->showMessage(text, 8000);
   };
   toolkit::ConnectGuarded(fill, &QAction::triggered, window, [model, undo, table, status] {
-    const QList<int> rows = SelectedRows(table);
+    const QList<int> rows = ShownSelectedRows(table);
     if (rows.size() < 2) {
       status(QStringLiteral("未填充：请选中两行以上，第一行为来源"));
       return;
@@ -130,7 +125,7 @@ void InstallListRowEditing(QMainWindow* window, TListTableModel* model, QUndoSta
     status(QStringLiteral("已向下填充 %1 行").arg(count));
   });
   toolkit::ConnectGuarded(insert, &QAction::triggered, window, [model, table, panel] {
-    const QList<int> rows = SelectedRows(table);
+    const QList<int> rows = ShownSelectedRows(table);
     const QModelIndex current = table->currentIndex();
     const int at = !rows.isEmpty() ? rows.front() : current.isValid() ? current.row() : 0;
     panel->insertRowAt(std::min(at, model->rowCount()));

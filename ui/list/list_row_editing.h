@@ -24,6 +24,9 @@ enum TFillField { ffCount = 1, ffUnit = 2, ffMaterial = 4, ffLossFactor = 8, ffS
 // five (分部 too) when whole rows are selected.
 int FillFieldsOf(const QTableView* table);
 
+// The rows with a selected cell that are shown (not filtered out), in the order shown.
+QList<int> ShownSelectedRows(const QTableView* table);
+
 // `rows` (the first the source, the others in any order) with the source's fields; only the rows that change.
 std::vector<std::pair<int, takeoff::TRowInput>> FilledRows(const TListTableModel* model,
                                                            const QList<int>& rows, int fields);
