@@ -84,6 +84,20 @@ QString ListCellText(const takeoff::TQuantityList& list, std::size_t index, int 
     }
     case lcDeduction:
       return row.Result.IsDeduction || input.Deduction ? QStringLiteral("扣减") : QString();
+    // The subtotals with the decimals the totals add up, so that the column's shown values
+    // give the shown totals.
+    case lcVolume:
+      return row.Result.Computed() && row.Result.HasVolume
+                 ? ShownQuantityText(row.Result.VolumeSubtotal, list.Decimals(takeoff::kCubicMetre))
+                 : ListCellText(row, column);
+    case lcArea:
+      return row.Result.Computed() && row.Result.UnitArea
+                 ? ShownQuantityText(row.Result.AreaSubtotal, list.Decimals(takeoff::kSquareMetre))
+                 : ListCellText(row, column);
+    case lcMass:
+      return row.Result.Computed() && row.Result.Mass
+                 ? ShownQuantityText(*row.Result.Mass, list.Decimals(takeoff::kTonne))
+                 : ListCellText(row, column);
     default:
       return ListCellText(row, column);
   }

@@ -4,17 +4,20 @@
 
 #include "ui/sheet/list_cell_text.h"
 
+// Each total is the sum of its rows as the list shows them (ShownSum), so a checker adding up
+// the column gets the printed total.
 QString ListTotalsText(const takeoff::TTotals& totals) {
   QStringList lines;
   for (const takeoff::TMaterialTotal& material : totals.PerMaterial) {
     QString line = QStringLiteral("%1：体积合计 %2 m³")
-                       .arg(QString::fromStdString(material.Material), ListNumber(material.Volume));
-    line += material.HasMass ? QStringLiteral("，质量合计 %1 t").arg(ListNumber(material.Mass))
+                       .arg(QString::fromStdString(material.Material), ShownSumText(material.ShownVolume));
+    line += material.HasMass ? QStringLiteral("，质量合计 %1 t").arg(ShownSumText(material.ShownMass))
                              : QStringLiteral("，不计质量");
     lines << line;
   }
   lines << QStringLiteral("总计：体积合计 %1 m³，质量合计 %2 t，面积合计 %3 m²")
-               .arg(ListNumber(totals.Volume), ListNumber(totals.Mass), ListNumber(totals.Area));
+               .arg(ShownSumText(totals.ShownVolume), ShownSumText(totals.ShownMass),
+                    ShownSumText(totals.ShownArea));
   QString rows =
       QStringLiteral("共 %1 行，计入合计 %2 行").arg(totals.Rows).arg(totals.ComputedRows);
   if (totals.SuspiciousRows > 0)

@@ -363,8 +363,8 @@ class TestListClipboard : public QObject {
     QVERIFY(table->isRowHidden(0) && table->isRowHidden(1) && !table->isRowHidden(2));
     const QString totals = window()->findChild<QLabel*>(QStringLiteral("TotalsLabel"))->text();
     QVERIFY2(totals.startsWith(QStringLiteral("已筛选")), qPrintable(totals));
-    QVERIFY2(totals.contains(QStringLiteral("0.524")), qPrintable(totals));  // 4/3·π·0.5³
-    QVERIFY2(!totals.contains(QStringLiteral("2.084")), qPrintable(totals));  // all three
+    QVERIFY2(totals.contains(QStringLiteral("0.52 m³")), qPrintable(totals));  // 4/3·π·0.5³ = 0.524
+    QVERIFY2(!totals.contains(QStringLiteral("2.08")), qPrintable(totals));  // all three: 0.48 + 1.08 + 0.52
     // What is hidden is not copied or deleted, even inside a selected range.
     table->setFocus();
     table->selectAll();

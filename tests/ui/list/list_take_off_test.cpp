@@ -186,7 +186,7 @@ class TestListTakeOff : public QObject {
       QCOMPARE(cell(line.Row, lcDeduction), QString::fromUtf8(line.Deduction));
     }
     QCOMPARE(cell(0, lcBillName), QStringLiteral("带形基础"));
-    QCOMPARE(cell(3, lcVolume), QStringLiteral("2.074"));  // 12 × 0.1728, the result column
+    QCOMPARE(cell(3, lcVolume), QStringLiteral("2.07"));  // 12 × 0.1728, the result column
     QCOMPARE(cell(4, lcVolume), QString());                // 个 is no volume
     // The deduction stands out beside the others.
     QVERIFY(model()->index(1, lcQuantity).data(Qt::ForegroundRole).isValid());
@@ -356,7 +356,7 @@ class TestListTakeOff : public QObject {
     delete editor;
     QVERIFY(
         model()->setData(model()->index(0, lcQuantityUnit), QStringLiteral("m²"), Qt::EditRole));
-    QCOMPARE(cell(0, lcArea), QStringLiteral("14.000"));
+    QCOMPARE(cell(0, lcArea), QStringLiteral("14.00"));
     QCOMPARE(cell(0, lcVolume), QString());
     QSignalSpy refused(model(), &TListTableModel::rejectedEdit);
     QVERIFY(

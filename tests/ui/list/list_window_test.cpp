@@ -262,8 +262,8 @@ class TestListWindow : public TWindowTest {
     // mean radius 250 and thickness 50, 2π·250·50·3000 mm³ = 0.075π m³ = 0.236 m³, 12 of them
     // 0.9π = 2.827 m³; its whole surface (R+r)·2πh + (R²−r²)·2π = 3.1π m², 12 of them 116.867 m².
     QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("0.236"));
-    QCOMPARE(cell(0, lcVolume), QStringLiteral("2.827"));
-    QCOMPARE(cell(0, lcArea), QStringLiteral("116.867"));
+    QCOMPARE(cell(0, lcVolume), QStringLiteral("2.83"));
+    QCOMPARE(cell(0, lcArea), QStringLiteral("116.87"));
     QVERIFY(list()->isVisible());
   }
 
@@ -280,21 +280,21 @@ class TestListWindow : public TWindowTest {
     QCOMPARE(cell(1, lcDimensions),
              QStringLiteral("F1=4000000(mm²) F2=1000000(mm²) h=800 a=1500000(mm²) n=4"));
     QCOMPARE(cell(1, lcUnitVolume), QStringLiteral("1.867"));
-    QCOMPARE(cell(1, lcVolume), QStringLiteral("7.467"));
+    QCOMPARE(cell(1, lcVolume), QStringLiteral("7.47"));
     QCOMPARE(cell(1, lcUnitArea), QStringLiteral("11.000"));
-    QCOMPARE(cell(1, lcArea), QStringLiteral("44.000"));
+    QCOMPARE(cell(1, lcArea), QStringLiteral("44.00"));
     QCOMPARE(cell(1, lcMass), QStringLiteral("17.920"));
     QCOMPARE(model()->index(1, lcVolume).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
                  Qt::AlignHorizontal_Mask,
              Qt::AlignRight);
     const QString text = totals();
-    QVERIFY2(text.contains(QStringLiteral("钢筋混凝土：体积合计 10.179 m³，质量合计 25.447 t")),
+    QVERIFY2(text.contains(QStringLiteral("钢筋混凝土：体积合计 10.18 m³，质量合计 25.447 t")),
              qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("素混凝土：体积合计 7.467 m³，质量合计 17.920 t")),
+    QVERIFY2(text.contains(QStringLiteral("素混凝土：体积合计 7.47 m³，质量合计 17.920 t")),
              qPrintable(text));
-    // 10.17876 + 7.46667 m³, 25.4469 + 17.92 t
+    // The rows as shown: 10.18 + 7.47 m³, 25.447 + 17.920 t
     QVERIFY2(
-        text.contains(QStringLiteral("体积合计 17.645 m³，质量合计 43.367 t，面积合计 44.000 m²")),
+        text.contains(QStringLiteral("体积合计 17.65 m³，质量合计 43.367 t，面积合计 44.00 m²")),
         qPrintable(text));
     QVERIFY(list()->isWindowModified());
     QVERIFY(list()->windowTitle().contains(QStringLiteral("未命名")));
@@ -324,8 +324,8 @@ class TestListWindow : public TWindowTest {
     addColumns();
     QUndoStack* undo = list()->undoStack();
     QVERIFY(model()->setData(model()->index(0, lcCount), QStringLiteral("6"), Qt::EditRole));
-    QCOMPARE(cell(0, lcVolume), QStringLiteral("5.089"));  // 6 × 0.848230
-    QVERIFY(totals().contains(QStringLiteral("体积合计 5.089 m³")));
+    QCOMPARE(cell(0, lcVolume), QStringLiteral("5.09"));  // 6 × 0.848230
+    QVERIFY(totals().contains(QStringLiteral("体积合计 5.09 m³")));
     QVERIFY(model()->setData(model()->index(0, lcUnit), QStringLiteral("cm"), Qt::EditRole));
     QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("848.230"));  // π·300²·3000 cm³
     QVERIFY(model()->setData(model()->index(0, lcDimensions), QStringLiteral("R=30 r=20 t=5 h=300"),
@@ -333,18 +333,18 @@ class TestListWindow : public TWindowTest {
     QCOMPARE(cell(0, lcUnitVolume), QStringLiteral("0.848"));  // the same column in cm
     QVERIFY(
         model()->setData(model()->index(0, lcLossFactor), QStringLiteral("1.02"), Qt::EditRole));
-    QCOMPARE(cell(0, lcVolume), QStringLiteral("5.191"));  // 6 × 0.848230 × 1.02
+    QCOMPARE(cell(0, lcVolume), QStringLiteral("5.19"));  // 6 × 0.848230 × 1.02
     QCOMPARE(cell(0, lcMass), QStringLiteral("12.978"));
     QVERIFY(model()->setData(model()->index(0, lcMaterial), QStringLiteral("钢材"), Qt::EditRole));
     QCOMPARE(cell(0, lcDensity), QStringLiteral("7850"));
     QCOMPARE(cell(0, lcMass), QStringLiteral("40.751"));  // 5.191168 m³ × 7.85 t/m³
-    QVERIFY(totals().contains(QStringLiteral("钢材：体积合计 5.191 m³，质量合计 40.751 t")));
+    QVERIFY(totals().contains(QStringLiteral("钢材：体积合计 5.19 m³，质量合计 40.751 t")));
 
     for (int i = 0; i < 5; ++i) undo->undo();
-    QCOMPARE(cell(0, lcVolume), QStringLiteral("10.179"));
+    QCOMPARE(cell(0, lcVolume), QStringLiteral("10.18"));
     QCOMPARE(cell(0, lcUnit), QStringLiteral("mm"));
     QCOMPARE(cell(0, lcMaterial), QStringLiteral("钢筋混凝土"));
-    QVERIFY(totals().contains(QStringLiteral("钢筋混凝土：体积合计 10.179 m³，质量合计 25.447 t")));
+    QVERIFY(totals().contains(QStringLiteral("钢筋混凝土：体积合计 10.18 m³，质量合计 25.447 t")));
     for (int i = 0; i < 5; ++i) undo->redo();
     QCOMPARE(cell(0, lcMass), QStringLiteral("40.751"));
 
@@ -364,7 +364,7 @@ class TestListWindow : public TWindowTest {
     QCOMPARE(cell(0, lcCount), QStringLiteral("6"));
     QVERIFY(model()->setData(model()->index(0, lcLossFactor), QStringLiteral("１．０２"),
                              Qt::EditRole));
-    QCOMPARE(cell(0, lcVolume), QStringLiteral("5.191"));  // 6 × 0.848230 × 1.02
+    QCOMPARE(cell(0, lcVolume), QStringLiteral("5.19"));  // 6 × 0.848230 × 1.02
     QVERIFY(model()->setData(model()->index(0, lcDimensions),
                              QStringLiteral("Ｒ＝３０　ｒ＝２０　ｔ＝５　ｈ＝３００"), Qt::EditRole));
     QCOMPARE(cell(0, lcDimensions), QStringLiteral("R=30 r=20 t=5 h=300"));
@@ -387,7 +387,7 @@ class TestListWindow : public TWindowTest {
     list()->findChild<QAction*>("DuplicateRowsAction")->trigger();
     QCOMPARE(model()->rowCount(), 3);
     QCOMPARE(cell(1, lcElement), QStringLiteral("CT-1"));
-    QVERIFY(totals().contains(QStringLiteral("素混凝土：体积合计 14.933 m³")));  // 2 × 7.46667
+    QVERIFY(totals().contains(QStringLiteral("素混凝土：体积合计 14.94 m³")));  // 2 × 7.47, as shown
     QTest::keyClick(table, Qt::Key_Delete);
     QTest::keyClick(table, Qt::Key_Delete);
     QCOMPARE(model()->rowCount(), 1);
@@ -414,7 +414,7 @@ class TestListWindow : public TWindowTest {
     QCOMPARE(cell(0, lcVolume), QString());
     QCOMPARE(model()->index(0, lcElement).data(Qt::ForegroundRole).value<QBrush>().color(),
              QColor(0xC0, 0, 0));
-    QVERIFY(totals().contains(QStringLiteral("体积合计 7.467 m³，质量合计 17.920 t")));
+    QVERIFY(totals().contains(QStringLiteral("体积合计 7.47 m³，质量合计 17.920 t")));
     QVERIFY(totals().contains(QStringLiteral("1 行不能计算")));
     QVERIFY2(list()->statusBar()->currentMessage().contains(QStringLiteral("第 1 行不能计算")),
              qPrintable(list()->statusBar()->currentMessage()));
@@ -905,7 +905,7 @@ class TestListWindow : public TWindowTest {
     QCOMPARE(answers_->questions[0].Buttons.value(0), QStringLiteral("恢复"));
     QCOMPARE(model()->rowCount(), 2);
     QCOMPARE(cell(0, lcElement), QStringLiteral("KZ-3"));
-    QCOMPARE(cell(0, lcVolume), QStringLiteral("10.179"));
+    QCOMPARE(cell(0, lcVolume), QStringLiteral("10.18"));
     QCOMPARE(cell(1, lcElement), QStringLiteral("CT-1"));
     QVERIFY(list()->isWindowModified());
     QVERIFY(list()->isVisible());
@@ -1067,7 +1067,7 @@ class TestListWindow : public TWindowTest {
     QCOMPARE(cell(1, lcElement), QStringLiteral("KZ-3"));
     // The tube its four slots describe, as qelvaro-calc takes the same line: 12 × 2π·0.25·0.05·3
     // = 0.9π m³, 2.25π t from the table's 2500 kg/m³.
-    QCOMPARE(cell(1, lcVolume), QStringLiteral("2.827"));
+    QCOMPARE(cell(1, lcVolume), QStringLiteral("2.83"));
     QCOMPARE(cell(1, lcMass), QStringLiteral("7.069"));
     QCOMPARE(cell(2, lcElement), QStringLiteral("T-1"));
     QCOMPARE(cell(2, lcUnitVolume), QStringLiteral("4.189"));  // 4/3·π·1 m³
