@@ -8,9 +8,9 @@
 // - a UTF-8 list that reads gives a well-formed output: a byte-order mark, the header and one
 //   row per record that is not all empty, each with the input's columns plus line0..line6,
 //   error, value0..value6, volume and area (and, for a take-off header with unit, count and
-//   material or density columns, the five quantity columns after them), in the input's
-//   separator, and exit status 1 exactly when some row's error field is not empty; a list that
-//   does not read is reported with its line, whatever its encoding.
+//   material or density columns, the five quantity columns after them) and 尺寸校核, in the
+//   input's separator, and exit status 1 exactly when some row's error field is not empty; a
+//   list that does not read is reported with its line, whatever its encoding.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -129,18 +129,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                fuzz::Quoted(input) + " -> " + fuzz::Quoted(written));
   const std::size_t inputColumns = records.front()->size();
   const std::size_t errorColumn = inputColumns + 7;
-  // A take-off's header ends with the quantity columns after "area".
-  const bool takeoff = !output.Records.empty() && output.Records[0].back() == "质量 (t)";
-  const std::size_t added = takeoff ? 22 : 17;
+  // The header ends with 尺寸校核, after "area" or, in a take-off, after the quantity columns.
+  const std::vector<std::string>* header = output.Records.empty() ? nullptr : &output.Records[0];
+  const bool takeoff = header != nullptr && header->size() >= 2 &&
+                       (*header)[header->size() - 2] == "质量 (t)";
+  const std::size_t added = takeoff ? 23 : 18;
   bool anyError = false;
   for (std::size_t i = 0; i < output.Records.size(); ++i) {
     const std::vector<std::string>& row = output.Records[i];
     if (row.size() != inputColumns + added)
       fuzz::Fail(
           "every row has the input's columns, line0..line6, error, value0..value6, "
-          "volume and area, and in a take-off the five quantity columns",
+          "volume and area, in a take-off the five quantity columns, and 尺寸校核",
           fuzz::Quoted(input) + " -> " + fuzz::Quoted(written));
-    if (i == 0 && (row[errorColumn] != "error" || row[inputColumns + 16] != "area"))
+    if (i == 0 && (row[errorColumn] != "error" || row[inputColumns + 16] != "area" ||
+                   row.back() != "尺寸校核"))
       fuzz::Fail("the header names the added columns", fuzz::Quoted(written));
     anyError = anyError || (i > 0 && !row[errorColumn].empty());
   }
