@@ -163,30 +163,9 @@ bool WriteListCsv(const TQuantityList& list, std::ostream& out, const TProgress&
 
 TExportOutcome ExportListCsv(const TQuantityList& list, const std::filesystem::path& target,
                              const TProgress& progress) {
-  TExportOutcome outcome;
-  TReplacedFile file(target);
-  if (!file.Create()) {
-    outcome.Error = file.Error();
-    return outcome;
-  }
-  errno = 0;
-  std::ofstream out(file.TemporaryPath(), std::ios::binary | std::ios::trunc);
-  bool written = out.is_open() && WriteListCsv(list, out, progress);
-  if (!written && out && out.is_open()) {
-    outcome.Cancelled = true;
-    return outcome;  // the temporary file goes with `file`
-  }
-  if (written) {
-    out.close();
-    written = !out.fail();
-  }
-  if (!written) {
-    const int code = errno != 0 ? errno : EIO;
-    outcome.Error = CannotWriteMessage(target, FileErrorReason({code, std::generic_category()}));
-    return outcome;
-  }
-  if (!file.Commit()) outcome.Error = file.Error();
-  return outcome;
+  return WriteReplacingFile(target, [&](std::ostream& out) {
+    return TStreamWrite{WriteListCsv(list, out, progress), {}};
+  });
 }
 
 }  // namespace takeoff

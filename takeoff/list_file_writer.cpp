@@ -223,31 +223,11 @@ std::string ListFileText(const TQuantityList& list) {
 }
 
 TExportOutcome SaveListFileAs(const TQuantityList& list, const std::filesystem::path& target) {
-  TExportOutcome outcome;
-  TReplacedFile file(target);
-  if (!file.Create()) {
-    outcome.Error = file.Error();
-    return outcome;
-  }
-  errno = 0;
-  std::ofstream out(file.TemporaryPath(), std::ios::binary | std::ios::trunc);
-  std::string refusal;
-  bool written = out.is_open() && WriteListFile(list, out, {}, &refusal);
-  if (!refusal.empty()) {
-    outcome.Error = CannotWriteMessage(target, refusal);
-    return outcome;  // the temporary file goes with `file`
-  }
-  if (written) {
-    out.close();
-    written = !out.fail();
-  }
-  if (!written) {
-    const int code = errno != 0 ? errno : EIO;
-    outcome.Error = CannotWriteMessage(target, FileErrorReason({code, std::generic_category()}));
-    return outcome;
-  }
-  if (!file.Commit()) outcome.Error = file.Error();
-  return outcome;
+  return WriteReplacingFile(target, [&list](std::ostream& out) {
+    TStreamWrite result;
+    result.Written = WriteListFile(list, out, {}, &result.Refusal);
+    return result;
+  });
 }
 
 }  // namespace takeoff

@@ -1,6 +1,7 @@
 #include "takeoff/replaced_file.h"
 
 #include <cerrno>
+#include <fstream>
 #include <random>
 
 #include "takeoff/system_reason.h"
@@ -124,6 +125,42 @@ void TReplacedFile::Discard() {
   std::error_code ignored;
   std::filesystem::remove(temporary_, ignored);
   created_ = false;
+}
+
+TExportOutcome WriteReplacingFile(const std::filesystem::path& target,
+                                  const std::function<TStreamWrite(std::ostream&)>& write) {
+  TExportOutcome outcome;
+  TReplacedFile file(target);
+  if (!file.Create()) {
+    outcome.Error = file.Error();
+    return outcome;
+  }
+  errno = 0;
+  std::ofstream out(file.TemporaryPath(), std::ios::binary | std::ios::trunc);
+  bool written = false;
+  if (out.is_open()) {
+    TStreamWrite result = write(out);
+    if (!result.Refusal.empty()) {
+      outcome.Error = CannotWriteMessage(target, result.Refusal);
+      return outcome;  // the temporary file goes with `file`
+    }
+    if (!result.Written && out) {
+      outcome.Cancelled = true;
+      return outcome;
+    }
+    written = result.Written;
+  }
+  if (written) {
+    out.close();
+    written = !out.fail();
+  }
+  if (!written) {
+    const int code = errno != 0 ? errno : EIO;
+    outcome.Error = CannotWriteMessage(target, FileErrorReason({code, std::generic_category()}));
+    return outcome;
+  }
+  if (!file.Commit()) outcome.Error = file.Error();
+  return outcome;
 }
 
 }  // namespace takeoff

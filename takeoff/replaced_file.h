@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <iosfwd>
 #include <string>
 #include <system_error>
 
@@ -53,5 +55,20 @@ class TReplacedFile {
   bool created_ = false;
   std::string error_;
 };
+
+// What a writer made of its stream: all of it written; stopped on purpose (cancelled, which
+// leaves the stream good); or refused with a reason in Chinese. A writer that did none of these
+// failed, and the system's error says why.
+struct TStreamWrite {
+  bool Written = false;
+  std::string Refusal;
+};
+
+// Writes `target` through a TReplacedFile: `write` fills a binary stream on the temporary file,
+// which takes the target's name only when it was written whole and closed without an error.
+// A refusal, a cancel (nothing written and the stream still good) or a failure (the system's
+// reason, "磁盘空间不足" say) leaves the target as it was.
+TExportOutcome WriteReplacingFile(const std::filesystem::path& target,
+                                  const std::function<TStreamWrite(std::ostream&)>& write);
 
 }  // namespace takeoff
