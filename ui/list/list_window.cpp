@@ -46,6 +46,7 @@
 #include "ui/list/list_questions.h"
 #include "ui/list/list_recovery.h"
 #include "ui/list/list_row_editing.h"
+#include "ui/list/list_section_view.h"
 #include "ui/list/list_settings.h"
 #include "ui/list/list_table_model.h"
 #include "ui/list/list_take_off_menu.h"
@@ -161,6 +162,7 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
   InstallListRowEditing(this, model_, undo_, table_, findChild<QMenu*>(QStringLiteral("EditMenu")),
                         entryPanel_);
   InstallListFindAndSort(this, model_, table_, viewMenu_);
+  InstallListSectionView(this, model_, table_, viewMenu_);
 
   recovery_ = std::make_unique<TListRecovery>();
   claim_ = std::make_unique<TListFileClaim>();

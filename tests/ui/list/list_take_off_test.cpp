@@ -23,6 +23,8 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QStackedWidget>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -228,6 +230,83 @@ class TestListTakeOff : public QObject {
 
   // 按清单规则取舍小数: on for a new list; off shows three decimals that still add up; undone
   // in one step, the menu's check following.
+  // 按分部显示: the take-off above as a 工程量计算表 reads it, each unit's rows closed by their
+  // 小计 and the 合计 last; what is picked there is what the window's commands act on.
+  void sectionViewShowsSubtotalsAndActsOnItsSelection() {
+    enterTakeOff();
+    auto* tree = list()->findChild<QTreeView*>(QStringLiteral("SectionView"));
+    QVERIFY(tree);
+    auto* views = list()->findChild<QStackedWidget*>(QStringLiteral("ListViews"));
+    QVERIFY(views);
+    QCOMPARE(views->currentWidget(), static_cast<QWidget*>(list()->table()));
+    action("SectionViewAction")->trigger();
+    QCOMPARE(views->currentWidget(), static_cast<QWidget*>(tree));
+    QAbstractItemModel* lines = tree->model();
+
+    // Each top-level line as "heading: child | child", a child as 构件 计量单位 工程量.
+    const auto outline = [lines] {
+      QStringList groups;
+      for (int group = 0; group < lines->rowCount(); ++group) {
+        const QModelIndex heading = lines->index(group, 0);
+        QStringList parts;
+        if (!heading.data().toString().isEmpty()) parts << heading.data().toString();
+        QStringList children;
+        const auto line = [lines](const QModelIndex& at) {
+          return QStringList{lines->index(at.row(), 1, at.parent()).data().toString(),
+                             lines->index(at.row(), 3, at.parent()).data().toString(),
+                             lines->index(at.row(), 5, at.parent()).data().toString()}
+              .join(u' ');
+        };
+        for (int child = 0; child < lines->rowCount(heading); ++child)
+          children << line(lines->index(child, 0, heading));
+        if (lines->rowCount(heading) == 0 && parts.isEmpty()) parts << line(heading);
+        groups << (parts + children).join(QStringLiteral(" | "));
+      }
+      return groups;
+    };
+    const QStringList expected = {
+        QStringLiteral("基础 | JL-1 m³ 3.07 | M-1 洞口 m³ -0.48 | 小计 m³ 2.59"),
+        QStringLiteral("一层 | B-1 m³ 3.02 | GZ m³ 2.07 | 小计 m³ 5.09 | 门 个 5 | 小计 个 5"),
+        QStringLiteral("合计 m³ 7.68"),
+        QStringLiteral("合计 个 5"),
+    };
+    QCOMPARE(outline(), expected);
+
+    // GZ picked in the view is the table's selection; deleting it changes the 一层 subtotal.
+    const QModelIndex storey = lines->index(1, 0);
+    const QModelIndex columns = lines->index(1, 0, storey);
+    QCOMPARE(lines->index(1, 1, storey).data().toString(), QStringLiteral("GZ"));
+    tree->selectionModel()->setCurrentIndex(
+        columns, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QCOMPARE(list()->table()->currentIndex().row(), 3);
+    QCOMPARE(list()->table()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(list()->table()->selectionModel()->selectedRows().front().row(), 3);
+    // A heading or a sum cannot be picked: the table keeps no row for it.
+    QVERIFY(!(lines->flags(lines->index(2, 1, storey)) & Qt::ItemIsSelectable));
+    QVERIFY(!(lines->flags(storey) & Qt::ItemIsSelectable));
+
+    // 基础 folded stays folded while the list changes.
+    tree->collapse(lines->index(0, 0));
+    action("DeleteRowsAction")->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(model()->rowCount(), 4);
+    QVERIFY(outline().at(1).contains(QStringLiteral("小计 m³ 3.02")));
+    QVERIFY(!tree->isExpanded(lines->index(0, 0)));
+    QVERIFY(tree->isExpanded(lines->index(1, 0)));
+    list()->undoStack()->undo();
+    QCoreApplication::processEvents();
+    QCOMPARE(outline(), expected);
+    QVERIFY(!tree->isExpanded(lines->index(0, 0)));
+
+    // Enter on B-1 goes back to the table at that row.
+    const QModelIndex slab = lines->index(0, 1, lines->index(1, 0));
+    QCOMPARE(slab.data().toString(), QStringLiteral("B-1"));
+    emit tree->activated(slab);
+    QVERIFY(!action("SectionViewAction")->isChecked());
+    QCOMPARE(views->currentWidget(), static_cast<QWidget*>(list()->table()));
+    QCOMPARE(list()->table()->currentIndex().row(), 2);
+  }
+
   void roundingToggleIsUndoable() {
     enterTakeOff();
     QAction* rounding = action("BillRoundingAction");
