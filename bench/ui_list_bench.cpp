@@ -25,6 +25,7 @@
 
 #ifdef __linux__
 #include <sys/resource.h>
+#include <malloc.h>
 #include <time.h>
 #endif
 
@@ -116,6 +117,13 @@ double ResidentMiB() {
   return 0;
 }
 
+// Hands the heap's free pages back to the system, where the C library can.
+void ReleaseFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 double PeakResidentMiB() {
 #ifdef __linux__
   rusage usage{};
@@ -143,6 +151,9 @@ int main(int argc, char** argv) {
   const QString listPath = folder.filePath(QStringLiteral("list.qlist"));
   const QString csvPath = folder.filePath(QStringLiteral("list.csv"));
   WriteLists(rows, listPath, csvPath);
+  // The generated list is gone; what the allocator kept of it goes back too, so the figure
+  // before the window is the program's own.
+  ReleaseFreedMemory();
   const double baseMiB = ResidentMiB();
 
   TListWindow* window = TListWindow::Instance();
@@ -168,6 +179,8 @@ int main(int argc, char** argv) {
     open.CpuMs.push_back(opening.CpuMs[0]);
   }
   const double openedMiB = ResidentMiB();
+  ReleaseFreedMemory();
+  const double openedLiveMiB = ResidentMiB();
 
   TListTableModel* model = window->tableModel();
   QTableView* table = window->table();
@@ -200,8 +213,9 @@ int main(int argc, char** argv) {
   line("delete one row (+ totals, paint)", remove);
   line("undo the delete (+ totals, paint)", undo);
   std::printf("open / qelvaro-calc: %.2fx\n", open.median() / calc.median());
-  std::printf("resident: %.1f MiB before the window, %.1f MiB with the list open, peak %.1f MiB\n",
-              baseMiB, openedMiB, PeakResidentMiB());
+  std::printf("resident: %.1f MiB before the window, %.1f MiB with the list open (%.1f MiB once "
+              "freed memory is returned), peak %.1f MiB\n",
+              baseMiB, openedMiB, openedLiveMiB, PeakResidentMiB());
   TListWindow::DestroyInstance();
   return 0;
 }
