@@ -1,12 +1,14 @@
 #include "geometry/computation.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "geometry/elliptic_integrals.h"
 #include "geometry/extended.h"
@@ -32,10 +34,23 @@ long double WrittenSlotValue(const std::string& text) {
 class TEvaluator {
  public:
   TEvaluator(const TSolidFormulas& formulas, const TSlotTexts& texts)
-      : formulas_(formulas), texts_(texts), written_(formulas.Intermediates.size()) {}
+      : formulas_(formulas),
+        texts_(texts),
+        written_(formulas.Intermediates.size()),
+        computed_(formulas.Intermediates.size()) {}
+
+  // From now on a root of a negative number does not throw: it is noted (NegativeRoot) and
+  // counts as 0, so a check over many rows that no body could have costs no exception each.
+  void NoteNegativeRoots() { noteNegativeRoots_ = true; }
+  // Whether a root of a negative number came up since the last call, which forgets it.
+  bool TakeNegativeRoot() { return std::exchange(negativeRoot_, false); }
 
   // From now on the intermediate `index` counts as `value`, as it was written on the sheet.
-  void Write(int index, long double value) { written_.at(index) = value; }
+  void Write(int index, long double value) {
+    written_.at(index) = value;
+    // What was worked out from the unwritten value no longer holds.
+    std::fill(computed_.begin(), computed_.end(), std::nullopt);
+  }
 
   Extended Value(const TExpr& expr) {
     const TFormulaNode& n = expr.Node();
@@ -43,11 +58,20 @@ class TEvaluator {
       case TFormulaNodeKind::Number:
       case TFormulaNodeKind::Constant:
         return n.Value;
-      case TFormulaNodeKind::Slot:
-        return WrittenSlotValue(texts_.at(n.Index - 1));
-      case TFormulaNodeKind::Intermediate:
+      case TFormulaNodeKind::Slot: {
+        // Each slot's text is read once: a formula names the same slot many times.
+        std::optional<long double>& slot = slots_.at(n.Index - 1);
+        if (!slot) slot = WrittenSlotValue(texts_.at(n.Index - 1));
+        return *slot;
+      }
+      case TFormulaNodeKind::Intermediate: {
         if (written_.at(n.Index)) return *written_[n.Index];
-        return Value(formulas_.Intermediates.at(n.Index).Expr);
+        if (computed_.at(n.Index)) return *computed_[n.Index];
+        const Extended value = Value(formulas_.Intermediates.at(n.Index).Expr);
+        // A value that rests on a root of a negative number is no value: never kept.
+        if (!negativeRoot_) computed_[n.Index] = value;
+        return value;
+      }
       case TFormulaNodeKind::Add:
         return Value(n.Args.at(0)) + Value(n.Args.at(1));
       case TFormulaNodeKind::Subtract:
@@ -64,8 +88,14 @@ class TEvaluator {
         for (int i = 1; i < n.Index; ++i) power = power * base;
         return power;
       }
-      case TFormulaNodeKind::Sqrt:
-        return Sqrt(Value(n.Args.at(0)));
+      case TFormulaNodeKind::Sqrt: {
+        const Extended radicand = Value(n.Args.at(0));
+        if (noteNegativeRoots_ && radicand.Raw() < 0) {
+          negativeRoot_ = true;
+          return Extended(0.0L);
+        }
+        return Sqrt(radicand);
+      }
       case TFormulaNodeKind::Function:
         return Function(n);
     }
@@ -100,6 +130,9 @@ class TEvaluator {
   const TSolidFormulas& formulas_;
   const TSlotTexts& texts_;
   std::vector<std::optional<Extended>> written_;
+  std::vector<std::optional<Extended>> computed_;  // intermediates worked out so far
+  std::array<std::optional<long double>, kSlotCount> slots_{};
+  bool noteNegativeRoots_ = false, negativeRoot_ = false;
 };
 
 // The intermediates `expr` needs, each after the ones it needs itself.
@@ -409,39 +442,103 @@ std::vector<TLineComputation> DescribeComputation(const TSolidInfo& solid, const
   return computation;
 }
 
-std::vector<TDimensionCheck> CheckDimensions(const TSolidInfo& solid, const TSlotTexts& texts) {
-  const TSolidFormulas& formulas = solid.Formulas;
-  TEvaluator evaluator(formulas, texts);
-  std::vector<TDimensionCheck> checks;
-  for (const TDimensionRule& rule : formulas.Checks) {
-    const std::string& symbol = formulas.SlotSymbols.at(rule.Slot - 1);
-    const char* relation = rule.Kind == TCheckKind::AtLeast  ? " ≥ "
-                           : rule.Kind == TCheckKind::AtMost ? " ≤ "
-                                                             : " = ";
-    const std::string& typedText = texts.at(rule.Slot - 1);
-    TDimensionCheck check{solid.SlotCaptions.at(rule.Slot - 1),
-                          typedText,
-                          symbol + relation + SymbolicText(rule.Implied, formulas),
-                          "—",
-                          TCheckVerdict::Undetermined,
-                          rule.Note};
-    try {
-      const long double typed = ParseNumber(typedText);
-      const long double implied = evaluator.Value(rule.Implied).Raw();
-      check.Implied = (rule.Kind == TCheckKind::AtLeast  ? "≥ "
-                       : rule.Kind == TCheckKind::AtMost ? "≤ "
-                                                         : "") +
-                      CheckValueText(implied);
-      check.Verdict = Compare(typedText, typed, implied, rule.Kind);
-      if (rule.Kind == TCheckKind::Equal) check.Difference = DifferenceText(typed, implied);
-    } catch (const InvalidOperationError&) {
-      // No real body has these dimensions (a root of a negative number).
-      check.Verdict = TCheckVerdict::Inconsistent;
-    } catch (const CalcError&) {
-      // A division by zero: the others do not fix this dimension (a zone of no height, a cut
-      // cylinder of no radius); or a value out of range.
+namespace {
+
+// A rule's verdict and the numbers it rests on, without any text: most checks agree, and only
+// those that do not are written out for a list or a terminal.
+struct TRuleOutcome {
+  TCheckVerdict Verdict = TCheckVerdict::Undetermined;
+  long double Typed = 0, Implied = 0;
+  bool HasImplied = false;
+};
+
+TRuleOutcome JudgeRule(const TDimensionRule& rule, TEvaluator& evaluator,
+                       const std::string& typedText) {
+  TRuleOutcome outcome;
+  evaluator.NoteNegativeRoots();
+  evaluator.TakeNegativeRoot();
+  try {
+    outcome.Typed = ParseNumber(typedText);
+    const long double implied = evaluator.Value(rule.Implied).Raw();
+    if (evaluator.TakeNegativeRoot()) {
+      // No real body has these dimensions.
+      outcome.Verdict = TCheckVerdict::Inconsistent;
+      return outcome;
     }
-    checks.push_back(std::move(check));
+    outcome.Implied = implied;
+    outcome.HasImplied = true;
+    outcome.Verdict = Compare(typedText, outcome.Typed, outcome.Implied, rule.Kind);
+  } catch (const InvalidOperationError&) {
+    // No real body has these dimensions (a root of a negative number).
+    outcome.Verdict = TCheckVerdict::Inconsistent;
+  } catch (const CalcError&) {
+    // A root of a negative number came first, then what it gave could not go on.
+    if (evaluator.TakeNegativeRoot()) {
+      outcome.Verdict = TCheckVerdict::Inconsistent;
+      return outcome;
+    }
+    // A division by zero: the others do not fix this dimension (a zone of no height, a cut
+    // cylinder of no radius); or a value out of range.
+  }
+  return outcome;
+}
+
+// The rule as a relation in symbols, e.g. "t = R − r".
+std::string RelationText(const TSolidFormulas& formulas, const TDimensionRule& rule) {
+  const char* relation = rule.Kind == TCheckKind::AtLeast  ? " ≥ "
+                         : rule.Kind == TCheckKind::AtMost ? " ≤ "
+                                                           : " = ";
+  return formulas.SlotSymbols.at(rule.Slot - 1) + relation + SymbolicText(rule.Implied, formulas);
+}
+
+// The relation of a rule of the catalog's solids, written once for all of them: a list of many
+// rows that disagree would otherwise write the same formula for each.
+std::string ImpliedFormulaText(const TSolidInfo& solid, const TDimensionRule& rule) {
+  static const std::vector<std::vector<std::string>> catalog = [] {
+    std::vector<std::vector<std::string>> texts;
+    for (const TSolidInfo& each : SolidCatalog::All()) {
+      texts.emplace_back();
+      for (const TDimensionRule& eachRule : each.Formulas.Checks)
+        texts.back().push_back(RelationText(each.Formulas, eachRule));
+    }
+    return texts;
+  }();
+  const std::span<const TSolidInfo> all = SolidCatalog::All();
+  const std::vector<TDimensionRule>& rules = solid.Formulas.Checks;
+  if (&solid >= all.data() && &solid < all.data() + all.size() && &rule >= rules.data() &&
+      &rule < rules.data() + rules.size())
+    return catalog[static_cast<std::size_t>(&solid - all.data())]
+                  [static_cast<std::size_t>(&rule - rules.data())];
+  return RelationText(solid.Formulas, rule);
+}
+
+TDimensionCheck WrittenCheck(const TSolidInfo& solid, const TDimensionRule& rule,
+                             const std::string& typedText, const TRuleOutcome& outcome) {
+  TDimensionCheck check{solid.SlotCaptions.at(rule.Slot - 1),
+                        typedText,
+                        ImpliedFormulaText(solid, rule),
+                        "—",
+                        outcome.Verdict,
+                        rule.Note};
+  if (outcome.HasImplied) {
+    check.Implied = (rule.Kind == TCheckKind::AtLeast  ? "≥ "
+                     : rule.Kind == TCheckKind::AtMost ? "≤ "
+                                                       : "") +
+                    CheckValueText(outcome.Implied);
+    if (rule.Kind == TCheckKind::Equal)
+      check.Difference = DifferenceText(outcome.Typed, outcome.Implied);
+  }
+  return check;
+}
+
+}  // namespace
+
+std::vector<TDimensionCheck> CheckDimensions(const TSolidInfo& solid, const TSlotTexts& texts) {
+  TEvaluator evaluator(solid.Formulas, texts);
+  std::vector<TDimensionCheck> checks;
+  for (const TDimensionRule& rule : solid.Formulas.Checks) {
+    const std::string& typedText = texts.at(rule.Slot - 1);
+    checks.push_back(WrittenCheck(solid, rule, typedText, JudgeRule(rule, evaluator, typedText)));
   }
   return checks;
 }
@@ -470,8 +567,14 @@ std::string CheckSummary(const TDimensionCheck& check) {
 
 std::vector<std::string> DisagreeingChecks(const TSolidInfo& solid, const TSlotTexts& texts) {
   std::vector<std::string> summaries;
-  for (const TDimensionCheck& check : CheckDimensions(solid, texts))
-    if (check.Verdict == TCheckVerdict::Inconsistent) summaries.push_back(CheckSummary(check));
+  if (solid.Formulas.Checks.empty()) return summaries;
+  TEvaluator evaluator(solid.Formulas, texts);
+  for (const TDimensionRule& rule : solid.Formulas.Checks) {
+    const std::string& typedText = texts.at(rule.Slot - 1);
+    const TRuleOutcome outcome = JudgeRule(rule, evaluator, typedText);
+    if (outcome.Verdict == TCheckVerdict::Inconsistent)
+      summaries.push_back(CheckSummary(WrittenCheck(solid, rule, typedText, outcome)));
+  }
   return summaries;
 }
 
