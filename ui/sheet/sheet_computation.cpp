@@ -68,7 +68,7 @@ class TComputationPainter {
   QFont font(double points, bool bold = false) const {
     QFont f;
     f.setFamilies(families_);
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * dpi_ / 72))));
+    f.setPixelSize(std::max(1, static_cast<int>(std::ceil(points * dpi_ / 72 - 1e-9))));
     f.setBold(bold);
     return f;
   }
@@ -334,7 +334,7 @@ QString LineLabel(const std::string& caption, const std::string& symbol) {
 QString FormulaLine(const QString& label, const std::string& symbol, const std::string& symbolic,
                     const std::string& condition) {
   QString line = ShownText(symbol + " = " + symbolic);
-  if (!label.isEmpty()) line = label + QStringLiteral("　") + line;
+  if (!label.isEmpty()) line = label + QStringLiteral("：") + line;
   if (!condition.empty()) line += ShownText("（适用情况：" + condition + "）");
   return line;
 }

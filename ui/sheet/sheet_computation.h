@@ -39,7 +39,7 @@ TSheetSteps BuildSheetSteps(const geometry::TSolidInfo& solid, const geometry::T
 
 // The sheet's 三、计算公式: each result line's formula in the symbols the steps use, from the
 // same descriptions as the steps, so the two sections say the same. A line is named as the
-// result panel names it ("圆柱的体积 V = π × R² × h"); an intermediate stands under the first
+// result panel names it ("圆柱的体积：V = π × R² × h"); an intermediate stands under the first
 // line that needs it ("其中 l = √(h² + r²)"); a formula of several cases gives the case these
 // dimensions take.
 QStringList SheetFormulaLines(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts,

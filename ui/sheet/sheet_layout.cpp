@@ -107,7 +107,7 @@ void TSheetPainter::breakPage() {
 QFont TSheetPainter::font(double points, bool bold) const {
   QFont f;
   f.setFamilies(kSheetFamilies);
-  f.setPixelSize(std::max(1, static_cast<int>(std::lround(s_.pt(points)))));
+  f.setPixelSize(std::max(1, static_cast<int>(std::ceil(s_.pt(points) - 1e-9))));
   f.setBold(bold);
   f.setStyleStrategy(QFont::PreferDefault);
   return f;
@@ -131,7 +131,7 @@ std::pair<QFont, QStringList> TSheetPainter::fitted(const QString& value, double
                                                     double minPoints, double width,
                                                     int preferredLines, bool anywhere) const {
   QFont f = font(points);
-  const int minPixels = static_cast<int>(std::lround(s_.pt(minPoints)));
+  const int minPixels = static_cast<int>(std::ceil(s_.pt(minPoints) - 1e-9));
   QStringList parts = BreakLines(value, f, s_.mm(width), p_.device(), anywhere);
   while (parts.size() > preferredLines && f.pixelSize() > minPixels) {
     f.setPixelSize(std::max(minPixels, std::min(f.pixelSize() - 1, f.pixelSize() * 15 / 16)));

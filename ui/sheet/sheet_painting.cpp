@@ -43,7 +43,7 @@ void TSheetPainter::pen(double widthMm, const QColor& color) {
 void TSheetPainter::text(const QRectF& box, int flags, const QString& value, const QFont& f,
                          const QColor& color) {
   if (dry_) return;
-  const int minPixels = std::min(f.pixelSize(), static_cast<int>(std::lround(s_.pt(kMinPoints))));
+  const int minPixels = std::min(f.pixelSize(), static_cast<int>(std::ceil(s_.pt(kMinPoints) - 1e-9)));
   const QFont fitted = shrunk(f, value, box.width(), std::max(minPixels, f.pixelSize() * 3 / 4));
   p_.setFont(fitted);
   p_.setPen(color);

@@ -92,6 +92,11 @@ void TSheetPainter::runningHead() {
   const TSheetHeader& h = content_.Header;
   QString left = QStringLiteral("工程名称：%1").arg(h.Project);
   if (!h.Author.isEmpty()) left += QStringLiteral("　计算人：%1").arg(h.Author);
+  // The sheet's own header gives the project whole; its further pages repeat it only where it
+  // fits without being cut short.
+  if (!content_.ListRow &&
+      (h.Project.isEmpty() || metrics(f).horizontalAdvance(left) > s_.mm(kWidth * 0.7)))
+    left.clear();
   text(s_.rect(kLeft, kTop - 9, kWidth * 0.7, 5), Qt::AlignLeft | Qt::AlignVCenter, left, f, grey);
   text(s_.rect(kLeft + kWidth * 0.7, kTop - 9, kWidth * 0.3, 5), Qt::AlignRight | Qt::AlignVCenter,
        content_.ListRow ? QStringLiteral("工程量清单计算书") : QStringLiteral("计算书"), f, grey);

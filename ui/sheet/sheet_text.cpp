@@ -1,10 +1,13 @@
 #include "ui/sheet/sheet_text.h"
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextCharFormat>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -14,6 +17,18 @@ struct TMarkedText {
   QString Text;
   QList<QTextLayout::FormatRange> Formats;
 };
+
+// A subscript letter is set at four fifths of the text's size, never below 8 pt, and lowered.
+QTextCharFormat SubscriptFormat(const QFont& font, QPaintDevice* device) {
+  const int dpi = device != nullptr ? device->logicalDpiY() : 96;
+  const int minPixels = static_cast<int>(std::ceil(8.0 * dpi / 72 - 1e-9));
+  QFont small = font;
+  small.setPixelSize(std::min(font.pixelSize(), std::max(minPixels, font.pixelSize() * 4 / 5)));
+  QTextCharFormat format;
+  format.setFont(small, QTextCharFormat::FontPropertiesAll);
+  format.setBaselineOffset(-22);
+  return format;
+}
 
 TMarkedText Marked(const QString& text) {
   static const QRegularExpression carlson(QStringLiteral("R_([FD])"));
@@ -25,7 +40,6 @@ TMarkedText Marked(const QString& text) {
     QTextLayout::FormatRange range;
     range.start = static_cast<int>(marked.Text.size());
     range.length = 1;
-    range.format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     marked.Formats << range;
     marked.Text += match.captured(1);
     from = match.capturedEnd();
@@ -37,10 +51,12 @@ TMarkedText Marked(const QString& text) {
 std::unique_ptr<QTextLayout> LaidOut(const TMarkedText& marked, const QFont& font, double width,
                                      QPaintDevice* device, Qt::Alignment align) {
   auto layout = std::make_unique<QTextLayout>(marked.Text, font, device);
+  QList<QTextLayout::FormatRange> formats = marked.Formats;
+  for (QTextLayout::FormatRange& range : formats) range.format = SubscriptFormat(font, device);
   QTextOption option(align);
   option.setWrapMode(QTextOption::WordWrap);
   layout->setTextOption(option);
-  layout->setFormats(marked.Formats);
+  layout->setFormats(formats);
   layout->beginLayout();
   double y = 0;
   for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
