@@ -36,8 +36,10 @@ TFormulaParts Parts(const QString& line) {
     rest = rest.mid(intermediate.size());
   } else {
     const qsizetype colon = rest.indexOf(u'：');
-    parts.Label = rest.left(colon);
-    rest = rest.mid(colon + 1);
+    if (colon >= 0 && colon < rest.indexOf(QStringLiteral(" = "))) {
+      parts.Label = rest.left(colon);
+      rest = rest.mid(colon + 1);
+    }
   }
   const qsizetype condition = rest.indexOf(QStringLiteral("（适用情况："));
   if (condition >= 0) {
@@ -246,6 +248,25 @@ class TestSheetFormulas : public QObject {
       for (const QString& name : used)
         QVERIFY2(defined.contains(name), qPrintable(name + QStringLiteral(" in ") + line));
     }
+
+    // A list row that does not compute gets every formula with each of its cases, in the same
+    // symbols.
+    const geometry::TSolidInfo& info =
+        *geometry::SolidCatalog::FindByDisplayName(solid.toStdString());
+    const QStringList all = SolidFormulaLines(info);
+    QSet<QString> allDefined(symbols.begin(), symbols.end());
+    for (const QString& line : all)
+      if (Parts(line).Intermediate) allDefined << Parts(line).Symbol;
+    for (const QString& line : all) {
+      QVERIFY2(Balanced(line), qPrintable(line));
+      const TFormulaParts parts = Parts(line);
+      QVERIFY2(!parts.Symbol.isEmpty() && !parts.Right.isEmpty(), qPrintable(line));
+      // A case may name the result it gives ("S 为其两面面积").
+      for (const QString& name : SymbolsIn(parts.Right + parts.Condition))
+        QVERIFY2(allDefined.contains(name) || name == parts.Symbol,
+                 qPrintable(name + QStringLiteral(" in ") + line));
+    }
+    QVERIFY(all.size() >= content.FormulaLines.size());
 
     // Each result line of 计算过程 has its formula in 计算公式, under the same name and symbol
     // and with the same right-hand side as its last step.
