@@ -16,9 +16,9 @@ class QPaintDevice;
 QString SubscriptedText(const QString& text);
 
 // Lays `text` out in lines of `width` device units and, with `draw`, paints it from `topLeft`
-// in the painter's current pen. Lines break at blanks and after the operators and punctuation
-// the line-breaking rules allow, never inside a number; a word longer than the line overruns it
-// rather than being split. Returns the height taken, in device units.
+// in the painter's current pen. Lines break at blanks (the formulas have them around every
+// operator) and between Chinese characters, never inside a number or a symbol; a word longer
+// than the line overruns it rather than being split. Returns the height taken, in device units.
 double WrappedSheetText(QPainter& painter, const QPointF& topLeft, double width,
                         const QString& text, const QFont& font, Qt::Alignment align, bool draw);
 

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "geometry/solid_catalog.h"
 #include "test_registry.h"
 #include "ui/sheet/calculation_sheet.h"
+#include "ui/sheet/sheet_text.h"
 
 namespace {
 
@@ -288,7 +290,7 @@ class TestSheetFormulas : public QObject {
 
   // The long sheets: every run of text at 8 pt or more, a computation too long for the first
   // page goes on over a second one, and no number is broken over two lines (each number of the
-  // steps and the checks is drawn whole in one run).
+  // dimension table, the steps and the checks is drawn whole in one run).
   void longSheetsKeepTheirSizeAndNumbersWhole_data() {
     QTest::addColumn<QString>("solid");
     QTest::addColumn<QStringList>("inputs");
@@ -322,6 +324,7 @@ class TestSheetFormulas : public QObject {
     QStringList texts;
     for (const TSheetStepBlock& block : content.Steps.Blocks) texts << block.Steps;
     for (const TSheetCheckRow& row : content.Steps.Checks) texts << row.Typed << row.Implied;
+    for (const TSheetDimension& dimension : content.Dimensions) texts << dimension.Text;
     static const QRegularExpression number(QStringLiteral("\\d+(\\.\\d+)?"));
     for (const QString& text : texts)
       for (auto it = number.globalMatch(text); it.hasNext();) {
@@ -332,6 +335,44 @@ class TestSheetFormulas : public QObject {
         for (const TRecordingEngine::TRun& run : runs)
           if (whole.match(run.Text).hasMatch()) drawnWhole = true;
         QVERIFY2(drawnWhole, qPrintable(wanted));
+      }
+  }
+
+  // Lines break at blanks and between Chinese characters, in any width: each number stays on
+  // one line (a number wider than the line overruns it), nothing is lost, and R_F is written
+  // without its underscore.
+  void linesNeverBreakInsideANumber() {
+    TRecordingDevice device;
+    QFont font;
+    font.setFamilies(SheetFontFamilies());
+    font.setPixelSize(8 * TRecordingEngine::kDpi / 72 + 1);
+    const QStringList texts = {
+        QStringLiteral("0.4636476090008061"),
+        QStringLiteral("S = π × r × (h₁ + h₂) + π × r² × (1 + 1/cos(α)) = π × 1 × (1 + 3) + π × "
+                       "1² × (1 + 1/cos(0.7853981634)) = 20.151"),
+        QStringLiteral("说明：差 -62.5 %；壁厚 t 应等于外半径与内半径之差"),
+        QStringLiteral("(R_F(0.000225, 0.0004, 1) − (1 − 0.000225) × R_D(0.000225, 0.0004, 1)/3)"),
+    };
+    static const QRegularExpression number(QStringLiteral("-?\\d+(\\.\\d+)?"));
+    for (const QString& text : texts)
+      for (double widthMm : {5.0, 12.0, 30.0, 60.0, 160.0}) {
+        const QStringList lines =
+            SheetTextLines(text, font, widthMm * TRecordingEngine::kDpi / 25.4, &device);
+        QString joined = lines.join(QString());
+        joined.remove(u' ');
+        QString expected = SubscriptedText(text);
+        expected.remove(u' ');
+        QCOMPARE(joined, expected);
+        QVERIFY(!lines.join(QString()).contains(QStringLiteral("R_")));
+        for (auto it = number.globalMatch(SubscriptedText(text)); it.hasNext();) {
+          const QString wanted = it.next().captured();
+          QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                               [&wanted](const QString& line) { return line.contains(wanted); }),
+                   qPrintable(QStringLiteral("%1 in %2 mm: %3")
+                                  .arg(wanted)
+                                  .arg(widthMm)
+                                  .arg(lines.join(QStringLiteral(" | ")))));
+        }
       }
   }
 };
