@@ -77,11 +77,10 @@ TSheetContent SheetWithoutResults(const geometry::TSolidInfo& solid,
   content.ComputedAt = computedAt;
   content.Diagram = diagram;
   for (std::size_t i = 0; i < solid.SlotCaptions.size(); ++i)
-    content.Dimensions.push_back({ShownText(solid.SlotCaptions[i]), FromUtf8(texts[i]), {}});
+    content.Dimensions.push_back({SheetDimensionCaption(solid, i), FromUtf8(texts[i]), {}});
   for (const std::string& line : solid.LegendLines)
     if (!line.empty()) content.LegendLines << ShownText(line);
-  for (const std::string& line : solid.FormulaLines)
-    if (!line.empty()) content.FormulaLines << ShownText(line);
+  content.FormulaLines = SolidFormulaLines(solid);
   for (const std::string& note : solid.FormulaNotes) content.FormulaNotes << ShownText(note);
   content.ProgramName = QCoreApplication::applicationName();
   content.ProgramVersion = QCoreApplication::applicationVersion();

@@ -109,13 +109,13 @@ TSheetContent BuildSheetContent(const geometry::TSolidInfo& solid,
   content.ComputedAt = computedAt;
   content.Diagram = diagram;
   for (std::size_t i = 0; i < solid.SlotCaptions.size(); ++i)
-    content.Dimensions.push_back({ShownText(solid.SlotCaptions[i]),
+    content.Dimensions.push_back({SheetDimensionCaption(solid, i),
                                   QString::fromStdString(texts[i]),
                                   UnitText(geometry::SlotKindOf(solid, i))});
   for (const std::string& line : solid.LegendLines)
     if (!line.empty()) content.LegendLines << ShownText(line);
-  for (const std::string& line : solid.FormulaLines)
-    if (!line.empty()) content.FormulaLines << ShownText(line);
+  // The sheet's formulas are the steps' own, not the main window's panel texts.
+  content.FormulaLines = SheetFormulaLines(solid, texts, outcome);
   for (const std::string& note : solid.FormulaNotes) content.FormulaNotes << ShownText(note);
   content.ResultLines = ShownResultTexts(outcome);
   content.Steps = BuildSheetSteps(solid, texts, outcome);

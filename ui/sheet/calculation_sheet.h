@@ -45,7 +45,7 @@ QString CleanHeaderText(const QString& text, int maxLength);
 TSheetHeader CleanSheetHeader(const TSheetHeader& header);
 
 struct TSheetDimension {
-  QString Caption;  // the slot's caption, e.g. "R="
+  QString Caption;  // the slot's caption, e.g. "R=", with the formulas' symbol: "R1（即 r）"
   QString Text;     // the slot's text exactly as typed
   QString Unit;     // what the number is read as, when that is not a plain length, e.g. "弧度"
 };
@@ -73,7 +73,7 @@ struct TSheetContent {
   QImage Diagram;
   std::vector<TSheetDimension> Dimensions;
   QStringList LegendLines;   // the solid's non-empty legend lines
-  QStringList FormulaLines;  // the solid's non-empty formula lines
+  QStringList FormulaLines;  // the formulas the steps use, in their symbols (SheetFormulaLines)
   QStringList FormulaNotes;  // the solid's remarks on its formulas, shown under them
   QStringList ResultLines;   // as the result panel shows them, in panel order
   TSheetSteps Steps;         // each result line worked out, and the dimension checks

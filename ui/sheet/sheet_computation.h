@@ -37,10 +37,31 @@ struct TSheetSteps {
 TSheetSteps BuildSheetSteps(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts,
                             const geometry::TCalcOutcome& outcome);
 
-// Draws the two sections from `topMm` down, above `bottomMm` (millimetres from the page's top
-// left corner, the painter's origin), with fonts of `families`. The texts are set smaller when
-// the page has no room for them at their ordinary size. Returns where the sections end, in mm.
-// With `draw` false it only measures.
-double PaintSheetSteps(QPainter& painter, const TSheetSteps& computation, double leftMm,
-                       double widthMm, double topMm, double bottomMm, const QStringList& families,
-                       bool draw = true);
+// The sheet's 三、计算公式: each result line's formula in the symbols the steps use, from the
+// same descriptions as the steps, so the two sections say the same. A line is named as the
+// result panel names it ("圆柱的体积：V = π × R² × h"); an intermediate stands under the first
+// line that needs it ("其中 l = √(h² + r²)"); a formula of several cases gives the case these
+// dimensions take.
+QStringList SheetFormulaLines(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts,
+                              const geometry::TCalcOutcome& outcome);
+
+// The same without a computation (a list row that does not compute): every line's formula with
+// each of its cases.
+QStringList SolidFormulaLines(const geometry::TSolidInfo& solid);
+
+// The dimension table's caption of slot `index` (0-based): the caption as the main window shows
+// it, and, where the formulas call the dimension by another symbol, that symbol once beside it:
+// "R1=（即 r）".
+QString SheetDimensionCaption(const geometry::TSolidInfo& solid, std::size_t index);
+
+// 计算过程 and 尺寸校核 in pieces that a page takes one after the other: one piece per result
+// line with its steps (the first under the 计算过程 heading), then one per checked dimension (the
+// first under the 尺寸校核 heading and the table's head).
+int SheetStepPieces(const TSheetSteps& computation);
+
+// Draws piece `piece` from `topMm` down (millimetres from the page's top left corner, the
+// painter's origin) at the sheet's ordinary sizes, never below 8 pt, with fonts of `families`;
+// returns where it ends, in mm. With `draw` false it only measures.
+double PaintSheetStepPiece(QPainter& painter, const TSheetSteps& computation, int piece,
+                           double leftMm, double widthMm, double topMm,
+                           const QStringList& families, bool draw = true);

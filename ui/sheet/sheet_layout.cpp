@@ -39,6 +39,13 @@ TSheetPainter::TSheetPainter(QPainter& painter, const QRectF& page, const TSheet
       content_(content),
       origin_(page.topLeft()),
       newPage_(std::move(newPage)) {
+  // The caption column is as wide as the widest caption ("R1（即 r）"), at least 16 mm.
+  const QFont captionFont = font(11);
+  for (const TSheetDimension& dimension : content_.Dimensions)
+    symbolWidth_ = std::max(symbolWidth_, metrics(captionFont).horizontalAdvance(dimension.Caption) /
+                                                  s_.mm(1) +
+                                              3);
+  valueWidth_ = kRightWidth - symbolWidth_ - 5;
   prepareDimensions();
 }
 
@@ -66,7 +73,10 @@ void TSheetPainter::layOut() {
   if (content_.ListRow) place([this](double top) { return listRowTable(top); });
   place([this](double top) { return diagramAndDimensions(top); });
   place([this](double top) { return formulaNotes(formulas(top)); });
-  place([this](double top) { return steps(top); });
+  // 计算过程 and 尺寸校核 piece by piece: a long computation goes on over the next page at the
+  // same size rather than being set smaller.
+  for (int piece = 0; piece < SheetStepPieces(content_.Steps); ++piece)
+    place([this, piece](double top) { return stepPiece(piece, top); }, piece == 0 ? kGap : 0);
   notes();
   signOff();
   footer();
@@ -97,7 +107,7 @@ void TSheetPainter::breakPage() {
 QFont TSheetPainter::font(double points, bool bold) const {
   QFont f;
   f.setFamilies(kSheetFamilies);
-  f.setPixelSize(std::max(1, static_cast<int>(std::lround(s_.pt(points)))));
+  f.setPixelSize(std::max(1, static_cast<int>(std::ceil(s_.pt(points) - 1e-9))));
   f.setBold(bold);
   f.setStyleStrategy(QFont::PreferDefault);
   return f;
@@ -121,7 +131,7 @@ std::pair<QFont, QStringList> TSheetPainter::fitted(const QString& value, double
                                                     double minPoints, double width,
                                                     int preferredLines, bool anywhere) const {
   QFont f = font(points);
-  const int minPixels = static_cast<int>(std::lround(s_.pt(minPoints)));
+  const int minPixels = static_cast<int>(std::ceil(s_.pt(minPoints) - 1e-9));
   QStringList parts = BreakLines(value, f, s_.mm(width), p_.device(), anywhere);
   while (parts.size() > preferredLines && f.pixelSize() > minPixels) {
     f.setPixelSize(std::max(minPixels, std::min(f.pixelSize() - 1, f.pixelSize() * 15 / 16)));

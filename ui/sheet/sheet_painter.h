@@ -97,6 +97,8 @@ class TSheetPainter {
   static constexpr double kFooterRule = 281;
   static constexpr double kContentBottom = kFooterRule - 2;
   static constexpr double kGap = 3.5;  // between blocks
+  // No text of the sheet is set smaller than this, in points: it stays legible on paper.
+  static constexpr double kMinPoints = 8;
 
   // The sign-off rows: names, signature space, dates.
   static constexpr double kSignNameRow = 7;
@@ -106,7 +108,7 @@ class TSheetPainter {
 
   // The dimension table's value column: a value is set smaller down to this size and over at
   // most this many lines; a longer one is shortened there and given in full under 附注.
-  static constexpr double kValueMinPoints = 7.5;
+  static constexpr double kValueMinPoints = 8;
   static constexpr int kValueMaxLines = 3;
 
   // The diagram's column and, beside it, the column of the dimensions and the legend.
@@ -182,8 +184,9 @@ class TSheetPainter {
   // time of the computation between them.
   double headerTable(double top);
 
-  // In a book, above the top margin of every page: the list's project and author on the left,
-  // the book's name on the right, over a thin rule.
+  // In a book above the top margin of every page, on the main window's sheet of its further
+  // pages: the project and author on the left, the book's or sheet's name on the right, over a
+  // thin rule.
   void runningHead();
 
   // The list row the sheet files, on one line: 数量, 尺寸单位, 损耗系数, 材料 with its density
@@ -197,9 +200,9 @@ class TSheetPainter {
   // Draws the diagram in a framed box of the given width; returns the box's height in mm.
   double diagram(QRectF box);
 
-  // The table's widths, mm.
-  static constexpr double kSymbolWidth = 16;
-  static constexpr double kValueWidth = kRightWidth - kSymbolWidth - 5;
+  // The table's widths, mm: the captions' column fits the widest caption.
+  double symbolWidth_ = 16;
+  double valueWidth_ = kRightWidth - 16 - 5;
 
   static QString WithUnit(const QString& value, const QString& unit);
 
@@ -211,15 +214,18 @@ class TSheetPainter {
 
   double legend(double left, double top, double width);
 
-  // Up to three formulas in one column; more in two, read down the left column first (the
-  // tube's solid cylinder on the left, its hollow one on the right).
+  // The formulas the steps use, one under the other and wrapped at their blanks; more than
+  // three short ones in two columns.
   double formulas(double top);
+
+  // One formula, wrapped in `width` mm, R_F and R_D with subscripts; returns its height in mm.
+  double formulaText(double left, double top, double width, const QString& value, const QFont& f);
 
   // Remarks on the formulas (a formula that differs from printed tables, an approximation).
   double formulaNotes(double top);
 
-  // 计算过程 and 尺寸校核: set smaller when needed so that they end above the sign-off row.
-  double steps(double top);
+  // One piece of 计算过程 and 尺寸校核 (sheet_computation.h); returns its bottom.
+  double stepPiece(int piece, double top);
 
   // The values the dimension table shortened, each in full after a line that says so. They flow
   // line by line, so a value longer than a page goes on over the next one.

@@ -3,6 +3,8 @@
 #include "ui/sheet/sheet_painter.h"
 
 #include <QPen>
+#include <algorithm>
+#include <cmath>
 
 #include "geometry/solid_catalog.h"
 
@@ -41,7 +43,8 @@ void TSheetPainter::pen(double widthMm, const QColor& color) {
 void TSheetPainter::text(const QRectF& box, int flags, const QString& value, const QFont& f,
                          const QColor& color) {
   if (dry_) return;
-  const QFont fitted = shrunk(f, value, box.width(), f.pixelSize() * 3 / 4);
+  const int minPixels = std::min(f.pixelSize(), static_cast<int>(std::ceil(s_.pt(kMinPoints) - 1e-9)));
+  const QFont fitted = shrunk(f, value, box.width(), std::max(minPixels, f.pixelSize() * 3 / 4));
   p_.setFont(fitted);
   p_.setPen(color);
   const QString shown = metrics(fitted).elidedText(value, Qt::ElideRight, box.width());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/sheet/sheet_text.h"
 #include "ui/sheet/shown_text.h"
 
 namespace sheet_painting {
@@ -64,7 +65,8 @@ double TSheetPainter::headerTable(double top) {
   hline(kLeft, y, kWidth, 0.2);
   const double secondLabel = kLeft + kLabel + kValue;
   label(kLeft, y, kRow, QStringLiteral("构件"));
-  const auto [elementFont, elementLines] = fitted(h.Element, 10.5, 7.5, kValue - 2 * kPad, 1);
+  const auto [elementFont, elementLines] =
+      fitted(h.Element, 10.5, kMinPoints, kValue - 2 * kPad, 1);
   lines(kLeft + kLabel + kPad, y, kValue - 2 * kPad, kRow, elementLines.mid(0, 1), elementFont,
         Qt::AlignLeft);
   label(secondLabel, y, kRow, QStringLiteral("计算日期"));
@@ -82,15 +84,22 @@ double TSheetPainter::headerTable(double top) {
 }
 
 void TSheetPainter::runningHead() {
-  if (!content_.ListRow) return;
+  // A book heads every page; the main window's sheet its further pages, so that a page of the
+  // computation that has come loose still says what it belongs to.
+  if (!content_.ListRow && page_ == 1) return;
   const QFont f = font(8.5);
   const QColor grey(80, 80, 80);
   const TSheetHeader& h = content_.Header;
   QString left = QStringLiteral("工程名称：%1").arg(h.Project);
   if (!h.Author.isEmpty()) left += QStringLiteral("　计算人：%1").arg(h.Author);
+  // The sheet's own header gives the project whole; its further pages repeat it only where it
+  // fits without being cut short.
+  if (!content_.ListRow &&
+      (h.Project.isEmpty() || metrics(f).horizontalAdvance(left) > s_.mm(kWidth * 0.7)))
+    left.clear();
   text(s_.rect(kLeft, kTop - 9, kWidth * 0.7, 5), Qt::AlignLeft | Qt::AlignVCenter, left, f, grey);
   text(s_.rect(kLeft + kWidth * 0.7, kTop - 9, kWidth * 0.3, 5), Qt::AlignRight | Qt::AlignVCenter,
-       QStringLiteral("工程量清单计算书"), f, grey);
+       content_.ListRow ? QStringLiteral("工程量清单计算书") : QStringLiteral("计算书"), f, grey);
   hline(kLeft, kTop - 3.5, kWidth, 0.2);
 }
 
@@ -188,7 +197,7 @@ void TSheetPainter::prepareDimensions() {
   for (const TSheetDimension& dimension : content_.Dimensions) {
     TDimensionLayout layout;
     layout.Shown = WithUnit(dimension.Text, dimension.Unit);
-    auto [f, parts] = fitted(layout.Shown, 11, kValueMinPoints, kValueWidth, 1, true);
+    auto [f, parts] = fitted(layout.Shown, 11, kValueMinPoints, valueWidth_, 1, true);
     if (parts.size() > kValueMaxLines) {
       layout.Note = ++notes;
       const QString mark = WithUnit(QStringLiteral("…〔注%1〕").arg(layout.Note), dimension.Unit);
@@ -196,14 +205,14 @@ void TSheetPainter::prepareDimensions() {
       qsizetype low = 0, high = dimension.Text.size();
       while (low < high) {
         const qsizetype middle = (low + high + 1) / 2;
-        if (BreakLines(dimension.Text.left(middle) + mark, f, s_.mm(kValueWidth), p_.device(), true)
+        if (BreakLines(dimension.Text.left(middle) + mark, f, s_.mm(valueWidth_), p_.device(), true)
                 .size() <= kValueMaxLines)
           low = middle;
         else
           high = middle - 1;
       }
       layout.Shown = dimension.Text.left(low) + mark;
-      parts = BreakLines(layout.Shown, f, s_.mm(kValueWidth), p_.device(), true);
+      parts = BreakLines(layout.Shown, f, s_.mm(valueWidth_), p_.device(), true);
     }
     layout.Font = f;
     layout.Lines = parts;
@@ -216,8 +225,8 @@ double TSheetPainter::dimensionTable(double left, double top, double width) {
   const QRectF head = s_.rect(left, top, width, kRow);
   fill(head, kLabelFill);
   const QFont headFont = font(10, true);
-  text(s_.rect(left, top, kSymbolWidth, kRow), Qt::AlignCenter, QStringLiteral("尺寸"), headFont);
-  text(s_.rect(left + kSymbolWidth, top, width - kSymbolWidth, kRow), Qt::AlignCenter,
+  text(s_.rect(left, top, symbolWidth_, kRow), Qt::AlignCenter, QStringLiteral("尺寸"), headFont);
+  text(s_.rect(left + symbolWidth_, top, width - symbolWidth_, kRow), Qt::AlignCenter,
        QStringLiteral("输入值"), headFont);
   const QFont cellFont = font(11);
   double y = top + kRow;
@@ -227,15 +236,15 @@ double TSheetPainter::dimensionTable(double left, double top, double width) {
     const double textHeight = static_cast<double>(layout.Lines.size()) * lineMm;
     const double row = std::max(kRow, textHeight + 1.5);
     hline(left, y, width, 0.2);
-    text(s_.rect(left, y, kSymbolWidth, row), Qt::AlignCenter, content_.Dimensions[i].Caption,
+    text(s_.rect(left, y, symbolWidth_, row), Qt::AlignCenter, content_.Dimensions[i].Caption,
          cellFont);
     // A number on one line stands at the right, as numbers in a table do; a wrapped one reads
     // from the left.
-    lines(left + kSymbolWidth + 2, y + (row - textHeight) / 2, kValueWidth, lineMm, layout.Lines,
+    lines(left + symbolWidth_ + 2, y + (row - textHeight) / 2, valueWidth_, lineMm, layout.Lines,
           layout.Font, layout.Lines.size() == 1 ? Qt::AlignRight : Qt::AlignLeft);
     y += row;
   }
-  vline(left + kSymbolWidth, top, y, 0.2);
+  vline(left + symbolWidth_, top, y, 0.2);
   frame(s_.rect(left, top, width, y - top), 0.45);
   return y;
 }
@@ -257,17 +266,39 @@ double TSheetPainter::legend(double left, double top, double width) {
 
 double TSheetPainter::formulas(double top) {
   const double bodyTop = heading(kLeft, top, kWidth, QStringLiteral("三、计算公式"));
-  constexpr double kRow = 5.8;
+  const QFont lineFont = font(10.5);
+  const double lineMm = lineHeightMm(lineFont);
+  constexpr double kIndent = 3;
+  constexpr double kGapBetween = 0.6;
   const qsizetype count = content_.FormulaLines.size();
-  const qsizetype rows = std::max<qsizetype>(1, count <= 3 ? count : (count + 1) / 2);
-  const QFont lineFont = font(11);
-  for (qsizetype i = 0; i < count; ++i) {
-    const double column = i < rows ? 0 : kWidth / 2;
-    const double y = bodyTop + static_cast<double>(i % rows) * kRow;
-    text(s_.rect(kLeft + column + 3, y, kWidth / 2 - 6, kRow), Qt::AlignLeft | Qt::AlignVCenter,
-         content_.FormulaLines[i], lineFont);
+  // Short formulas (the tube's six) stand in two columns, read down the left one first (the
+  // solid cylinder on the left, the hollow one on the right); any longer than half the width
+  // take the whole width, each wrapped at its blanks.
+  const double half = kWidth / 2 - 2 * kIndent;
+  bool twoColumns = count > 3;
+  for (const QString& line : content_.FormulaLines)
+    if (SheetTextLines(line, lineFont, s_.mm(half), p_.device()).size() > 1) twoColumns = false;
+  if (twoColumns) {
+    const qsizetype rows = (count + 1) / 2;
+    for (qsizetype i = 0; i < count; ++i) {
+      const double column = i < rows ? 0 : kWidth / 2;
+      const double y = bodyTop + static_cast<double>(i % rows) * (lineMm + kGapBetween);
+      formulaText(kLeft + column + kIndent, y, half, content_.FormulaLines[i], lineFont);
+    }
+    return bodyTop + static_cast<double>(rows) * (lineMm + kGapBetween);
   }
-  return bodyTop + static_cast<double>(rows) * kRow;
+  double y = bodyTop;
+  for (const QString& line : content_.FormulaLines)
+    y += formulaText(kLeft + kIndent, y, kWidth - 2 * kIndent, line, lineFont) + kGapBetween;
+  return count == 0 ? bodyTop + lineMm : y;
+}
+
+double TSheetPainter::formulaText(double left, double top, double width, const QString& value,
+                                  const QFont& f) {
+  if (!dry_) p_.setPen(kInk);
+  return WrappedSheetText(p_, QPointF(s_.mm(left), s_.mm(top)), s_.mm(width), value, f,
+                          Qt::AlignLeft, !dry_) /
+         s_.mm(1);
 }
 
 double TSheetPainter::formulaNotes(double top) {
@@ -280,9 +311,8 @@ double TSheetPainter::formulaNotes(double top) {
   return top;
 }
 
-double TSheetPainter::steps(double top) {
-  return PaintSheetSteps(p_, content_.Steps, kLeft, kWidth, top,
-                         kFooterRule - 3 - kSignOffHeight - kGap, kSheetFamilies, !dry_);
+double TSheetPainter::stepPiece(int piece, double top) {
+  return PaintSheetStepPiece(p_, content_.Steps, piece, kLeft, kWidth, top, kSheetFamilies, !dry_);
 }
 
 void TSheetPainter::notes() {

@@ -34,6 +34,7 @@
 #include "ui/sheet/sheet_actions.h"
 #include "ui/sheet/sheet_fonts.h"
 #include "ui/sheet/sheet_header_dialog.h"
+#include "ui/sheet/sheet_text.h"
 #include "ui/toolkit/line_memo.h"
 #include "ui/toolkit/save_file_dialog.h"
 #include "ui_test_support.h"
@@ -276,22 +277,23 @@ class TestCalculationSheet : public TWindowTest {
     QTest::addColumn<QStringList>("results");
     QTest::newRow("cylinder and tube")
         << "园柱和空心园柱" << QStringList{"R=", "r=", "t=", "h="}
-        << QStringList{"10", "2", "3", "5"} << QStringList{"园柱V=πR².h",
-                                                           "S=2πRh+2πR²",
-                                                           "S1=2πRh",
-                                                           "空心直园柱V=πh(R²-r²)=2πtph",
-                                                           "S=2π(R+r)h+2π( R²-r²)",
-                                                           "S1=2π(R+r)h;"}
+        << QStringList{"10", "2", "3", "5"}
+        << QStringList{"圆柱的体积：V = π × R² × h", "圆柱的表面积：S = 2 × π × R × h + 2 × π × R²",
+                       "空心直圆柱的体积：V = 2 × π × p × t × h", "其中 p = (R + r)/2",
+                       "空心直圆柱侧表面积：S1 = 2 × π × (R + r) × h"}
         << QStringList{"圆柱的体积V=1570.796",      "圆柱的表面积S=942.478",
                        "圆柱的侧表面积S1=314.159",  "空心直圆柱的体积V=565.487",
                        "空心直圆柱表面积S=980.177", "空心直圆柱侧表面积S1=376.991"};
     QTest::newRow("spherical zone, indexed symbols")
         << "球带体" << QStringList{"R=", "r1=", "r2=", "h="} << QStringList{"5", "4.0", "3", "1"}
-        << QStringList{"V=πh/6(3r₁²+3r₂²+h²)", "S=2πRh+π(r₁²+r₂²)", "S1=2πRh"}
+        << QStringList{"球带体的体积：V = π × h/6 × (3 × r₁² + 3 × r₂² + h²)",
+                       "球带体的表面积：Sq = 2 × π × R × h + π × (r₁² + r₂²)",
+                       "球带体的侧表面积：S = 2 × π × R × h"}
         << QStringList{"球带体的体积V=39.794", "球带体的表面积Sq=109.956",
                        "球带体的侧表面积S=31.416"};
     QTest::newRow("sphere, cubes") << "球" << QStringList{"r="} << QStringList{"2"}
-                                   << QStringList{"V=4/3πr³=πd³/6=0.5236d³", "S=4πr²=πd²"}
+                                   << QStringList{"球的体积：V = 4/3 × π × r³",
+                                                  "球的表面积：S = 4 × π × r²"}
                                    << QStringList{"球的体积V=33.510", "球的表面积S=50.265"};
     QTest::newRow("cuboid") << "长方体" << QStringList{"a=", "b=", "h="}
                             << QStringList{"2", "3", "04"} << QStringList{}
@@ -317,7 +319,10 @@ class TestCalculationSheet : public TWindowTest {
     QVERIFY(HasLine(lines, solid));
     for (int i = 0; i < inputs.size(); ++i)
       QVERIFY2(HasRow(lines, captions[i], inputs[i]), qPrintable(captions[i] + inputs[i]));
-    for (const QString& formula : formulas) QVERIFY2(HasText(lines, formula), qPrintable(formula));
+    // The formulas are the steps' own, in the symbols of the captions.
+    const QStringList simplified = SimplifiedText(pdf);
+    for (const QString& formula : formulas)
+      QVERIFY2(HasText(simplified, formula), qPrintable(formula));
     for (const QString& result : results) QVERIFY2(HasLine(lines, result), qPrintable(result));
     // The header's labels and fields, the time of the computation and the program's version.
     for (const char* text : {"工程名称", "幸福小区3号楼", "构件", "J-3", "计算人", "张工", "备注",
@@ -362,15 +367,18 @@ class TestCalculationSheet : public TWindowTest {
       return text.contains(expected);
     };
     for (const QString& line : content.LegendLines) QVERIFY2(wholeIn(line), qPrintable(line));
-    for (const QString& line : content.FormulaLines) QVERIFY2(wholeIn(line), qPrintable(line));
+    // R_F and R_D are printed with subscripts, without the underscore.
+    for (const QString& line : content.FormulaLines)
+      QVERIFY2(wholeIn(SubscriptedText(line)), qPrintable(line));
     for (const QString& note : content.FormulaNotes) QVERIFY2(wholeIn(note), qPrintable(note));
     QVERIFY(wholeIn(QStringLiteral("-12345678.901234")));
     QVERIFY(wholeIn(QStringLiteral("空心直圆柱侧表面积S1=-999999999999999872.000")));
     QCOMPARE(content.ResultLines.size(), geometry::kResultLineCount);
   }
 
-  // Every solid with ordinary dimensions: its page stays one A4 page and every step of the
-  // computation and every dimension check reads back whole. QELVARO_SHEET_COPIES names a folder
+  // Every solid with ordinary dimensions: its sheet takes one A4 page, or two where the
+  // computation goes on over the next page, and every step of the computation and every
+  // dimension check reads back whole. QELVARO_SHEET_COPIES names a folder
   // that receives a copy of each page, for looking at them.
   void everySolidsComputationFitsItsPage_data() {
     QTest::addColumn<QString>("solid");
@@ -417,7 +425,7 @@ class TestCalculationSheet : public TWindowTest {
                                              QStringLiteral(".pdf")));
 
     const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
-    QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(info).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+[12]\\n")).match(info).hasMatch(),
              qPrintable(info));
     QString text = SimplifiedText(pdf).join(QString());
     text.remove(u' ');
@@ -436,8 +444,10 @@ class TestCalculationSheet : public TWindowTest {
     for (const TSheetStepBlock& block : computation.Blocks) {
       QVERIFY2(wholeIn(block.ResultLine), qPrintable(block.ResultLine));
       QVERIFY(!block.Steps.isEmpty());
-      for (const QString& step : block.Steps) QVERIFY2(wholeIn(step), qPrintable(step));
-      if (!block.Note.isEmpty()) QVERIFY2(wholeIn(block.Note), qPrintable(block.Note));
+      for (const QString& step : block.Steps)
+        QVERIFY2(wholeIn(SubscriptedText(step)), qPrintable(step));
+      if (!block.Note.isEmpty())
+        QVERIFY2(wholeIn(SubscriptedText(block.Note)), qPrintable(block.Note));
     }
     for (const TSheetCheckRow& row : computation.Checks)
       for (const QString& cell : {row.Typed, row.Formula, row.Implied, row.Verdict})
@@ -499,7 +509,7 @@ class TestCalculationSheet : public TWindowTest {
   }
 
   void exportedSheetIsOneA4Page() {
-    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    enter(QStringLiteral("直园锥"), {"3", "4"});
     const QString info = RunTool(QStringLiteral("pdfinfo"), {exportTo(QStringLiteral("a4.pdf"))});
     QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(info).hasMatch(),
              qPrintable(info));
@@ -649,11 +659,12 @@ class TestCalculationSheet : public TWindowTest {
     QVERIFY(boxes_->boxes().empty());
     const QStringList printed = SimplifiedText(printedPath);
     QVERIFY(printed.contains(QStringLiteral("空心直圆柱侧表面积S1=376.991")));
-    QVERIFY(printed.contains(QStringLiteral("第 1 页，共 1 页")));
+    // The tube's dimension check goes on over a second page.
+    QVERIFY(printed.contains(QStringLiteral("第 2 页，共 2 页")));
     QCOMPARE(printed, SimplifiedText(exported));
     const QString info = RunTool(QStringLiteral("pdfinfo"), {printedPath});
     QVERIFY2(info.contains(pageSize), qPrintable(info));
-    QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")).match(info).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")).match(info).hasMatch(),
              qPrintable(info));
   }
 
@@ -983,7 +994,8 @@ class TestCalculationSheet : public TWindowTest {
     QString text;
     for (const QString& line : SimplifiedText(pdf))
       if (!line.startsWith(QStringLiteral("计算书（续）")) &&
-          !line.startsWith(QStringLiteral("本计算书由")) && !line.startsWith(QStringLiteral("第 ")))
+          !line.startsWith(QStringLiteral("本计算书由")) && !line.startsWith(QStringLiteral("第 ")) &&
+          line != QStringLiteral("计算书") && !line.startsWith(QStringLiteral("工程名称：")))
         text += line;
     text.remove(u' ');
     for (const QString& value : values) QVERIFY2(text.contains(value), qPrintable(value));
@@ -1025,7 +1037,8 @@ class TestCalculationSheet : public TWindowTest {
     QString text;
     for (const QString& line : SimplifiedText(pdf))
       if (!line.startsWith(QStringLiteral("计算书（续）")) &&
-          !line.startsWith(QStringLiteral("本计算书由")) && !line.startsWith(QStringLiteral("第 ")))
+          !line.startsWith(QStringLiteral("本计算书由")) && !line.startsWith(QStringLiteral("第 ")) &&
+          line != QStringLiteral("计算书") && !line.startsWith(QStringLiteral("工程名称：")))
         text += line;
     text.remove(u' ');
     for (int slot = 0; slot < 5; ++slot)
@@ -1040,7 +1053,7 @@ class TestCalculationSheet : public TWindowTest {
 
   // 计算, 校核 and 审核 sign at the foot of the sheet: name, room to sign, date.
   void signOffRowAtTheFoot() {
-    enter(QStringLiteral("园柱和空心园柱"), {"10", "2", "3", "5"});
+    enter(QStringLiteral("直园锥"), {"3", "4"});
     dialogs_->answer = TSheetHeader{QStringLiteral("工程"), QStringLiteral("KZ-3"),
                                     QStringLiteral("张工"), QString(),
                                     QStringLiteral("李工"), QStringLiteral("王工")};
@@ -1082,7 +1095,8 @@ class TestCalculationSheet : public TWindowTest {
     enter(QStringLiteral("斜截直园柱"), {"1", "2", "1", "0.5236"});
     const QString pdf = exportTo(QStringLiteral("angle.pdf"));
     const QStringList lines = TextLines(pdf);
-    QVERIFY2(HasRow(lines, QStringLiteral("a="), QStringLiteral("0.5236 (弧度)")),
+    // The caption says once that the formulas call the angle α.
+    QVERIFY2(HasRow(lines, QStringLiteral("a（即 α）"), QStringLiteral("0.5236 (弧度)")),
              qPrintable(lines.join(u'\n')));
     QVERIFY(HasRow(lines, QStringLiteral("r="), QStringLiteral("1")));
     QVERIFY(!HasText(lines, QStringLiteral("1 (弧度)")));
