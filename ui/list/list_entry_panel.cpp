@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -30,6 +31,7 @@
 #include "ui/list/list_commands.h"
 #include "ui/list/list_settings.h"
 #include "ui/list/list_table_model.h"
+#include "ui/toolkit/data_folder.h"
 #include "ui/toolkit/guarded_connect.h"
 
 namespace {
@@ -60,6 +62,10 @@ QString NumberText(double value) {
 }
 
 const QString kPanelShownKey = QStringLiteral("EntryPanelShown");
+
+// The diagram's box: about the panel's three lines high, so that the panel grows no wider or
+// taller than a 1024 × 768 screen allows; the pictures (about 130 × 115) are scaled into it.
+constexpr QSize kDiagramBox(72, 64);
 
 }  // namespace
 
@@ -92,6 +98,10 @@ TListEntryPanel::TListEntryPanel(TListTableModel* model, QUndoStack* undo, QTabl
 
   solidBox_ = comboBox(true);
   buildSolidBox();
+  diagram_ = new QLabel(this);
+  diagram_->setObjectName(QStringLiteral("EntryDiagram"));
+  diagram_->setFixedSize(kDiagramBox);
+  diagram_->setAlignment(Qt::AlignCenter);
   for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
     captions_[slot] = new QLabel(this);
     slots_[slot] = lineEdit();
@@ -168,6 +178,7 @@ TListEntryPanel::TListEntryPanel(TListTableModel* model, QUndoStack* undo, QTabl
   buttons->addWidget(add_);
   buttons->addWidget(update_);
   grid->addLayout(buttons, 2, 8, 1, 2);
+  grid->addWidget(diagram_, 0, 10, 3, 1, Qt::AlignRight | Qt::AlignVCenter);
   grid->setColumnStretch(3, 3);
   grid->setColumnStretch(5, 1);
   grid->setColumnStretch(7, 2);
@@ -279,6 +290,7 @@ void TListEntryPanel::setSolid(geometry::TSolidKind kind) {
   solidBox_->setCurrentIndex(kind);
   solidBox_->setEditText(solidBox_->itemText(kind));
   showSlots();
+  if (changed || diagram_->accessibleName().isEmpty()) showDiagram();
   if (changed || volume_->count() == 0) {
     showLines();
     linesChosen_ = false;
@@ -303,6 +315,30 @@ void TListEntryPanel::showSlots() {
     slots_[slot]->setToolTip(hint.isEmpty() ? QStringLiteral("%1，单位同“单位”").arg(symbol)
                                             : QStringLiteral("%1，以 %2 计").arg(symbol, hint));
   }
+}
+
+// The main window's diagram of the solid, read from the same file and scaled down; a picture
+// that cannot be read leaves the box empty and says so in its tooltip, the panel works on.
+void TListEntryPanel::showDiagram() {
+  const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(solid_);
+  const QString name = FromUtf8(solid.DisplayName);
+  diagram_->setAccessibleName(QStringLiteral("%1示意图").arg(name));
+  QImage picture;
+  try {
+    picture = toolkit::LoadDataBitmap(QString::fromStdString(solid.DiagramFile));
+  } catch (const std::exception&) {
+    picture = QImage();
+  }
+  if (picture.isNull()) {
+    diagram_->setPixmap(QPixmap());
+    diagram_->setToolTip(QStringLiteral("%1的示意图无法读取").arg(name));
+    return;
+  }
+  // Scaled smoothly from true colour: the one-bit pictures would otherwise lose their thin lines.
+  const QImage small = picture.convertToFormat(QImage::Format_RGB32)
+                           .scaled(kDiagramBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  diagram_->setPixmap(QPixmap::fromImage(small));
+  diagram_->setToolTip(QStringLiteral("%1示意图").arg(name));
 }
 
 void TListEntryPanel::showLines() {

@@ -4,6 +4,9 @@
 // hidden and remembered.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QScopeGuard>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +181,49 @@ class TestListEntryPanel : public QObject {
     QCOMPARE(row(1).VolumeLine, 0);
     QVERIFY(std::fabs(static_cast<double>(model()->list().Row(1).Result.VolumeSubtotal) -
                       M_PI * 0.16 * 4.2) < 1e-9);
+  }
+
+  // The main window's diagram of the chosen solid stands beside the slots, scaled down to the
+  // panel's height with its proportions, named for screen readers, changing with the solid; a
+  // picture that cannot be read leaves the box empty and the panel working.
+  void diagramFollowsTheSolid() {
+    const QString previous = QDir::currentPath();
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+    QDir::setCurrent(QStringLiteral(QELVARO_DATA_DIR));
+    showWindow();
+    QImage last;
+    for (geometry::TSolidKind kind : {geometry::skCuboid, geometry::skSphere,
+                                      geometry::skCylinderAndTube}) {
+      panel()->setSolid(kind);
+      const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(kind);
+      const QLabel* diagram = panel()->diagram();
+      const QImage shown = diagram->pixmap().toImage();
+      const QImage file(QString::fromStdString(solid.DiagramFile));  // read here independently
+      QVERIFY(!file.isNull() && !shown.isNull());
+      QVERIFY(diagram->isVisible());
+      QVERIFY(shown.width() < file.width() && shown.height() < file.height());
+      QVERIFY(shown.height() <= panel()->height());
+      QVERIFY(std::fabs(double(shown.width()) / shown.height() -
+                        double(file.width()) / file.height()) < 0.05);
+      QVERIFY(diagram->accessibleName().contains(QString::fromStdString(solid.DisplayName)));
+      QVERIFY(shown != last);
+      last = shown;
+    }
+    // Beside the slots: on their line, to their right.
+    const QWidget* slot = panel()->slotEdit(0);
+    QVERIFY(panel()->diagram()->geometry().left() > slot->geometry().right());
+    QVERIFY(panel()->diagram()->geometry().top() <= slot->geometry().bottom());
+
+    QTemporaryDir empty;
+    QDir::setCurrent(empty.path());
+    pickSolid(QStringLiteral("长方体"));
+    QCOMPARE(panel()->solid(), geometry::skCuboid);
+    QVERIFY(panel()->diagram()->pixmap().isNull());
+    QVERIFY(panel()->diagram()->toolTip().contains(QStringLiteral("无法读取")));
+    panel()->slotEdit(0)->setText(QStringLiteral("1"));
+    panel()->slotEdit(1)->setText(QStringLiteral("1"));
+    panel()->slotEdit(2)->setText(QStringLiteral("1"));
+    QVERIFY(panel()->addRow());
   }
 
   // Digits and signs a Chinese input method types full-width are taken as ASCII.
