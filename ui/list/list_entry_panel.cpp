@@ -1,6 +1,7 @@
 #include "ui/list/list_entry_panel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDockWidget>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QUndoStack>
 #include <algorithm>
 
@@ -251,8 +253,17 @@ void TListEntryPanel::buildSolidBox() {
   completer->setCaseSensitivity(Qt::CaseInsensitive);
   completer->setCompletionMode(QCompleter::PopupCompletion);
   solidBox_->setCompleter(completer);
+  // A name picked from the list (Enter or a click there) goes on to the solid's first slot, as
+  // Enter in the box does; the list's Enter never reaches the box. The keyboard moves once the
+  // list has closed and handed it back to the box.
   connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
-          [this](const QString&) { solidTyped(); });
+          [this](const QString&) {
+            solidTyped();
+            QTimer::singleShot(0, this, [this] {
+              const QWidget* focus = QApplication::focusWidget();
+              if (focus == solidBox_ || focus == solidBox_->lineEdit()) focusFirstSlot();
+            });
+          });
   solidBox_->setToolTip(QStringLiteral("输入形体名称的一部分查找，园、圆均可"));
 }
 
@@ -289,6 +300,10 @@ void TListEntryPanel::setSolid(geometry::TSolidKind kind) {
   solid_ = kind;
   solidBox_->setCurrentIndex(kind);
   solidBox_->setEditText(solidBox_->itemText(kind));
+  // Another solid's dimensions mean nothing for this one: its slots start empty, as the main
+  // window's do, so that no value is entered that was not typed for it.
+  if (changed && !filling_)
+    for (QLineEdit* slot : slots_) slot->clear();
   showSlots();
   if (changed || diagram_->accessibleName().isEmpty()) showDiagram();
   if (changed || volume_->count() == 0) {

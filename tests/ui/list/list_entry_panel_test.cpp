@@ -4,6 +4,8 @@
 // hidden and remembered.
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QImage>
 #include <QScopeGuard>
@@ -224,6 +226,31 @@ class TestListEntryPanel : public QObject {
     panel()->slotEdit(1)->setText(QStringLiteral("1"));
     panel()->slotEdit(2)->setText(QStringLiteral("1"));
     QVERIFY(panel()->addRow());
+  }
+
+  // A name picked from the completion list with Enter takes the solid and goes on to its first
+  // slot, empty (another solid's dimensions are not carried over), ready to type.
+  void solidPickedFromTheCompletionList() {
+    showWindow();
+    panel()->slotEdit(0)->setText(QStringLiteral("2400"));
+    QComboBox* box = panel()->solidBox();
+    box->setFocus();
+    box->lineEdit()->setText(QStringLiteral("球"));
+    QCompleter* completer = box->completer();
+    completer->setCompletionPrefix(QStringLiteral("球"));
+    completer->complete();
+    QTRY_VERIFY(completer->popup()->isVisible());
+    completer->popup()->setCurrentIndex(completer->completionModel()->index(0, 0));
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    QCOMPARE(panel()->solid(), geometry::skSphere);
+    QTRY_COMPARE(focused(), panel()->slotEdit(0));
+    QCOMPARE(panel()->slotEdit(0)->text(), QString());
+    TKeyboard keys;
+    keys.type(focused(), QStringLiteral("500"));
+    keys.press(focused(), Qt::Key_Return);
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(row(0).Solid, geometry::skSphere);
+    QCOMPARE(row(0).Texts[0], std::string("500"));
   }
 
   // Digits and signs a Chinese input method types full-width are taken as ASCII.
