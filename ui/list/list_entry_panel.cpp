@@ -264,6 +264,12 @@ void TListEntryPanel::buildSolidBox() {
               if (focus == solidBox_ || focus == solidBox_->lineEdit()) focusFirstSlot();
             });
           });
+  // Enter while the list is open reaches the box's edit past the panel's key filter: the text
+  // typed names the solid as Enter in the box takes it, and the keyboard goes on to its slots.
+  connect(solidBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    solidTyped();
+    focusFirstSlot();
+  });
   solidBox_->setToolTip(QStringLiteral("输入形体名称的一部分查找，园、圆均可"));
 }
 

@@ -228,23 +228,34 @@ class TestListEntryPanel : public QObject {
     QVERIFY(panel()->addRow());
   }
 
-  // A name picked from the completion list with Enter takes the solid and goes on to its first
-  // slot, empty (another solid's dimensions are not carried over), ready to type.
+  // Enter in the open completion list takes the solid, the one picked there or else the one
+  // the typed part names, and goes on to its first slot, empty (another solid's dimensions are
+  // not carried over), ready to type.
+  void solidPickedFromTheCompletionList_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pick");
+    QTest::newRow("picked in the list") << QStringLiteral("球") << true;
+    QTest::newRow("typed part, nothing picked") << QStringLiteral("球缺") << false;
+  }
   void solidPickedFromTheCompletionList() {
+    QFETCH(QString, typed);
+    QFETCH(bool, pick);
     showWindow();
     panel()->slotEdit(0)->setText(QStringLiteral("2400"));
     QComboBox* box = panel()->solidBox();
     box->setFocus();
-    box->lineEdit()->setText(QStringLiteral("球"));
+    box->lineEdit()->setText(typed);
     QCompleter* completer = box->completer();
-    completer->setCompletionPrefix(QStringLiteral("球"));
+    completer->setCompletionPrefix(typed);
     completer->complete();
     QTRY_VERIFY(completer->popup()->isVisible());
-    completer->popup()->setCurrentIndex(completer->completionModel()->index(0, 0));
+    if (pick) completer->popup()->setCurrentIndex(completer->completionModel()->index(0, 0));
     QTest::keyClick(completer->popup(), Qt::Key_Return);
-    QCOMPARE(panel()->solid(), geometry::skSphere);
+    const geometry::TSolidKind expected = pick ? geometry::skSphere : geometry::skSphericalCap;
+    QCOMPARE(panel()->solid(), expected);
     QTRY_COMPARE(focused(), panel()->slotEdit(0));
     QCOMPARE(panel()->slotEdit(0)->text(), QString());
+    if (!pick) return;
     TKeyboard keys;
     keys.type(focused(), QStringLiteral("500"));
     keys.press(focused(), Qt::Key_Return);
