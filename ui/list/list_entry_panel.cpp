@@ -174,7 +174,7 @@ TListEntryPanel::TListEntryPanel(TListTableModel* model, QUndoStack* undo, QTabl
   place(1, 8, QStringLiteral("密度(&D)"), density_, "EntryDensityEdit");
   place(2, 0, QStringLiteral("分部(&S)"), section_, "EntrySectionBox");
   place(2, 2, QStringLiteral("备注(&R)"), note_, "EntryNoteEdit");
-  place(2, 4, QStringLiteral("体积(&V)"), volume_, "EntryVolumeBox");
+  place(2, 4, QStringLiteral("体积(&K)"), volume_, "EntryVolumeBox");
   place(2, 6, QStringLiteral("面积(&J)"), area_, "EntryAreaBox");
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(add_);

@@ -143,7 +143,7 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
   auto* centre = new QWidget(this);
   auto* layout = new QVBoxLayout(centre);
   layout->addWidget(table_, 1);
-  auto* totalsCaption = new QLabel(QStringLiteral("合计(&T)："), centre);
+  auto* totalsCaption = new QLabel(QStringLiteral("合计(&O)："), centre);
   totalsCaption->setBuddy(totals_);
   layout->addWidget(totalsCaption);
   layout->addWidget(totals_);
@@ -224,11 +224,11 @@ void TListWindow::createActions() {
                            QKeySequence(Qt::CTRL | Qt::Key_Y));
   delete_ = MakeAction(this, QStringLiteral("删除行(&D)"), "DeleteRowsAction",
                        QKeySequence(Qt::Key_Delete));
-  moveUp_ = MakeAction(this, QStringLiteral("上移(&P)"), "MoveUpAction",
+  moveUp_ = MakeAction(this, QStringLiteral("上移(&K)"), "MoveUpAction",
                        QKeySequence(Qt::CTRL | Qt::Key_Up));
   moveDown_ = MakeAction(this, QStringLiteral("下移(&W)"), "MoveDownAction",
                          QKeySequence(Qt::CTRL | Qt::Key_Down));
-  duplicate_ = MakeAction(this, QStringLiteral("复制行(&C)"), "DuplicateRowsAction",
+  duplicate_ = MakeAction(this, QStringLiteral("复制行(&T)"), "DuplicateRowsAction",
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
   showInMain_ = MakeAction(this, QStringLiteral("在主窗口中打开(&M)"), "ShowInMainAction",
                            QKeySequence(Qt::CTRL | Qt::Key_M));

@@ -4,6 +4,10 @@
 // hidden and remembered.
 #include <QAction>
 #include <QComboBox>
+#include <QAbstractButton>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMultiMap>
 #include <QCompleter>
 #include <QAbstractItemView>
 #include <QDir>
@@ -398,6 +402,36 @@ class TestListEntryPanel : public QObject {
     QVERIFY(!window()->findChild<QAction*>(QStringLiteral("EntryPanelAction"))->isChecked());
     window()->findChild<QAction*>(QStringLiteral("EntryPanelAction"))->trigger();
     QVERIFY(panel()->isVisible());
+  }
+
+  // Every Alt+letter of the window does one thing: the menu bar's titles, the panel's and the
+  // window's labels and buttons share no letter, and no menu names one letter twice (Qt then
+  // cycles between the entries instead of acting).
+  void mnemonicsAreUnambiguous() {
+    showWindow();
+    QMultiMap<QKeySequence, QString> windowKeys;
+    for (QAction* title : window()->menuBar()->actions())
+      if (title->isVisible()) windowKeys.insert(QKeySequence::mnemonic(title->text()), title->text());
+    for (QLabel* label : window()->findChildren<QLabel*>())
+      if (label->isVisible() && label->buddy() != nullptr)
+        windowKeys.insert(QKeySequence::mnemonic(label->text()), label->text());
+    for (QAbstractButton* button : window()->findChildren<QAbstractButton*>())
+      if (button->isVisible())
+        windowKeys.insert(QKeySequence::mnemonic(button->text()), button->text());
+    QStringList clashes;
+    for (const QKeySequence& key : windowKeys.uniqueKeys())
+      if (!key.isEmpty() && windowKeys.count(key) > 1) clashes << windowKeys.values(key).join(u'/');
+    for (QAction* title : window()->menuBar()->actions()) {
+      QMultiMap<QKeySequence, QString> menuKeys;
+      if (title->menu() == nullptr) continue;
+      for (QAction* entry : title->menu()->actions())
+        if (entry->isVisible() && !entry->isSeparator())
+          menuKeys.insert(QKeySequence::mnemonic(entry->text()), entry->text());
+      for (const QKeySequence& key : menuKeys.uniqueKeys())
+        if (!key.isEmpty() && menuKeys.count(key) > 1)
+          clashes << title->text() + u':' + menuKeys.values(key).join(u'/');
+    }
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
   }
 
   // Fill down over a selection: the first row's 数量 over the others when that column is
