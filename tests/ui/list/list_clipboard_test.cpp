@@ -617,6 +617,12 @@ class TestListClipboard : public QObject {
     QCOMPARE(shown(), QList<int>({2, 1, 0}));
     window()->findChild<QAction*>(QStringLiteral("NumberOrderAction"))->trigger();
     QCOMPARE(shown(), QList<int>({0, 1, 2}));
+    // The take-off's columns order too: 工程量 (in m³ here, as the subtotals) by its value,
+    // 计算式 by its text: "0.3 × 0.6 × 6" < "0.4 × 0.4 × 3" < "4/3 × π × 0.5³".
+    emit header->sectionClicked(lcQuantity);
+    QCOMPARE(shown(), QList<int>({0, 2, 1}));
+    emit header->sectionClicked(lcFormula);
+    QCOMPARE(shown(), QList<int>({1, 0, 2}));
   }
 
   // The confirmation itself: the rows it will add and the lines it cannot take, with the
