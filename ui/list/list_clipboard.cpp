@@ -78,7 +78,11 @@ QString CellText(const takeoff::TQuantityList& list, int row, int column) {
   if (column >= kListColumnCount)
     return LineText(list.Row(static_cast<std::size_t>(row)).Input, column == kListColumnCount);
   if (column == lcNumber) return QString::number(row + 1);
-  QString text = ListCellText(list.Row(static_cast<std::size_t>(row)), column);
+  // The row's columns with the three decimals of the CSV export; the take-off's columns
+  // (计算式, 工程量, 分部 …) have their texts only from the list, as the table shows them.
+  const auto at = static_cast<std::size_t>(row);
+  QString text = column >= kRowColumnCount ? ListCellText(list, at, column)
+                                           : ListCellText(list.Row(at), column);
   if (TextColumn(column)) text = FromUtf8(takeoff::FormulaSafeText(text.toStdString()));
   return text;
 }

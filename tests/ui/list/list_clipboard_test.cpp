@@ -289,6 +289,10 @@ class TestListClipboard : public QObject {
     QCOMPARE(cells[1].value(lcElement), QStringLiteral("KL-2"));
     QCOMPARE(cells[1].value(lcNote), QStringLiteral("跨中\t加腋"));
     QCOMPARE(cells[1].value(lcVolume), QStringLiteral("1.080"));  // 0.3 × 0.6 × 6
+    // The take-off's columns as the table shows them: the formula, and the quantity in m³
+    // with the list's two decimals.
+    QCOMPARE(cells[1].value(lcFormula), QStringLiteral("0.3 × 0.6 × 6"));
+    QCOMPARE(cells[1].value(lcQuantity), QStringLiteral("1.08"));
     QCOMPARE(cells[2].value(lcElement), QStringLiteral("'=S1"));
     QVERIFY(data->text().contains(QStringLiteral("\r\n")));
     const QString html = data->html();
