@@ -18,6 +18,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -56,6 +57,39 @@
 #include "ui/toolkit/platform_seams.h"
 
 namespace {
+
+// The totals under the table, as tall as their lines up to kTotalsLines of them and scrolled
+// beyond: a list of many materials must not push the table off a small screen.
+constexpr int kTotalsLines = 7;
+
+class TTotalsArea : public QScrollArea {
+ public:
+  TTotalsArea(QLabel* totals, QWidget* parent) : QScrollArea(parent), totals_(totals) {
+    setObjectName(QStringLiteral("TotalsArea"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(totals);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+  QSize sizeHint() const override {
+    const int most = totals_->fontMetrics().lineSpacing() * kTotalsLines + 2 * totals_->margin() +
+                     2 * totals_->frameWidth();
+    const QSize wanted = totals_->sizeHint();
+    return {wanted.width(), std::min(wanted.height(), most)};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  // The label's text changed: its height may have, and with it the area's.
+  bool viewportEvent(QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::viewportEvent(event);
+  }
+
+ private:
+  QLabel* totals_;
+};
 
 TListWindow*& InstanceStorage() {
   static TListWindow* instance = nullptr;
@@ -146,7 +180,7 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
   auto* totalsCaption = new QLabel(QStringLiteral("合计(&O)："), centre);
   totalsCaption->setBuddy(totals_);
   layout->addWidget(totalsCaption);
-  layout->addWidget(totals_);
+  layout->addWidget(new TTotalsArea(totals_, centre));
   setCentralWidget(centre);
   statusBar()->setObjectName(QStringLiteral("ListStatusBar"));
   statusBar()->setAccessibleName(QStringLiteral("状态栏"));

@@ -532,6 +532,23 @@ class TestListClipboard : public QObject {
     const QWidget* status = window()->statusBar();
     QVERIFY(status->mapTo(window(), QPoint(0, status->height())).y() <= window()->height());
     QVERIFY(window()->table()->viewport()->height() >= 5 * window()->table()->verticalHeader()->defaultSectionSize());
+    // Many materials make many lines of totals: they scroll, the table keeps its rows.
+    TListEntryPanel* panel = window()->entryPanel();
+    panel->setSolid(geometry::skSphere);
+    for (int i = 0; i < 20; ++i) {
+      panel->slotEdit(0)->setText(QStringLiteral("500"));
+      Child<QComboBox>(panel, "EntryMaterialBox")->setEditText(QStringLiteral("材料%1").arg(i));
+      Child<QLineEdit>(panel, "EntryDensityEdit")->setText(QStringLiteral("2500"));
+      QVERIFY(panel->addRow());
+    }
+    const auto* totalsLabel = window()->findChild<QLabel*>(QStringLiteral("TotalsLabel"));
+    QVERIFY(totalsLabel->text().count(u'\n') >= 20);
+    QTest::qWait(50);  // the layout settles
+    QVERIFY2(screen.contains(window()->geometry()),
+             qPrintable(QStringLiteral("%1 high").arg(window()->geometry().height())));
+    QVERIFY(window()->table()->viewport()->height() >=
+            5 * window()->table()->verticalHeader()->defaultSectionSize());
+    QVERIFY(status->mapTo(window(), QPoint(0, status->height())).y() <= window()->height());
     const QLabel* diagram = window()->entryPanel()->diagram();
     QVERIFY(diagram->isVisible() && !diagram->pixmap().isNull());
     QVERIFY(window()->rect().contains(QRect(diagram->mapTo(window(), QPoint(0, 0)), diagram->size())));
