@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -71,6 +72,9 @@ class TTotalsArea : public QScrollArea {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(totals);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The lines that matter most, 总计 and the row counts, come last: they stay in sight.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int most) { verticalScrollBar()->setValue(most); });
   }
   QSize sizeHint() const override {
     const int most = totals_->fontMetrics().lineSpacing() * kTotalsLines + 2 * totals_->margin() +

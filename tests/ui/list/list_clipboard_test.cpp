@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -549,6 +551,10 @@ class TestListClipboard : public QObject {
     QVERIFY(window()->table()->viewport()->height() >=
             5 * window()->table()->verticalHeader()->defaultSectionSize());
     QVERIFY(status->mapTo(window(), QPoint(0, status->height())).y() <= window()->height());
+    // The last lines, 总计 and the row counts, are the ones in sight.
+    const auto* area = window()->findChild<QScrollArea*>(QStringLiteral("TotalsArea"));
+    QVERIFY(area != nullptr && area->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
     const QLabel* diagram = window()->entryPanel()->diagram();
     QVERIFY(diagram->isVisible() && !diagram->pixmap().isNull());
     QVERIFY(window()->rect().contains(QRect(diagram->mapTo(window(), QPoint(0, 0)), diagram->size())));
