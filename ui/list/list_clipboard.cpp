@@ -131,6 +131,8 @@ bool NamesSolidColumn(const QStringList& fields) {
 constexpr qint64 kMaxPastedCells = 4 * 1024 * 1024;
 
 // The span an attribute such as colspan="3" at `at` (just after its name) gives; 1 when none.
+constexpr qsizetype kLongestTag = 4096;
+
 qint64 SpanAt(const QString& html, qsizetype at) {
   const auto skip = [&](auto blank) {
     while (at < html.size() && blank(html[at])) ++at;
@@ -162,8 +164,12 @@ bool TableGridFits(const QString& html) {
     }
     if (!named(name, QLatin1StringView("td")) && !named(name, QLatin1StringView("th"))) continue;
     if (rows == 0) rows = 1;
-    const qsizetype end = html.indexOf(u'>', name);
-    const QString tag = html.mid(name, (end < 0 ? html.size() : end) - name).toLower();
+    // The tag up to its '>', or the next '<' of an unclosed one: each character is read once.
+    qsizetype end = name;
+    while (end < html.size() && end - name < kLongestTag && html[end] != u'>' &&
+           (end == name || html[end] != u'<'))
+      ++end;
+    const QString tag = html.mid(name, end - name).toLower();
     qint64 span = 1;
     if (const qsizetype col = tag.indexOf(QLatin1StringView("colspan")); col >= 0)
       span = SpanAt(tag, col + 7);

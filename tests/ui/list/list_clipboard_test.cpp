@@ -403,6 +403,10 @@ class TestListClipboard : public QObject {
     QString wide = QStringLiteral("<table><tr>") + QStringLiteral("<td>1").repeated(3000) +
                    QStringLiteral("<tr><td>2").repeated(3000);
     QTest::newRow("ragged grid too large") << wide << QList<QStringList>{};
+    // Unclosed tags by the million: each read once, so in a moment; counted as cells of one
+    // row, too wide a grid, nothing taken.
+    QTest::newRow("unclosed tags") << QStringLiteral("<table><tr>") + QStringLiteral("<td").repeated(4500000)
+                                   << QList<QStringList>{};
     QTest::newRow("too large")
         << QStringLiteral("<table><tr><td>1</td></tr></table>") +
                QString(kMaxPastedHtmlChars, u' ')
