@@ -15,6 +15,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,6 +28,7 @@
 #include "geometry/solid_catalog.h"
 #include "takeoff/dimension_text.h"
 #include "takeoff/list_csv.h"
+#include "takeoff/result_lines.h"
 #include "ui/list/list_commands.h"
 #include "ui/list/list_row_editing.h"
 #include "ui/list/list_table_model.h"
@@ -36,15 +41,48 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// After the table's columns the copy names the row's volume and area lines, as the CSV import
+// reads them, so that a row with lines other than its dimensions' defaults pastes back as it was.
+constexpr int kLineColumnCount = 2;
+constexpr int kCopiedColumnCount = kListColumnCount + kLineColumnCount;
+
 // The columns whose cells are text a spreadsheet must not read as a number, a date or a formula.
 bool TextColumn(int column) {
   return column == lcElement || column == lcSolid || column == lcDimensions || column == lcUnit ||
-         column == lcMaterial || column == lcNote;
+         column == lcMaterial || column == lcNote || column >= kListColumnCount;
+}
+
+QString LineColumnTitle(int column) {
+  return column == kListColumnCount ? QStringLiteral("体积取值") : QStringLiteral("面积取值");
+}
+
+// The line as the entry panel offers it ("空心直圆柱的体积V"); "无" for a row without an area.
+QString LineText(const takeoff::TRowInput& input, bool volume) {
+  if (input.Kind != takeoff::TRowKind::Solid) return QString();
+  if (!volume && !input.AreaLine) return QStringLiteral("无");
+  const int line = volume ? input.VolumeLine : *input.AreaLine;
+  for (const takeoff::TResultLineChoice& choice : takeoff::ResultLineChoices(input.Solid)) {
+    if (choice.LineIndex != line) continue;
+    QString text = FromUtf8(choice.Prefix).trimmed();
+    while (text.endsWith(u'=')) text.chop(1);
+    return text;
+  }
+  return QString::number(line);
+}
+
+QString ColumnTitleOf(int column) {
+  return column < kListColumnCount ? TListTableModel::ColumnTitle(column) : LineColumnTitle(column);
 }
 
 QString CellText(const takeoff::TQuantityList& list, int row, int column) {
+  if (column >= kListColumnCount)
+    return LineText(list.Row(static_cast<std::size_t>(row)).Input, column == kListColumnCount);
   if (column == lcNumber) return QString::number(row + 1);
-  QString text = ListCellText(list.Row(static_cast<std::size_t>(row)), column);
+  // The row's columns with the three decimals of the CSV export; the take-off's columns
+  // (计算式, 工程量, 分部 …) have their texts only from the list, as the table shows them.
+  const auto at = static_cast<std::size_t>(row);
+  QString text = column >= kRowColumnCount ? ListCellText(list, at, column)
+                                           : ListCellText(list.Row(at), column);
   if (TextColumn(column)) text = FromUtf8(takeoff::FormulaSafeText(text.toStdString()));
   return text;
 }
@@ -84,6 +122,87 @@ bool NamesSolidColumn(const QStringList& fields) {
     const QString name = field.trimmed();
     return name == QStringLiteral("形体") || name.compare(QStringLiteral("solid"), Qt::CaseInsensitive) == 0;
   });
+}
+
+// Qt's document keeps a table as a grid of rows × columns, the columns of its widest row, and
+// a merged cell widens that row by its span: an HTML table of a few megabytes could ask for a
+// grid of billions of cells. Before Qt reads it, the tags are counted (an overestimate: tags
+// in comments and inner tables count too) and a grid beyond kMaxPastedCells is refused.
+constexpr qint64 kMaxPastedCells = 4 * 1024 * 1024;
+
+// The span an attribute such as colspan="3" at `at` (just after its name) gives; 1 when none.
+constexpr qsizetype kLongestTag = 4096;
+
+qint64 SpanAt(const QString& html, qsizetype at) {
+  const auto skip = [&](auto blank) {
+    while (at < html.size() && blank(html[at])) ++at;
+  };
+  const auto space = [](QChar c) { return c.isSpace(); };
+  skip(space);
+  if (at >= html.size() || html[at] != u'=') return 1;
+  ++at;
+  skip([](QChar c) { return c.isSpace() || c == u'"' || c == u'\'' || c == u'+'; });
+  qint64 span = 0;
+  for (; at < html.size() && html[at] >= u'0' && html[at] <= u'9'; ++at)
+    span = std::min<qint64>(span * 10 + (html[at].unicode() - u'0'), kMaxPastedCells);
+  return std::max<qint64>(span, 1);
+}
+
+bool TableGridFits(const QString& html) {
+  qint64 rows = 0, columns = 0, widest = 0, tallest = 1;
+  const auto named = [&](qsizetype at, QLatin1StringView name) {
+    return html.mid(at, name.size()).compare(name, Qt::CaseInsensitive) == 0 &&
+           (at + name.size() >= html.size() || !html[at + name.size()].isLetterOrNumber());
+  };
+  for (qsizetype at = html.indexOf(u'<'); at >= 0; at = html.indexOf(u'<', at + 1)) {
+    qsizetype name = at + 1;
+    while (name < html.size() && html[name].isSpace()) ++name;
+    if (named(name, QLatin1StringView("tr"))) {
+      ++rows;
+      columns = 0;
+      continue;
+    }
+    if (!named(name, QLatin1StringView("td")) && !named(name, QLatin1StringView("th"))) continue;
+    if (rows == 0) rows = 1;
+    // The tag up to its '>', or the next '<' of an unclosed one: each character is read once.
+    qsizetype end = name;
+    while (end < html.size() && end - name < kLongestTag && html[end] != u'>' &&
+           (end == name || html[end] != u'<'))
+      ++end;
+    const QString tag = html.mid(name, end - name).toLower();
+    qint64 span = 1;
+    if (const qsizetype col = tag.indexOf(QLatin1StringView("colspan")); col >= 0)
+      span = SpanAt(tag, col + 7);
+    if (const qsizetype row = tag.indexOf(QLatin1StringView("rowspan")); row >= 0)
+      tallest = std::max(tallest, SpanAt(tag, row + 7));
+    columns = std::min(columns + span, kMaxPastedCells);
+    widest = std::max(widest, columns);
+    if (rows > kMaxPastedCells) return false;
+  }
+  return (rows + tallest) * widest <= kMaxPastedCells;
+}
+
+// The first table of a frame's tree, the outer tables before the ones inside them.
+QTextTable* FirstTable(QTextFrame* root) {
+  QList<QTextFrame*> frames{root};
+  for (qsizetype i = 0; i < frames.size(); ++i) {
+    if (auto* table = qobject_cast<QTextTable*>(frames[i])) return table;
+    frames << frames[i]->childFrames();
+  }
+  return nullptr;
+}
+
+// A cell's text as a spreadsheet shows it: paragraphs and <br> as line breaks, no-break spaces
+// as spaces, what HTML layout adds around it trimmed.
+QString CellOf(const QTextTableCell& cell) {
+  QTextCursor cursor = cell.firstCursorPosition();
+  cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+  QString text = cursor.selectedText();
+  text.replace(QChar(QChar::ParagraphSeparator), u'\n');
+  text.replace(QChar(QChar::LineSeparator), u'\n');
+  text.replace(QChar(QChar::Nbsp), u' ');
+  text.remove(QChar(QChar::ObjectReplacementCharacter));
+  return text.trimmed();
 }
 
 bool AskWithDialog(QWidget* owner, const TListPaste& paste, int at) {
@@ -137,12 +256,12 @@ bool AskWithDialog(QWidget* owner, const TListPaste& paste, int at) {
 QString ListRowsText(const takeoff::TQuantityList& list, const QList<int>& rows) {
   QStringList lines;
   QStringList header;
-  for (int column = 0; column < kListColumnCount; ++column)
-    header << TsvCell(TListTableModel::ColumnTitle(column));
+  for (int column = 0; column < kCopiedColumnCount; ++column)
+    header << TsvCell(ColumnTitleOf(column));
   lines << header.join(u'\t');
   for (int row : rows) {
     QStringList cells;
-    for (int column = 0; column < kListColumnCount; ++column)
+    for (int column = 0; column < kCopiedColumnCount; ++column)
       cells << TsvCell(CellText(list, row, column));
     lines << cells.join(u'\t');
   }
@@ -152,12 +271,12 @@ QString ListRowsText(const takeoff::TQuantityList& list, const QList<int>& rows)
 QString ListRowsHtml(const takeoff::TQuantityList& list, const QList<int>& rows) {
   QString html = QStringLiteral(
       "<html><head><meta charset=\"utf-8\"></head><body><table border=\"1\"><tr>");
-  for (int column = 0; column < kListColumnCount; ++column)
-    html += QStringLiteral("<th>%1</th>").arg(TListTableModel::ColumnTitle(column).toHtmlEscaped());
+  for (int column = 0; column < kCopiedColumnCount; ++column)
+    html += QStringLiteral("<th>%1</th>").arg(ColumnTitleOf(column).toHtmlEscaped());
   html += QStringLiteral("</tr>");
   for (int row : rows) {
     html += QStringLiteral("<tr>");
-    for (int column = 0; column < kListColumnCount; ++column) {
+    for (int column = 0; column < kCopiedColumnCount; ++column) {
       const QString text = CellText(list, row, column).toHtmlEscaped();
       html += TextColumn(column)
                   ? QStringLiteral("<td style=\"mso-number-format:'\\@'\">%1</td>").arg(text)
@@ -201,8 +320,8 @@ TListPaste ReadPastedRows(const QString& text, const takeoff::TQuantityList& lis
       return paste;
     }
     QStringList header;
-    for (int column = start; column < kListColumnCount; ++column)
-      header << TListTableModel::ColumnTitle(column);
+    for (int column = start; column < kCopiedColumnCount; ++column)
+      header << ColumnTitleOf(column);
     cells = header.join(u'\t') + QStringLiteral("\n") + text;
     shift = -1;
   }
@@ -224,6 +343,70 @@ TListPaste ReadPastedRows(const QString& text, const takeoff::TQuantityList& lis
   for (const takeoff::TCsvImportProblem& problem : read.Problems)
     paste.Problems << ShiftedLine(problem.Message, problem.Line, shift);
   return paste;
+}
+
+QList<QStringList> HtmlTableCells(const QString& html) {
+  QList<QStringList> rows;
+  if (html.size() > kMaxPastedHtmlChars || !TableGridFits(html)) return rows;
+  // Qt's own HTML reader, tolerant of what spreadsheets write (Office attributes, conditional
+  // comments, style sheets); merged cells are read where they begin, the cells they cover as
+  // empty, so the columns stay under their titles.
+  QTextDocument document;
+  document.setHtml(html);
+  const QTextTable* table = FirstTable(document.rootFrame());
+  if (table == nullptr) return rows;
+  for (int row = 0; row < table->rows(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < table->columns(); ++column) {
+      const QTextTableCell cell = table->cellAt(row, column);
+      cells << (cell.isValid() && cell.row() == row && cell.column() == column ? CellOf(cell)
+                                                                               : QString());
+    }
+    while (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
+    rows << cells;
+  }
+  return rows;
+}
+
+TListPaste ReadPastedHtml(const QString& html, const takeoff::TQuantityList& list) {
+  if (html.size() > kMaxPastedHtmlChars) {
+    TListPaste paste;
+    paste.Error = QStringLiteral("剪贴板中的表格超过 %1 MB，请分几次复制")
+                      .arg(kMaxPastedHtmlChars / (1024 * 1024));
+    return paste;
+  }
+  if (!TableGridFits(html)) {
+    TListPaste paste;
+    paste.Error = QStringLiteral("剪贴板中的表格行列过多，请分几次复制");
+    return paste;
+  }
+  QStringList lines;
+  for (const QStringList& row : HtmlTableCells(html)) {
+    QStringList cells;
+    for (const QString& cell : row) cells << TsvCell(cell);
+    lines << cells.join(u'\t');
+  }
+  if (lines.isEmpty()) {
+    TListPaste paste;
+    paste.Error = QStringLiteral("剪贴板中没有表格");
+    return paste;
+  }
+  return ReadPastedRows(lines.join(QStringLiteral("\r\n")), list);
+}
+
+TListPaste ReadClipboardRows(const QMimeData& data, const takeoff::TQuantityList& list) {
+  const QString text = data.hasText() ? data.text() : QString();
+  // Cells copied as text are separated by tabs; text without any is no table, and some
+  // spreadsheets then give the cells as an HTML table only.
+  if (!text.contains(u'\t') && data.hasHtml() &&
+      data.html().contains(QStringLiteral("<table"), Qt::CaseInsensitive))
+    return ReadPastedHtml(data.html(), list);
+  if (text.trimmed().isEmpty()) {
+    TListPaste paste;
+    paste.Error = QStringLiteral("剪贴板中没有单元格");
+    return paste;
+  }
+  return ReadPastedRows(text, list);
 }
 
 std::function<bool(QWidget*, const TListPaste&, int)>& ListPasteQuestion() {
@@ -263,11 +446,11 @@ void InstallListClipboard(QMainWindow* window, TListTableModel* model, QUndoStac
   });
   toolkit::ConnectGuarded(paste, &QAction::triggered, table, [window, model, undo, table, status] {
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (data == nullptr || !data->hasText()) {
+    if (data == nullptr || (!data->hasText() && !data->hasHtml())) {
       status(QStringLiteral("未粘贴：剪贴板中没有文本"));
       return;
     }
-    const TListPaste read = ReadPastedRows(data->text(), model->list());
+    const TListPaste read = ReadClipboardRows(*data, model->list());
     if (!read.Error.isEmpty()) {
       status(QStringLiteral("未粘贴：%1").arg(read.Error));
       return;

@@ -1,6 +1,7 @@
 #include "ui/list/list_entry_panel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDockWidget>
@@ -11,9 +12,11 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QUndoStack>
 #include <algorithm>
 
@@ -30,6 +33,7 @@
 #include "ui/list/list_commands.h"
 #include "ui/list/list_settings.h"
 #include "ui/list/list_table_model.h"
+#include "ui/toolkit/data_folder.h"
 #include "ui/toolkit/guarded_connect.h"
 
 namespace {
@@ -60,6 +64,10 @@ QString NumberText(double value) {
 }
 
 const QString kPanelShownKey = QStringLiteral("EntryPanelShown");
+
+// The diagram's box: about the panel's three lines high, so that the panel grows no wider or
+// taller than a 1024 × 768 screen allows; the pictures (about 130 × 115) are scaled into it.
+constexpr QSize kDiagramBox(72, 64);
 
 }  // namespace
 
@@ -92,6 +100,10 @@ TListEntryPanel::TListEntryPanel(TListTableModel* model, QUndoStack* undo, QTabl
 
   solidBox_ = comboBox(true);
   buildSolidBox();
+  diagram_ = new QLabel(this);
+  diagram_->setObjectName(QStringLiteral("EntryDiagram"));
+  diagram_->setFixedSize(kDiagramBox);
+  diagram_->setAlignment(Qt::AlignCenter);
   for (std::size_t slot = 0; slot < slots_.size(); ++slot) {
     captions_[slot] = new QLabel(this);
     slots_[slot] = lineEdit();
@@ -162,12 +174,13 @@ TListEntryPanel::TListEntryPanel(TListTableModel* model, QUndoStack* undo, QTabl
   place(1, 8, QStringLiteral("密度(&D)"), density_, "EntryDensityEdit");
   place(2, 0, QStringLiteral("分部(&S)"), section_, "EntrySectionBox");
   place(2, 2, QStringLiteral("备注(&R)"), note_, "EntryNoteEdit");
-  place(2, 4, QStringLiteral("体积(&V)"), volume_, "EntryVolumeBox");
+  place(2, 4, QStringLiteral("体积(&K)"), volume_, "EntryVolumeBox");
   place(2, 6, QStringLiteral("面积(&J)"), area_, "EntryAreaBox");
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(add_);
   buttons->addWidget(update_);
   grid->addLayout(buttons, 2, 8, 1, 2);
+  grid->addWidget(diagram_, 0, 10, 3, 1, Qt::AlignRight | Qt::AlignVCenter);
   grid->setColumnStretch(3, 3);
   grid->setColumnStretch(5, 1);
   grid->setColumnStretch(7, 2);
@@ -240,8 +253,23 @@ void TListEntryPanel::buildSolidBox() {
   completer->setCaseSensitivity(Qt::CaseInsensitive);
   completer->setCompletionMode(QCompleter::PopupCompletion);
   solidBox_->setCompleter(completer);
+  // A name picked from the list (Enter or a click there) goes on to the solid's first slot, as
+  // Enter in the box does; the list's Enter never reaches the box. The keyboard moves once the
+  // list has closed and handed it back to the box.
   connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
-          [this](const QString&) { solidTyped(); });
+          [this](const QString&) {
+            solidTyped();
+            QTimer::singleShot(0, this, [this] {
+              const QWidget* focus = QApplication::focusWidget();
+              if (focus == solidBox_ || focus == solidBox_->lineEdit()) focusFirstSlot();
+            });
+          });
+  // Enter while the list is open reaches the box's edit past the panel's key filter: the text
+  // typed names the solid as Enter in the box takes it, and the keyboard goes on to its slots.
+  connect(solidBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    solidTyped();
+    focusFirstSlot();
+  });
   solidBox_->setToolTip(QStringLiteral("输入形体名称的一部分查找，园、圆均可"));
 }
 
@@ -278,7 +306,12 @@ void TListEntryPanel::setSolid(geometry::TSolidKind kind) {
   solid_ = kind;
   solidBox_->setCurrentIndex(kind);
   solidBox_->setEditText(solidBox_->itemText(kind));
+  // Another solid's dimensions mean nothing for this one: its slots start empty, as the main
+  // window's do, so that no value is entered that was not typed for it.
+  if (changed && !filling_)
+    for (QLineEdit* slot : slots_) slot->clear();
   showSlots();
+  if (changed || diagram_->accessibleName().isEmpty()) showDiagram();
   if (changed || volume_->count() == 0) {
     showLines();
     linesChosen_ = false;
@@ -303,6 +336,30 @@ void TListEntryPanel::showSlots() {
     slots_[slot]->setToolTip(hint.isEmpty() ? QStringLiteral("%1，单位同“单位”").arg(symbol)
                                             : QStringLiteral("%1，以 %2 计").arg(symbol, hint));
   }
+}
+
+// The main window's diagram of the solid, read from the same file and scaled down; a picture
+// that cannot be read leaves the box empty and says so in its tooltip, the panel works on.
+void TListEntryPanel::showDiagram() {
+  const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(solid_);
+  const QString name = FromUtf8(solid.DisplayName);
+  diagram_->setAccessibleName(QStringLiteral("%1示意图").arg(name));
+  QImage picture;
+  try {
+    picture = toolkit::LoadDataBitmap(QString::fromStdString(solid.DiagramFile));
+  } catch (const std::exception&) {
+    picture = QImage();
+  }
+  if (picture.isNull()) {
+    diagram_->setPixmap(QPixmap());
+    diagram_->setToolTip(QStringLiteral("%1的示意图无法读取").arg(name));
+    return;
+  }
+  // Scaled smoothly from true colour: the one-bit pictures would otherwise lose their thin lines.
+  const QImage small = picture.convertToFormat(QImage::Format_RGB32)
+                           .scaled(kDiagramBox, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  diagram_->setPixmap(QPixmap::fromImage(small));
+  diagram_->setToolTip(QStringLiteral("%1示意图").arg(name));
 }
 
 void TListEntryPanel::showLines() {

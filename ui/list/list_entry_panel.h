@@ -2,7 +2,8 @@
 // element, without the main window. The solid is picked by typing its name (园 or 圆, or its
 // short English name), its slots carry the solid's captions, and Enter adds the row as one
 // undoable step and puts the keyboard back on the first slot for the next element. Selecting a
-// row shows it in the panel; 修改本行 writes the panel back into that row.
+// row shows it in the panel; 修改本行 writes the panel back into that row. The solid's diagram,
+// the main window's picture scaled down, stands beside the slots.
 #pragma once
 
 #include <QString>
@@ -47,6 +48,8 @@ class TListEntryPanel : public QWidget {
   void setSolid(geometry::TSolidKind kind);
   QLineEdit* slotEdit(int slot) const { return slots_[static_cast<std::size_t>(slot)]; }
   QComboBox* solidBox() const { return solidBox_; }
+  // The solid's diagram, drawn small beside the slots.
+  QLabel* diagram() const { return diagram_; }
   // Where the keyboard goes after a row was added: the first slot, its text selected.
   void focusFirstSlot();
 
@@ -61,6 +64,7 @@ class TListEntryPanel : public QWidget {
   void buildSolidBox();
   void solidTyped();
   void showSlots();
+  void showDiagram();
   void showLines();
   void defaultLines();
   void refreshMaterials();
@@ -77,6 +81,7 @@ class TListEntryPanel : public QWidget {
   bool filling_ = false;      // the panel is being filled, not typed into
 
   QComboBox* solidBox_;
+  QLabel* diagram_;
   std::array<QLabel*, geometry::kSlotCount> captions_{};
   std::array<QLineEdit*, geometry::kSlotCount> slots_{};
   QComboBox* unit_;

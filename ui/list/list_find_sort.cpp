@@ -57,6 +57,8 @@ std::optional<long double> NumberOf(const takeoff::TQuantityList& list, int row,
                                          : std::nullopt;
     case lcMass:
       return computed ? result.Mass : std::nullopt;
+    case lcQuantity:  // with its sign: a deduction orders below the rows it subtracts from
+      return computed ? std::optional<long double>(result.Quantity) : std::nullopt;
     default:
       return std::nullopt;
   }
@@ -73,6 +75,7 @@ bool NumberColumn(int column) {
     case lcUnitArea:
     case lcArea:
     case lcMass:
+    case lcQuantity:
       return true;
     default:
       return false;
@@ -267,7 +270,7 @@ std::vector<int> ListRowOrder(const takeoff::TQuantityList& list, int column, bo
   std::vector<QString> keys;
   keys.reserve(list.size());
   for (std::size_t row = 0; row < list.size(); ++row)
-    keys.push_back(ListCellText(list.Row(row), column));
+    keys.push_back(ListCellText(list, row, column));  // the take-off columns' texts too
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     const int compared = QString::localeAwareCompare(keys[static_cast<std::size_t>(a)],
                                                      keys[static_cast<std::size_t>(b)]);

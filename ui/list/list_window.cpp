@@ -18,6 +18,8 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
@@ -57,6 +59,42 @@
 #include "ui/toolkit/platform_seams.h"
 
 namespace {
+
+// The totals under the table, as tall as their lines up to kTotalsLines of them and scrolled
+// beyond: a list of many materials must not push the table off a small screen.
+constexpr int kTotalsLines = 7;
+
+class TTotalsArea : public QScrollArea {
+ public:
+  TTotalsArea(QLabel* totals, QWidget* parent) : QScrollArea(parent), totals_(totals) {
+    setObjectName(QStringLiteral("TotalsArea"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(totals);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The lines that matter most, 总计 and the row counts, come last: they stay in sight.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int most) { verticalScrollBar()->setValue(most); });
+  }
+  QSize sizeHint() const override {
+    const int most = totals_->fontMetrics().lineSpacing() * kTotalsLines + 2 * totals_->margin() +
+                     2 * totals_->frameWidth();
+    const QSize wanted = totals_->sizeHint();
+    return {wanted.width(), std::min(wanted.height(), most)};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  // The label's text changed: its height may have, and with it the area's.
+  bool viewportEvent(QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::viewportEvent(event);
+  }
+
+ private:
+  QLabel* totals_;
+};
 
 TListWindow*& InstanceStorage() {
   static TListWindow* instance = nullptr;
@@ -144,10 +182,10 @@ TListWindow::TListWindow(QWidget* parent) : QMainWindow(parent), undo_(new QUndo
   auto* centre = new QWidget(this);
   auto* layout = new QVBoxLayout(centre);
   layout->addWidget(table_, 1);
-  auto* totalsCaption = new QLabel(QStringLiteral("合计(&T)："), centre);
+  auto* totalsCaption = new QLabel(QStringLiteral("合计(&O)："), centre);
   totalsCaption->setBuddy(totals_);
   layout->addWidget(totalsCaption);
-  layout->addWidget(totals_);
+  layout->addWidget(new TTotalsArea(totals_, centre));
   setCentralWidget(centre);
   statusBar()->setObjectName(QStringLiteral("ListStatusBar"));
   statusBar()->setAccessibleName(QStringLiteral("状态栏"));
@@ -226,11 +264,11 @@ void TListWindow::createActions() {
                            QKeySequence(Qt::CTRL | Qt::Key_Y));
   delete_ = MakeAction(this, QStringLiteral("删除行(&D)"), "DeleteRowsAction",
                        QKeySequence(Qt::Key_Delete));
-  moveUp_ = MakeAction(this, QStringLiteral("上移(&P)"), "MoveUpAction",
+  moveUp_ = MakeAction(this, QStringLiteral("上移(&K)"), "MoveUpAction",
                        QKeySequence(Qt::CTRL | Qt::Key_Up));
   moveDown_ = MakeAction(this, QStringLiteral("下移(&W)"), "MoveDownAction",
                          QKeySequence(Qt::CTRL | Qt::Key_Down));
-  duplicate_ = MakeAction(this, QStringLiteral("复制行(&C)"), "DuplicateRowsAction",
+  duplicate_ = MakeAction(this, QStringLiteral("复制行(&T)"), "DuplicateRowsAction",
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
   showInMain_ = MakeAction(this, QStringLiteral("在主窗口中打开(&M)"), "ShowInMainAction",
                            QKeySequence(Qt::CTRL | Qt::Key_M));

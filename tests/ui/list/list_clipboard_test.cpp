@@ -5,6 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +60,53 @@ const char* const kWpsHtml =
     "<html><body><table><tr><td>形体</td><td>尺寸</td><td>数量</td><td>单位</td></tr>"
     "<tr><td>球</td><td>R=1</td><td>2</td><td>m</td></tr>"
     "<tr><td>直圆锥</td><td>r=1200 h=2000</td><td>1</td><td>mm</td></tr></table></body></html>";
+
+// Excel's HTML beside the cells (the "HTML Format" fragment Qt hands on): a style sheet in the
+// head, the fragment markers, <col> elements, Office attributes (x:str, x:num, class), a note
+// with a line break, and a header row.
+const char* const kExcelHtml =
+    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+    "xmlns:x=\"urn:schemas-microsoft-com:office:excel\">\r\n"
+    "<head><meta http-equiv=Content-Type content=\"text/html; charset=utf-8\">"
+    "<style>\r\n<!--table {mso-displayed-decimal-separator:\"\\.\";}\r\n"
+    ".xl65 {mso-number-format:\"\\@\";}\r\n--></style></head>\r\n"
+    "<body link=\"#0563C1\" vlink=\"#954F72\">\r\n"
+    "<table border=0 cellpadding=0 cellspacing=0 width=576 style='border-collapse:collapse;"
+    "width:432pt'>\r\n<col width=72 span=8 style='width:54pt'>\r\n"
+    "<!--StartFragment-->\r\n"
+    " <tr height=18 style='height:13.5pt'>\r\n  <td height=18 class=xl65 width=72>构件</td>\r\n"
+    "  <td class=xl65>形体</td><td>s1</td><td>s2</td><td>s3</td><td>s4</td><td>单位</td>"
+    "<td>数量</td><td>备注</td>\r\n </tr>\r\n"
+    " <tr height=18 style='height:13.5pt'>\r\n  <td height=18 class=xl65 x:str>KZ-1</td>\r\n"
+    "  <td x:str>长方体</td><td align=right x:num>400</td><td align=right x:num>400</td>"
+    "<td align=right x:num>3000</td><td></td><td>mm</td><td align=right x:num>12</td>"
+    "<td></td>\r\n </tr>\r\n"
+    " <tr height=36 style='height:27.0pt'>\r\n  <td height=36 class=xl65>GZ-2</td>\r\n"
+    "  <td>圆柱和空心圆柱</td><td x:num>400</td><td x:num>350</td><td x:num>50</td>"
+    "<td x:num>4200</td><td>mm</td><td x:num>8</td>"
+    "<td class=xl66 style='white-space:normal'>外圈<br>\r\n内圈</td>\r\n </tr>\r\n"
+    "<!--EndFragment-->\r\n</table>\r\n</body>\r\n</html>";
+
+// Excel's HTML for rows copied without their header: the table's column order from 构件 on,
+// the dimensions in one 尺寸 cell, &nbsp; in the empty cells.
+const char* const kExcelHtmlNoHeader =
+    "<html><body><table>"
+    "<tr><td>GZ-2</td><td>圆柱和空心圆柱</td><td>R=400 r=350 t=50 h=4200</td><td>mm</td>"
+    "<td x:num>8</td><td>&nbsp;</td></tr>"
+    "<tr><td>QIU</td><td>球</td><td>R=1</td><td>m</td><td x:num>2</td><td>&nbsp;</td></tr>"
+    "</table></body></html>";
+
+// WPS's HTML: <td x:num> without a value, style attributes everywhere, unclosed cells, and a
+// 备注 column merged over two columns in every row (colspan), a note with an ampersand.
+const char* const kWpsHtmlMerged =
+    "<html><head><meta charset=\"utf-8\"></head><body>"
+    "<table width=\"300\" style=\"border-collapse:collapse;table-layout:fixed\">"
+    "<tr style=\"height:18pt\"><td class=\"et2\" style=\"font-family:宋体\">形体"
+    "<td style=\"text-align:center\">尺寸<td>数量<td>单位<td colspan=\"2\">备注</tr>"
+    "<tr><td style=\"mso-number-format:'\\@'\">球<td>R=1<td x:num>2<td>m"
+    "<td colspan=\"2\" style=\"color:red\">基础 &amp; 垫层</tr>"
+    "<tr><td>直圆锥<td>r=1200 h=2000<td x:num>1<td>mm<td colspan=2></tr>"
+    "</table></body></html>";
 
 double Volume(const takeoff::TRow& row) {
   return static_cast<double>(row.Result.VolumeSubtotal);
@@ -117,6 +169,12 @@ class TestListClipboard : public QObject {
     window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window()));
     window()->table()->setFocus();
+  }
+  void putHtmlOnClipboard(const QString& html, const QString& text) {
+    auto* data = new QMimeData;
+    if (!text.isNull()) data->setText(text);
+    data->setHtml(html);
+    QApplication::clipboard()->setMimeData(data);
   }
   void putOnClipboard(const QString& text, const QString& html = {}) {
     auto* data = new QMimeData;
@@ -224,11 +282,19 @@ class TestListClipboard : public QObject {
     const QList<QStringList> cells = Cells(data->text());
     QCOMPARE(cells.size(), 3);
     QCOMPARE(cells[0].value(lcElement), QStringLiteral("构件"));
-    QCOMPARE(cells[0].size(), kListColumnCount);
+    // The table's columns, then the row's volume and area lines.
+    QCOMPARE(cells[0].size(), kListColumnCount + 2);
+    QCOMPARE(cells[0].value(kListColumnCount), QStringLiteral("体积取值"));
+    QCOMPARE(cells[0].value(kListColumnCount + 1), QStringLiteral("面积取值"));
+    QCOMPARE(cells[2].value(kListColumnCount), QStringLiteral("球的体积V"));
     QCOMPARE(cells[1].value(lcNumber), QStringLiteral("2"));
     QCOMPARE(cells[1].value(lcElement), QStringLiteral("KL-2"));
     QCOMPARE(cells[1].value(lcNote), QStringLiteral("跨中\t加腋"));
     QCOMPARE(cells[1].value(lcVolume), QStringLiteral("1.080"));  // 0.3 × 0.6 × 6
+    // The take-off's columns as the table shows them: the formula, and the quantity in m³
+    // with the list's two decimals.
+    QCOMPARE(cells[1].value(lcFormula), QStringLiteral("0.3 × 0.6 × 6"));
+    QCOMPARE(cells[1].value(lcQuantity), QStringLiteral("1.08"));
     QCOMPARE(cells[2].value(lcElement), QStringLiteral("'=S1"));
     QVERIFY(data->text().contains(QStringLiteral("\r\n")));
     const QString html = data->html();
@@ -266,6 +332,152 @@ class TestListClipboard : public QObject {
     }
   }
 
+  // Cells given only as an HTML table (the text beside it absent, or without any tab) are read
+  // as the same cells as text: Excel's with a header and without one, WPS's with x:num,
+  // styles, unclosed cells and a merged column. Volumes: 0.4 × 0.4 × 3 × 12 = 5.76 m³;
+  // π(0.4² − 0.35²) × 4.2 × 8 = 3.958 m³; 4/3·π·1³ × 2 = 8.378 m³; π·1.2²·2/3 = 3.016 m³.
+  void pastesHtmlTables_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("text");  // null: no text/plain at all
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<QList<double>>("volumes");
+    QTest::addColumn<QStringList>("notes");
+    QTest::newRow("Excel, header, no text")
+        << QString::fromUtf8(kExcelHtml) << QString() << true
+        << QList<double>{5.76, 8 * M_PI * 0.0375 * 4.2}
+        << QStringList{QString(), QStringLiteral("外圈\n内圈")};
+    QTest::newRow("Excel, no header, blank text")
+        << QString::fromUtf8(kExcelHtmlNoHeader) << QStringLiteral("\r\n") << false
+        << QList<double>{8 * M_PI * 0.0375 * 4.2, 8 * M_PI / 3} << QStringList{QString(), QString()};
+    QTest::newRow("WPS, merged, text without tabs")
+        << QString::fromUtf8(kWpsHtmlMerged) << QStringLiteral("形体 尺寸 数量 单位 备注") << true
+        << QList<double>{8 * M_PI / 3, M_PI * 1.44 * 2 / 3}
+        << QStringList{QStringLiteral("基础 & 垫层"), QString()};
+  }
+  void pastesHtmlTables() {
+    QFETCH(QString, html);
+    QFETCH(QString, text);
+    QFETCH(bool, header);
+    QFETCH(QList<double>, volumes);
+    QFETCH(QStringList, notes);
+    showWindow();
+    putHtmlOnClipboard(html, text);
+    QTest::keyClick(window()->table(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(asked_.size(), std::size_t(1));
+    QCOMPARE(asked_[0].HadHeader, header);
+    QVERIFY2(asked_[0].ProblemCount == 0, qPrintable(asked_[0].Problems.join(u'\n')));
+    QCOMPARE(model()->rowCount(), static_cast<int>(volumes.size()));
+    for (int i = 0; i < volumes.size(); ++i) {
+      QVERIFY2(std::fabs(Volume(row(i)) - volumes[i]) < 1e-9, qPrintable(QString::number(i)));
+      QCOMPARE(QString::fromStdString(row(i).Input.Note), notes[i]);
+    }
+    QCOMPARE(window()->undoStack()->count(), 1);
+  }
+
+  // The table's grid as a spreadsheet has it: a merged cell where it begins and empty under
+  // what it covers, broken HTML read tolerantly, the first of several tables, nothing without
+  // a table or beyond the size read.
+  void readsHtmlTableCells_data() {
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QList<QStringList>>("cells");
+    QTest::newRow("colspan") << QStringLiteral(
+        "<table><tr><td colspan=2>甲</td><td>乙</td></tr><tr><td>1</td><td>2</td><td>3</td></tr></table>")
+                             << QList<QStringList>{{"甲", "", "乙"}, {"1", "2", "3"}};
+    QTest::newRow("rowspan") << QStringLiteral(
+        "<table><tr><td rowspan=2>甲</td><td>1</td></tr><tr><td>2</td></tr></table>")
+                             << QList<QStringList>{{"甲", "1"}, {"", "2"}};
+    QTest::newRow("unclosed") << QStringLiteral("<table><tr><td>1<td>2<tr><td>3")
+                              << QList<QStringList>{{"1", "2"}, {"3"}};
+    QTest::newRow("wide merged cell") << QStringLiteral(
+        "<table><tr><td colspan=\"1000\">甲</td><td>乙</td></tr></table>")
+                                      << QList<QStringList>{QStringList{"甲"} + QStringList(999) +
+                                                            QStringList{"乙"}};
+    QTest::newRow("first of two") << QStringLiteral(
+        "<p>前言</p><table><tr><th>形体</th></tr></table><table><tr><td>x</td></tr></table>")
+                                  << QList<QStringList>{{"形体"}};
+    QTest::newRow("no table") << QStringLiteral("<p>形体 球</p>") << QList<QStringList>{};
+    // Spans and rows whose grid would take gigabytes: refused before Qt builds it.
+    QString tall = QStringLiteral("<table>");
+    for (int i = 0; i < 3000; ++i) tall += QStringLiteral("<tr><td COLSPAN = '20000'>x");
+    QTest::newRow("merged grid too large") << tall << QList<QStringList>{};
+    QString wide = QStringLiteral("<table><tr>") + QStringLiteral("<td>1").repeated(3000) +
+                   QStringLiteral("<tr><td>2").repeated(3000);
+    QTest::newRow("ragged grid too large") << wide << QList<QStringList>{};
+    // Unclosed tags by the million: each read once, so in a moment; counted as cells of one
+    // row, too wide a grid, nothing taken.
+    QTest::newRow("unclosed tags") << QStringLiteral("<table><tr>") + QStringLiteral("<td").repeated(4500000)
+                                   << QList<QStringList>{};
+    QTest::newRow("too large")
+        << QStringLiteral("<table><tr><td>1</td></tr></table>") +
+               QString(kMaxPastedHtmlChars, u' ')
+        << QList<QStringList>{};
+  }
+  void readsHtmlTableCells() {
+    QFETCH(QString, html);
+    QFETCH(QList<QStringList>, cells);
+    const QList<QStringList> read = HtmlTableCells(html);
+    QCOMPARE(read, cells);
+    if (cells.isEmpty() && html.contains(QStringLiteral("<tr>")))
+      QVERIFY(!ReadPastedHtml(html, model()->list()).Error.isEmpty());
+  }
+
+  // A row's chosen volume and area lines travel with its cells: copied and pasted back, as
+  // text or as the HTML table alone, the rows keep them. The tube R=400 r=350 t=50 h=4200 mm
+  // ×8 on its own lines is π(0.4² − 0.35²)·4.2 × 8 = 3.958 m³; on the solid cylinder's line
+  // π·0.4²·4.2 × 8 = 16.889 m³, whatever its dimensions would take by default.
+  void keepsChosenLinesThroughCopyAndPaste_data() {
+    QTest::addColumn<bool>("asHtml");
+    QTest::newRow("text") << false;
+    QTest::newRow("html only") << true;
+  }
+  void keepsChosenLinesThroughCopyAndPaste() {
+    QFETCH(bool, asHtml);
+    showWindow();
+    TListEntryPanel* panel = window()->entryPanel();
+    const auto box = [&](const char* name) { return Child<QComboBox>(panel, name); };
+    const auto pick = [&](const char* name, const QString& text) {
+      QComboBox* combo = box(name);
+      const int at = combo->findText(text);
+      QVERIFY2(at >= 0, qPrintable(text));
+      combo->setCurrentIndex(at);
+      emit combo->activated(at);
+    };
+    const auto addTube = [&](const QString& volume, const QString& area) {
+      panel->setSolid(geometry::skCylinderAndTube);
+      const QStringList tube = {"400", "350", "50", "4200"};
+      for (int slot = 0; slot < 4; ++slot) panel->slotEdit(slot)->setText(tube[slot]);
+      Child<QLineEdit>(panel, "EntryCountEdit")->setText(QStringLiteral("8"));
+      pick("EntryVolumeBox", volume);
+      pick("EntryAreaBox", area);
+      QVERIFY(panel->addRow());
+    };
+    addTube(QStringLiteral("空心直圆柱的体积V"), QStringLiteral("空心直圆柱表面积S"));
+    addTube(QStringLiteral("圆柱的体积V"), QStringLiteral("圆柱的侧表面积S1"));
+    addTube(QStringLiteral("圆柱的体积V"), QStringLiteral("无"));
+    QCOMPARE(row(1).Input.VolumeLine, 0);
+    QCOMPARE(row(2).Input.AreaLine, std::nullopt);
+    QTableView* table = window()->table();
+    table->setFocus();
+    table->selectAll();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QString html = QApplication::clipboard()->mimeData()->html();
+    if (asHtml) putHtmlOnClipboard(html, QString());
+    table->clearSelection();
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(asked_.size(), std::size_t(1));
+    QCOMPARE(model()->rowCount(), 6);
+    const double tube = 8 * M_PI * (0.16 - 0.1225) * 4.2;
+    const double cylinder = 8 * M_PI * 0.16 * 4.2;
+    const QList<double> expected = {tube, cylinder, cylinder};
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY2(std::fabs(Volume(row(i + 3)) - expected[i]) < 1e-9, qPrintable(QString::number(i)));
+      QCOMPARE(row(i + 3).Input.VolumeLine, row(i).Input.VolumeLine);
+      QCOMPARE(row(i + 3).Input.AreaLine, row(i).Input.AreaLine);
+      QVERIFY2(row(i + 3).Input == row(i).Input, qPrintable(QString::number(i)));
+    }
+    QVERIFY(std::fabs(Volume(row(3)) - 3.958) < 5e-4);  // the worked figure
+  }
+
   // Cells that are no rows: said in the status bar, nothing asked.
   void refusesCellsThatAreNoRows() {
     showWindow();
@@ -301,6 +513,10 @@ class TestListClipboard : public QObject {
   // On a 1024 × 768 screen the whole window fits, title bar to status bar, with the entry
   // panel shown, and the table keeps rows in sight.
   void fitsA1024By768Screen() {
+    // With the program's own diagrams, the panel's picture among its widgets.
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(QStringLiteral(QELVARO_DATA_DIR));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
     const QRect screen(0, 0, 1024, 768);
     // The solid with the most slots makes the entry panel widest.
     geometry::TSolidKind widest = geometry::skCuboid;
@@ -322,6 +538,30 @@ class TestListClipboard : public QObject {
     const QWidget* status = window()->statusBar();
     QVERIFY(status->mapTo(window(), QPoint(0, status->height())).y() <= window()->height());
     QVERIFY(window()->table()->viewport()->height() >= 5 * window()->table()->verticalHeader()->defaultSectionSize());
+    // Many materials make many lines of totals: they scroll, the table keeps its rows.
+    TListEntryPanel* panel = window()->entryPanel();
+    panel->setSolid(geometry::skSphere);
+    for (int i = 0; i < 20; ++i) {
+      panel->slotEdit(0)->setText(QStringLiteral("500"));
+      Child<QComboBox>(panel, "EntryMaterialBox")->setEditText(QStringLiteral("材料%1").arg(i));
+      Child<QLineEdit>(panel, "EntryDensityEdit")->setText(QStringLiteral("2500"));
+      QVERIFY(panel->addRow());
+    }
+    const auto* totalsLabel = window()->findChild<QLabel*>(QStringLiteral("TotalsLabel"));
+    QVERIFY(totalsLabel->text().count(u'\n') >= 20);
+    QTest::qWait(50);  // the layout settles
+    QVERIFY2(screen.contains(window()->geometry()),
+             qPrintable(QStringLiteral("%1 high").arg(window()->geometry().height())));
+    QVERIFY(window()->table()->viewport()->height() >=
+            5 * window()->table()->verticalHeader()->defaultSectionSize());
+    QVERIFY(status->mapTo(window(), QPoint(0, status->height())).y() <= window()->height());
+    // The last lines, 总计 and the row counts, are the ones in sight.
+    const auto* area = window()->findChild<QScrollArea*>(QStringLiteral("TotalsArea"));
+    QVERIFY(area != nullptr && area->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+    const QLabel* diagram = window()->entryPanel()->diagram();
+    QVERIFY(diagram->isVisible() && !diagram->pixmap().isNull());
+    QVERIFY(window()->rect().contains(QRect(diagram->mapTo(window(), QPoint(0, 0)), diagram->size())));
   }
 
   // The header's menu hides a column; the next window hides it again; 显示全部列 shows it.
@@ -408,6 +648,12 @@ class TestListClipboard : public QObject {
     QCOMPARE(shown(), QList<int>({2, 1, 0}));
     window()->findChild<QAction*>(QStringLiteral("NumberOrderAction"))->trigger();
     QCOMPARE(shown(), QList<int>({0, 1, 2}));
+    // The take-off's columns order too: 工程量 (in m³ here, as the subtotals) by its value,
+    // 计算式 by its text: "0.3 × 0.6 × 6" < "0.4 × 0.4 × 3" < "4/3 × π × 0.5³".
+    emit header->sectionClicked(lcQuantity);
+    QCOMPARE(shown(), QList<int>({0, 2, 1}));
+    emit header->sectionClicked(lcFormula);
+    QCOMPARE(shown(), QList<int>({1, 0, 2}));
   }
 
   // The confirmation itself: the rows it will add and the lines it cannot take, with the

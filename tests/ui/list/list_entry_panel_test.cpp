@@ -4,6 +4,15 @@
 // hidden and remembered.
 #include <QAction>
 #include <QComboBox>
+#include <QAbstractButton>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMultiMap>
+#include <QCompleter>
+#include <QAbstractItemView>
+#include <QDir>
+#include <QImage>
+#include <QScopeGuard>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,6 +189,85 @@ class TestListEntryPanel : public QObject {
                       M_PI * 0.16 * 4.2) < 1e-9);
   }
 
+  // The main window's diagram of the chosen solid stands beside the slots, scaled down to the
+  // panel's height with its proportions, named for screen readers, changing with the solid; a
+  // picture that cannot be read leaves the box empty and the panel working.
+  void diagramFollowsTheSolid() {
+    const QString previous = QDir::currentPath();
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+    QDir::setCurrent(QStringLiteral(QELVARO_DATA_DIR));
+    showWindow();
+    QImage last;
+    for (geometry::TSolidKind kind : {geometry::skCuboid, geometry::skSphere,
+                                      geometry::skCylinderAndTube}) {
+      panel()->setSolid(kind);
+      const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(kind);
+      const QLabel* diagram = panel()->diagram();
+      const QImage shown = diagram->pixmap().toImage();
+      const QImage file(QString::fromStdString(solid.DiagramFile));  // read here independently
+      QVERIFY(!file.isNull() && !shown.isNull());
+      QVERIFY(diagram->isVisible());
+      QVERIFY(shown.width() < file.width() && shown.height() < file.height());
+      QVERIFY(shown.height() <= panel()->height());
+      QVERIFY(std::fabs(double(shown.width()) / shown.height() -
+                        double(file.width()) / file.height()) < 0.05);
+      QVERIFY(diagram->accessibleName().contains(QString::fromStdString(solid.DisplayName)));
+      QVERIFY(shown != last);
+      last = shown;
+    }
+    // Beside the slots: on their line, to their right.
+    const QWidget* slot = panel()->slotEdit(0);
+    QVERIFY(panel()->diagram()->geometry().left() > slot->geometry().right());
+    QVERIFY(panel()->diagram()->geometry().top() <= slot->geometry().bottom());
+
+    QTemporaryDir empty;
+    QDir::setCurrent(empty.path());
+    pickSolid(QStringLiteral("长方体"));
+    QCOMPARE(panel()->solid(), geometry::skCuboid);
+    QVERIFY(panel()->diagram()->pixmap().isNull());
+    QVERIFY(panel()->diagram()->toolTip().contains(QStringLiteral("无法读取")));
+    panel()->slotEdit(0)->setText(QStringLiteral("1"));
+    panel()->slotEdit(1)->setText(QStringLiteral("1"));
+    panel()->slotEdit(2)->setText(QStringLiteral("1"));
+    QVERIFY(panel()->addRow());
+  }
+
+  // Enter in the open completion list takes the solid, the one picked there or else the one
+  // the typed part names, and goes on to its first slot, empty (another solid's dimensions are
+  // not carried over), ready to type.
+  void solidPickedFromTheCompletionList_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pick");
+    QTest::newRow("picked in the list") << QStringLiteral("球") << true;
+    QTest::newRow("typed part, nothing picked") << QStringLiteral("球缺") << false;
+  }
+  void solidPickedFromTheCompletionList() {
+    QFETCH(QString, typed);
+    QFETCH(bool, pick);
+    showWindow();
+    panel()->slotEdit(0)->setText(QStringLiteral("2400"));
+    QComboBox* box = panel()->solidBox();
+    box->setFocus();
+    box->lineEdit()->setText(typed);
+    QCompleter* completer = box->completer();
+    completer->setCompletionPrefix(typed);
+    completer->complete();
+    QTRY_VERIFY(completer->popup()->isVisible());
+    if (pick) completer->popup()->setCurrentIndex(completer->completionModel()->index(0, 0));
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    const geometry::TSolidKind expected = pick ? geometry::skSphere : geometry::skSphericalCap;
+    QCOMPARE(panel()->solid(), expected);
+    QTRY_COMPARE(focused(), panel()->slotEdit(0));
+    QCOMPARE(panel()->slotEdit(0)->text(), QString());
+    if (!pick) return;
+    TKeyboard keys;
+    keys.type(focused(), QStringLiteral("500"));
+    keys.press(focused(), Qt::Key_Return);
+    QCOMPARE(model()->rowCount(), 1);
+    QCOMPARE(row(0).Solid, geometry::skSphere);
+    QCOMPARE(row(0).Texts[0], std::string("500"));
+  }
+
   // Digits and signs a Chinese input method types full-width are taken as ASCII.
   void fullWidthDigits() {
     showWindow();
@@ -314,6 +402,36 @@ class TestListEntryPanel : public QObject {
     QVERIFY(!window()->findChild<QAction*>(QStringLiteral("EntryPanelAction"))->isChecked());
     window()->findChild<QAction*>(QStringLiteral("EntryPanelAction"))->trigger();
     QVERIFY(panel()->isVisible());
+  }
+
+  // Every Alt+letter of the window does one thing: the menu bar's titles, the panel's and the
+  // window's labels and buttons share no letter, and no menu names one letter twice (Qt then
+  // cycles between the entries instead of acting).
+  void mnemonicsAreUnambiguous() {
+    showWindow();
+    QMultiMap<QKeySequence, QString> windowKeys;
+    for (QAction* title : window()->menuBar()->actions())
+      if (title->isVisible()) windowKeys.insert(QKeySequence::mnemonic(title->text()), title->text());
+    for (QLabel* label : window()->findChildren<QLabel*>())
+      if (label->isVisible() && label->buddy() != nullptr)
+        windowKeys.insert(QKeySequence::mnemonic(label->text()), label->text());
+    for (QAbstractButton* button : window()->findChildren<QAbstractButton*>())
+      if (button->isVisible())
+        windowKeys.insert(QKeySequence::mnemonic(button->text()), button->text());
+    QStringList clashes;
+    for (const QKeySequence& key : windowKeys.uniqueKeys())
+      if (!key.isEmpty() && windowKeys.count(key) > 1) clashes << windowKeys.values(key).join(u'/');
+    for (QAction* title : window()->menuBar()->actions()) {
+      QMultiMap<QKeySequence, QString> menuKeys;
+      if (title->menu() == nullptr) continue;
+      for (QAction* entry : title->menu()->actions())
+        if (entry->isVisible() && !entry->isSeparator())
+          menuKeys.insert(QKeySequence::mnemonic(entry->text()), entry->text());
+      for (const QKeySequence& key : menuKeys.uniqueKeys())
+        if (!key.isEmpty() && menuKeys.count(key) > 1)
+          clashes << title->text() + u':' + menuKeys.values(key).join(u'/');
+    }
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
   }
 
   // Fill down over a selection: the first row's 数量 over the others when that column is
