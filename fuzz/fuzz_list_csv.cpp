@@ -19,6 +19,9 @@
 
 namespace {
 
+// After the table's columns the export names each row's volume and area lines.
+constexpr std::size_t kLineColumnCount = 2;
+
 bool SameOutcome(const takeoff::TCsvImport& a, const takeoff::TCsvImport& b) {
   if (a.Error != b.Error || a.ErrorLine != b.ErrorLine || a.Rows != b.Rows ||
       a.ProblemCount != b.ProblemCount || a.Problems.size() != b.Problems.size())
@@ -68,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t count = 0;
   while (records.Next()) {
     if (!records.Problem().empty() ||
-        records.Fields().size() != takeoff::kListColumnCount + takeoff::kTakeOffColumnCount)
-      fuzz::Fail("the export is well-formed CSV of 23 columns", fuzz::Quoted(out.str()) + " line " +
+        records.Fields().size() !=
+            takeoff::kListColumnCount + takeoff::kTakeOffColumnCount + kLineColumnCount)
+      fuzz::Fail("the export is well-formed CSV of 25 columns", fuzz::Quoted(out.str()) + " line " +
                                                                     std::to_string(records.Line()) +
                                                                     ": " + records.Problem());
     if (count > 0) {

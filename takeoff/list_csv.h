@@ -31,6 +31,11 @@ namespace takeoff {
 // The text cell as written to CSV: with a leading ' when it would start a formula.
 std::string FormulaSafeText(std::string_view text);
 
+// The row's 体积取值 (or 面积取值) cell as the export writes it and the import reads it back: the
+// line as the result panel names it ("空心直圆柱的体积V"), "无" for a row without an area line,
+// nothing for a 计算式 row.
+std::string ChosenLineCell(const TRowInput& input, bool volume);
+
 // Writes the list; progress counts rows. False when cancelled (the output is then incomplete)
 // or when the stream fails.
 bool WriteListCsv(const TQuantityList& list, std::ostream& out, const TProgress& progress = {});
@@ -72,8 +77,8 @@ struct TCsvImportOptions {
   std::size_t RowsPresent = 0;
   // ',' for a CSV file; '\t' for the cells a spreadsheet copies to the clipboard.
   char Separator = ',';
-  // Whether a 尺寸 column may stand for the slot columns s1..s8 (the list's own copied cells);
-  // a CSV file names its slots.
+  // Whether a 尺寸 column may stand for the slot columns s1..s8, as the list's own export and
+  // copied cells write them; a row's slot columns, where given, come first.
   bool DimensionsColumn = false;
 };
 

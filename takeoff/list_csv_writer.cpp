@@ -7,6 +7,7 @@
 #include "takeoff/list_columns.h"
 #include "takeoff/list_csv.h"
 #include "takeoff/list_file_syntax.h"
+#include "takeoff/result_lines.h"
 #include "takeoff/row_formula.h"
 
 namespace takeoff {
@@ -126,10 +127,31 @@ void AppendRow(std::string& line, std::size_t number, const TQuantityList& list,
     line += ',';
     AppendTakeOffCell(line, column, list, row);
   }
+  for (const bool volume : {true, false}) {
+    line += ',';
+    AppendText(line, ChosenLineCell(input, volume));
+  }
   line += "\r\n";
 }
 
+// After the table's columns the export names each row's volume and area lines, so that a row
+// whose lines are not its solid's defaults reads back with the same lines.
+constexpr std::string_view kLineColumnTitles[] = {"体积取值", "面积取值"};
+
 }  // namespace
+
+std::string ChosenLineCell(const TRowInput& input, bool volume) {
+  if (input.Kind != TRowKind::Solid) return {};
+  if (!volume && !input.AreaLine) return "无";
+  const int chosen = volume ? input.VolumeLine : *input.AreaLine;
+  for (const TResultLineChoice& choice : ResultLineChoices(input.Solid)) {
+    if (choice.LineIndex != chosen) continue;
+    std::string_view name = choice.Prefix;
+    while (!name.empty() && (name.back() == ' ' || name.back() == '=')) name.remove_suffix(1);
+    return std::string(name);
+  }
+  return std::to_string(chosen);
+}
 
 std::string FormulaSafeText(std::string_view text) {
   if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
@@ -146,6 +168,10 @@ bool WriteListCsv(const TQuantityList& list, std::ostream& out, const TProgress&
   for (const TTakeOffColumn column : TakeOffColumns()) {
     line += ',';
     AppendField(line, TakeOffColumnTitle(column));
+  }
+  for (const std::string_view title : kLineColumnTitles) {
+    line += ',';
+    AppendField(line, title);
   }
   line += "\r\n";
   out << line;

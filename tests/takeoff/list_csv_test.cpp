@@ -35,7 +35,7 @@ std::string CsvOf(const TQuantityList& list) {
 constexpr std::string_view kHeaderLine =
     "\xEF\xBB\xBF序号,构件,形体,尺寸,单位,数量,单件体积 (m³),损耗系数,体积小计 (m³),"
     "单件面积 (m²),面积小计 (m²),材料,密度 (kg/m³),质量 (t),备注,"
-    "计算式,计量单位,工程量,分部,项目编码,项目名称,项目特征,扣减\r\n";
+    "计算式,计量单位,工程量,分部,项目编码,项目名称,项目特征,扣减,体积取值,面积取值\r\n";
 
 TEST(CsvExport, WritesTheColumnsWithBomCrLfAndThreeDecimals) {
   TQuantityList list;
@@ -53,9 +53,10 @@ TEST(CsvExport, WritesTheColumnsWithBomCrLfAndThreeDecimals) {
   // The take-off columns: the volume's formula in metres and the quantity with two decimals.
   EXPECT_EQ(CsvOf(list), std::string(kHeaderLine) +
                              "1,QT-1,长方体,a=1 b=2 h=3,m,2,6.000,1.02,12.240,22.000,44.880,"
-                             "钢筋混凝土,2500,30.600,,1 × 2 × 3,m³,12.24,,,,,\r\n"
+                             "钢筋混凝土,2500,30.600,,1 × 2 × 3,m³,12.24,,,,,,"
+                             "长方体的体积V,长方体的表面积S\r\n"
                              "2,,长方体,a=100 b=100 h=100,cm,1,1.000,1,1.000,,,无,,,,"
-                             "1 × 1 × 1,m³,1.00,,,,,\r\n");
+                             "1 × 1 × 1,m³,1.00,,,,,,长方体的体积V,无\r\n");
 }
 
 struct TTextCase {
@@ -77,7 +78,7 @@ TEST_P(CsvExportText, IsQuotedAndKeptFromBeingAFormula) {
   list.Append(input);
   EXPECT_EQ(CsvOf(list), std::string(kHeaderLine) + "1," + c.Field +
                              ",长方体,a=1 b=1 h=1,m,1,1.000,1,1.000,,," + c.Field + ",1000,1.000," +
-                             c.Field + ",1 × 1 × 1,m³,1.00,,,,,\r\n");
+                             c.Field + ",1 × 1 × 1,m³,1.00,,,,,,长方体的体积V,无\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,8 +103,8 @@ TEST(CsvExport, LeavesNegativeNumbersAloneAndGivesFailedRowsTheirTextOnly) {
   EXPECT_EQ(CsvOf(list),
             std::string(kHeaderLine) +
                 "1,,长方体,a=-1 b=1 h=1,m,1,-1.000,1,-1.000,,,钢材,7850,-7.850,,"
-                "(-1) × 1 × 1,m³,-1.00,,,,,\r\n"
-                "2,,长方体,a=1 b= h=1,m,3,缺少尺寸 b,1,,,,钢材,7850,,,,m³,,,,,,\r\n");
+                "(-1) × 1 × 1,m³,-1.00,,,,,,长方体的体积V,无\r\n"
+                "2,,长方体,a=1 b= h=1,m,3,缺少尺寸 b,1,,,,钢材,7850,,,,m³,,,,,,,长方体的体积V,无\r\n");
 }
 
 TEST(CsvExport, WritesATakeOffsExpressionsSectionsBillItemsAndDeductions) {
@@ -128,11 +129,11 @@ TEST(CsvExport, WritesATakeOffsExpressionsSectionsBillItemsAndDeductions) {
   EXPECT_EQ(CsvOf(list),
             std::string(kHeaderLine) +
                 "1,JL-1,计算式,(12+8)*2*1.2*0.5,,1,24.000,1,24.000,,,无,,,,(12+8)*2*1.2*0.5,m³,"
-                "24.00,基础,010501002001,带形基础,\"C30\n商品混凝土\",\r\n"
+                "24.00,基础,010501002001,带形基础,\"C30\n商品混凝土\",,,\r\n"
                 "2,,计算式,'-1.5*0.4*0.5,,1,-0.300,1,-0.300,,,无,,,,'-1.5*0.4*0.5,m³,-0.30,基础,"
-                "010501002001,带形基础,\"C30\n商品混凝土\",扣减\r\n"
+                "010501002001,带形基础,\"C30\n商品混凝土\",扣减,,\r\n"
                 "3,,计算式,2*(6600+4200)*120,mm,1,,1,,2.592,2.592,无,,,,2*(6600+4200)*120,m²,"
-                "2.59,一层,,,,\r\n");
+                "2.59,一层,,,,,,\r\n");
 }
 
 // ---- Import ----
@@ -208,6 +209,40 @@ TEST(CsvImport, TakesTheTubesVolumeUnlessAColumnNamesAnotherLine) {
   const TRowResult solid = ComputeRow(read.Rows[1]);
   EXPECT_NEAR(static_cast<double>(solid.VolumeSubtotal), 16.889202, 1e-6);
   EXPECT_NEAR(static_cast<double>(ComputeRow(read.Rows[3]).VolumeSubtotal), 16.889202, 1e-6);
+}
+
+// The export names each row's lines, so a list read back from its own CSV has the same lines
+// and totals. The tube of the case above, once on the solid cylinder's line without an area
+// (16.889 m³) and once on the tube's line with its inner and outer side (3.958 m³, 2π(400 +
+// 350)·4200 mm² = 19.792 m² a piece, ×8 = 158.336 m²); a sphere with no area line.
+TEST(CsvImport, ReadsTheListsOwnExportWithTheSameLines) {
+  TQuantityList list;
+  TRowInput solid = Row(geometry::skCylinderAndTube, {"400", "350", "50", "4200"},
+                        TLengthUnit::Millimetre, 8, "无", std::nullopt);
+  solid.VolumeLine = 0;
+  solid.AreaLine = std::nullopt;
+  list.Append(solid);
+  TRowInput tube = solid;
+  tube.VolumeLine = 3;
+  tube.AreaLine = 5;
+  list.Append(tube);
+  TRowInput tank = Row(geometry::skSphere, {"1.5"}, TLengthUnit::Metre, 1, "无", std::nullopt);
+  list.Append(tank);
+  TCsvImportOptions options;
+  options.DimensionsColumn = true;  // as the list window reads a file
+  const TCsvImport read = Read(CsvOf(list), options);
+  ASSERT_TRUE(read.Succeeded()) << read.Error;
+  ASSERT_EQ(read.ProblemCount, 0u) << read.Problems.front().Message;
+  ASSERT_EQ(read.Rows.size(), 3u);
+  EXPECT_EQ(read.Rows[0].VolumeLine, 0);
+  EXPECT_EQ(read.Rows[0].AreaLine, std::nullopt);
+  EXPECT_EQ(read.Rows[1].VolumeLine, 3);
+  EXPECT_EQ(read.Rows[1].AreaLine, std::optional<int>(5));
+  EXPECT_EQ(read.Rows[2].AreaLine, std::nullopt);
+  EXPECT_NEAR(static_cast<double>(ComputeRow(read.Rows[0]).VolumeSubtotal), 16.889202, 1e-6);
+  const TRowResult back = ComputeRow(read.Rows[1]);
+  EXPECT_NEAR(static_cast<double>(back.VolumeSubtotal), 3.958406, 1e-6);
+  EXPECT_NEAR(static_cast<double>(back.AreaSubtotal), 158.336270, 1e-5);
 }
 
 TEST(CsvImport, RefusesALineChoiceTheSolidDoesNotHave) {

@@ -56,18 +56,9 @@ QString LineColumnTitle(int column) {
   return column == kListColumnCount ? QStringLiteral("体积取值") : QStringLiteral("面积取值");
 }
 
-// The line as the entry panel offers it ("空心直圆柱的体积V"); "无" for a row without an area.
+// The line as the entry panel offers it ("空心直圆柱的体积V"), as the CSV export writes it.
 QString LineText(const takeoff::TRowInput& input, bool volume) {
-  if (input.Kind != takeoff::TRowKind::Solid) return QString();
-  if (!volume && !input.AreaLine) return QStringLiteral("无");
-  const int line = volume ? input.VolumeLine : *input.AreaLine;
-  for (const takeoff::TResultLineChoice& choice : takeoff::ResultLineChoices(input.Solid)) {
-    if (choice.LineIndex != line) continue;
-    QString text = FromUtf8(choice.Prefix).trimmed();
-    while (text.endsWith(u'=')) text.chop(1);
-    return text;
-  }
-  return QString::number(line);
+  return FromUtf8(takeoff::ChosenLineCell(input, volume));
 }
 
 QString ColumnTitleOf(int column) {

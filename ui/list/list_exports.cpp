@@ -168,6 +168,9 @@ TListImportResult ReadListCsvWithProgress(QWidget* owner, const QString& path,
   takeoff::TCsvImportOptions options;
   options.Materials = list.Materials();
   options.RowsPresent = list.size();
+  // The list's own export writes a row's dimensions in one 尺寸 cell; a file naming its slots
+  // (qelvaro-calc's form) is read by those.
+  options.DimensionsColumn = true;
   TProgressShown progress(owner, QStringLiteral("正在导入 CSV…"), QStringLiteral("导入进度"));
   result.Import = takeoff::ReadListCsv(in, options, totalBytes, progress.callback());
   if (!result.Import.Error.empty()) result.Error = QString::fromStdString(result.Import.Error);
