@@ -18,7 +18,11 @@ close_work_folder() {
 
 start_xvfb() {
   local folder=$1
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
+  # -noreset: a server resets when its last client leaves, and a program started in that moment
+  # cannot connect ("could not connect to display"), as when one program is closed and the next
+  # started.
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$folder/display" \
+    >"$folder/xvfb.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 100); do
     [[ -s $folder/display ]] && break
