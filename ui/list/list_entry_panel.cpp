@@ -47,17 +47,6 @@ QString Typed(const QLineEdit* edit) {
   return FromUtf8(takeoff::AsciiFromFullWidth(edit->text().trimmed().toStdString())).trimmed();
 }
 
-// A number in the program's decimal separator or with '.'.
-std::optional<double> Number(const QString& text) {
-  if (text.isEmpty()) return std::nullopt;
-  try {
-    return geometry::ParseNumber(text.toStdString());
-  } catch (const geometry::CalcError&) {
-  }
-  bool ok = false;
-  const double value = text.toDouble(&ok);
-  return ok ? std::optional<double>(value) : std::nullopt;
-}
 
 QString NumberText(double value) {
   return FromUtf8(geometry::PlainNumberText(value));
@@ -434,7 +423,7 @@ std::optional<takeoff::TRowInput> TListEntryPanel::input(const takeoff::TRowInpu
     return std::nullopt;
   }
   const QString loss = Typed(loss_);
-  const std::optional<double> factor = loss.isEmpty() ? std::optional<double>(1) : Number(loss);
+  const std::optional<double> factor = loss.isEmpty() ? std::optional<double>(1) : TypedNumber(loss);
   if (!factor) {
     problem = QStringLiteral("损耗系数“%1”不是数字").arg(loss_->text().trimmed());
     return std::nullopt;
@@ -449,7 +438,7 @@ std::optional<takeoff::TRowInput> TListEntryPanel::input(const takeoff::TRowInpu
   const QString density = Typed(density_);
   input.Density.reset();
   if (!density.isEmpty() && density != FromUtf8(takeoff::kNoMaterialName)) {
-    const std::optional<double> value = Number(density);
+    const std::optional<double> value = TypedNumber(density);
     if (!value) {
       problem = QStringLiteral("密度“%1”不是数字；留空表示不计质量").arg(density_->text());
       return std::nullopt;

@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "ui/list/list_actions.h"
 #include "ui/list/list_table_model.h"
 #include "ui/sheet/list_cell_text.h"
 
@@ -207,13 +208,11 @@ class TSectionViewLink : public QObject {
     stack_->addWidget(tree_);
     stack_->setCurrentWidget(table);
 
-    action_ = new QAction(QStringLiteral("按分部显示(&G)"), window);
-    action_->setObjectName(QStringLiteral("SectionViewAction"));
+    action_ = MakeListAction(window, QStringLiteral("按分部显示(&G)"), "SectionViewAction",
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
     action_->setCheckable(true);
-    action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
     action_->setStatusTip(
         QStringLiteral("按分部显示各行，每个计量单位之后一行小计，最后为合计；再按一次回到表格"));
-    window->addAction(action_);
     if (viewMenu) {
       viewMenu->addSeparator();
       viewMenu->addAction(action_);

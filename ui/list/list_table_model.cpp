@@ -22,7 +22,12 @@ QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-// A number the user typed into a cell, in the program's separator or with ".".
+const QColor kFailureColor(0xC0, 0x00, 0x00);
+const QColor kSuspiciousBackground(0xFF, 0xE8, 0xB0);
+const QColor kDeductionColor(0x1A, 0x4F, 0xB0);
+
+}  // namespace
+
 std::optional<double> TypedNumber(QString text) {
   text = text.trimmed();
   if (text.isEmpty()) return std::nullopt;
@@ -35,12 +40,6 @@ std::optional<double> TypedNumber(QString text) {
   if (ok) return value;
   return std::nullopt;
 }
-
-const QColor kFailureColor(0xC0, 0x00, 0x00);
-const QColor kSuspiciousBackground(0xFF, 0xE8, 0xB0);
-const QColor kDeductionColor(0x1A, 0x4F, 0xB0);
-
-}  // namespace
 
 QString DimensionsEditText(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts) {
   QStringList parts;

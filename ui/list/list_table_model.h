@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "takeoff/quantity_list.h"
@@ -66,6 +67,10 @@ class TListTableModel : public QAbstractTableModel {
   takeoff::TQuantityList list_;
   QUndoStack* undo_;
 };
+
+// A number typed into a cell or a field, blanks around it ignored, in the program's decimal
+// separator or with "."; nothing when it is none.
+std::optional<double> TypedNumber(QString text);
 
 // The texts of the 尺寸 column's editor ("R=1200 r=300") back into slot texts: captions and
 // unit hints may be kept or left out, values are taken in slot order. False when more values

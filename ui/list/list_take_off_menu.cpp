@@ -19,6 +19,7 @@
 #include "takeoff/bill_items.h"
 #include "takeoff/limits.h"
 #include "takeoff/materials.h"
+#include "ui/list/list_actions.h"
 #include "ui/list/list_bill_items_dialog.h"
 #include "ui/list/list_commands.h"
 #include "ui/list/list_row_dialog.h"
@@ -34,15 +35,6 @@ const QString kNone = QStringLiteral("（无）");
 
 QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QAction* MakeAction(QMainWindow* owner, const QString& text, const char* name,
-                    const QKeySequence& shortcut = {}) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(QString::fromLatin1(name));
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  owner->addAction(action);
-  return action;
 }
 
 // "010501001001  带形基础": what the pick offers for a bill item; the code is its first word.
@@ -90,21 +82,21 @@ TListTakeOffMenu::TListTakeOffMenu(QMainWindow* window, TListTableModel* model, 
                                    QUndoStack* undo)
     : QObject(window), window_(window), model_(model), table_(table), undo_(undo) {
   setObjectName(QStringLiteral("ListTakeOffMenu"));
-  insert_ = MakeAction(window, QStringLiteral("插入计算式行(&I)…"), "InsertExpressionRowAction",
+  insert_ = MakeListAction(window, QStringLiteral("插入计算式行(&I)…"), "InsertExpressionRowAction",
                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   insert_->setStatusTip(QStringLiteral("在当前行之后插入一行计算式，如 (3.6+0.24)×2×4.5×0.24"));
-  edit_ = MakeAction(window, QStringLiteral("修改行(&E)…"), "EditRowAction",
+  edit_ = MakeListAction(window, QStringLiteral("修改行(&E)…"), "EditRowAction",
                      QKeySequence(Qt::ALT | Qt::Key_Return));
   edit_->setStatusTip(QStringLiteral("修改当前行的计算式、计量单位、扣减、分部和清单项"));
-  sections_ = MakeAction(window, QStringLiteral("分部(&S)…"), "SectionsAction");
-  moveToSection_ = MakeAction(window, QStringLiteral("移入分部(&M)…"), "MoveToSectionAction",
+  sections_ = MakeListAction(window, QStringLiteral("分部(&S)…"), "SectionsAction");
+  moveToSection_ = MakeListAction(window, QStringLiteral("移入分部(&M)…"), "MoveToSectionAction",
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
-  billItems_ = MakeAction(window, QStringLiteral("清单项(&B)…"), "BillItemsAction");
-  assignBill_ = MakeAction(window, QStringLiteral("归入清单项(&G)…"), "AssignBillItemAction",
+  billItems_ = MakeListAction(window, QStringLiteral("清单项(&B)…"), "BillItemsAction");
+  assignBill_ = MakeListAction(window, QStringLiteral("归入清单项(&G)…"), "AssignBillItemAction",
                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
-  summaryAction_ = MakeAction(window, QStringLiteral("清单汇总(&H)…"), "BillSummaryAction",
+  summaryAction_ = MakeListAction(window, QStringLiteral("清单汇总(&H)…"), "BillSummaryAction",
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
-  rounding_ = MakeAction(window, QStringLiteral("按清单规则取舍小数(&R)"), "BillRoundingAction");
+  rounding_ = MakeListAction(window, QStringLiteral("按清单规则取舍小数(&R)"), "BillRoundingAction");
   rounding_->setCheckable(true);
   rounding_->setStatusTip(
       QStringLiteral("工程量按清单的写法取舍：m³、m²、m、kg 两位小数，t "

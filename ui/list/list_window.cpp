@@ -36,6 +36,7 @@
 #include "takeoff/list_file.h"
 #include "takeoff/result_lines.h"
 #include "takeoff/units.h"
+#include "ui/list/list_actions.h"
 #include "ui/list/list_clipboard.h"
 #include "ui/list/list_commands.h"
 #include "ui/list/list_entry_panel.h"
@@ -105,15 +106,6 @@ constexpr int kRecoveryDelayMs = 3000;
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QAction* MakeAction(QWidget* owner, const QString& text, const char* name,
-                    const QKeySequence& shortcut = {}) {
-  auto* action = new QAction(text, owner);
-  action->setObjectName(QString::fromLatin1(name));
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  owner->addAction(action);
-  return action;
 }
 
 }  // namespace
@@ -234,45 +226,45 @@ TListWindow::~TListWindow() {
 }
 
 void TListWindow::createActions() {
-  new_ = MakeAction(this, QStringLiteral("新建(&N)"), "NewListAction", QKeySequence::New);
-  open_ = MakeAction(this, QStringLiteral("打开(&O)…"), "OpenListAction", QKeySequence::Open);
-  save_ = MakeAction(this, QStringLiteral("保存(&S)"), "SaveListAction",
+  new_ = MakeListAction(this, QStringLiteral("新建(&N)"), "NewListAction", QKeySequence::New);
+  open_ = MakeListAction(this, QStringLiteral("打开(&O)…"), "OpenListAction", QKeySequence::Open);
+  save_ = MakeListAction(this, QStringLiteral("保存(&S)"), "SaveListAction",
                      QKeySequence(Qt::CTRL | Qt::Key_S));
-  saveAs_ = MakeAction(this, QStringLiteral("另存为(&A)…"), "SaveListAsAction",
+  saveAs_ = MakeListAction(this, QStringLiteral("另存为(&A)…"), "SaveListAsAction",
                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-  close_ = MakeAction(this, QStringLiteral("关闭(&C)"), "CloseListAction",
+  close_ = MakeListAction(this, QStringLiteral("关闭(&C)"), "CloseListAction",
                       QKeySequence(Qt::CTRL | Qt::Key_W));
   if (ListWorkbookAvailable())
-    exportWorkbook_ = MakeAction(this, QStringLiteral("导出 Excel(&X)…"), "ExportWorkbookAction");
-  exportCsv_ = MakeAction(this, QStringLiteral("导出 CSV(&V)…"), "ExportCsvAction");
-  importCsv_ = MakeAction(this, QStringLiteral("导入 CSV(&I)…"), "ImportCsvAction",
+    exportWorkbook_ = MakeListAction(this, QStringLiteral("导出 Excel(&X)…"), "ExportWorkbookAction");
+  exportCsv_ = MakeListAction(this, QStringLiteral("导出 CSV(&V)…"), "ExportCsvAction");
+  importCsv_ = MakeListAction(this, QStringLiteral("导入 CSV(&I)…"), "ImportCsvAction",
                           QKeySequence(Qt::CTRL | Qt::Key_I));
-  exportBook_ = MakeAction(this, QStringLiteral("导出计算书(PDF)…"), "ExportBookAction",
+  exportBook_ = MakeListAction(this, QStringLiteral("导出计算书(PDF)…"), "ExportBookAction",
                            QKeySequence(Qt::CTRL | Qt::Key_E));
   printBook_ =
-      MakeAction(this, QStringLiteral("打印计算书…"), "PrintBookAction", QKeySequence::Print);
+      MakeListAction(this, QStringLiteral("打印计算书…"), "PrintBookAction", QKeySequence::Print);
   exportBook_->setStatusTip(
       QStringLiteral("把整个清单写成一份 PDF 计算书：汇总表、工程量计算表和清单汇总，"
                      "可选每个形体行另附一页计算书"));
   printBook_->setStatusTip(
       QStringLiteral("打印整个清单的计算书，版式为导出计算书时最后选的（紧凑或每行一页）"));
-  header_ = MakeAction(this, QStringLiteral("工程信息(&J)…"), "ListHeaderAction");
-  materials_ = MakeAction(this, QStringLiteral("材料(&L)…"), "MaterialsAction");
-  undoAction_ = MakeAction(this, QStringLiteral("撤销(&U)"), "UndoAction",
+  header_ = MakeListAction(this, QStringLiteral("工程信息(&J)…"), "ListHeaderAction");
+  materials_ = MakeListAction(this, QStringLiteral("材料(&L)…"), "MaterialsAction");
+  undoAction_ = MakeListAction(this, QStringLiteral("撤销(&U)"), "UndoAction",
                            QKeySequence(Qt::CTRL | Qt::Key_Z));
-  redoAction_ = MakeAction(this, QStringLiteral("重做(&R)"), "RedoAction",
+  redoAction_ = MakeListAction(this, QStringLiteral("重做(&R)"), "RedoAction",
                            QKeySequence(Qt::CTRL | Qt::Key_Y));
-  delete_ = MakeAction(this, QStringLiteral("删除行(&D)"), "DeleteRowsAction",
+  delete_ = MakeListAction(this, QStringLiteral("删除行(&D)"), "DeleteRowsAction",
                        QKeySequence(Qt::Key_Delete));
-  moveUp_ = MakeAction(this, QStringLiteral("上移(&K)"), "MoveUpAction",
+  moveUp_ = MakeListAction(this, QStringLiteral("上移(&K)"), "MoveUpAction",
                        QKeySequence(Qt::CTRL | Qt::Key_Up));
-  moveDown_ = MakeAction(this, QStringLiteral("下移(&W)"), "MoveDownAction",
+  moveDown_ = MakeListAction(this, QStringLiteral("下移(&W)"), "MoveDownAction",
                          QKeySequence(Qt::CTRL | Qt::Key_Down));
-  duplicate_ = MakeAction(this, QStringLiteral("复制行(&T)"), "DuplicateRowsAction",
+  duplicate_ = MakeListAction(this, QStringLiteral("复制行(&T)"), "DuplicateRowsAction",
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
-  showInMain_ = MakeAction(this, QStringLiteral("在主窗口中打开(&M)"), "ShowInMainAction",
+  showInMain_ = MakeListAction(this, QStringLiteral("在主窗口中打开(&M)"), "ShowInMainAction",
                            QKeySequence(Qt::CTRL | Qt::Key_M));
-  about_ = MakeAction(this, QStringLiteral("关于工程量清单(&A)"), "ListHelpAction",
+  about_ = MakeListAction(this, QStringLiteral("关于工程量清单(&A)"), "ListHelpAction",
                       QKeySequence::HelpContents);
   // Delete acts on rows only while the table has the keyboard, so a cell editor's Delete key
   // still deletes characters.

@@ -90,7 +90,7 @@ class TestListEntryPanel : public QObject {
     folder_ = std::make_unique<QTemporaryDir>();
     ListSettingsFileOverride() = folder_->filePath(QStringLiteral("settings.ini"));
     TListRecovery::FolderOverride() = folder_->filePath(QStringLiteral("recovery"));
-    ListQuestions().Choose = [](const TListChoiceRequest& request) { return 1; };
+    ListQuestions().Choose = [](const TListChoiceRequest&) { return 1; };
   }
   void cleanup() {
     TListWindow::DestroyInstance();

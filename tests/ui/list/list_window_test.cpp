@@ -230,7 +230,7 @@ class TestListWindow : public TWindowTest {
       if (dialog == nullptr) return;
       typist.stop();
       dialog->activateWindow();
-      QTest::qWaitForWindowActive(dialog);
+      static_cast<void>(QTest::qWaitForWindowActive(dialog));
       shownDimensions = Child<QLabel>(dialog, "DimensionsLabel")->text();
       titleLine = Child<QLabel>(dialog, "SolidLabel")->text();
       auto* volumes = Child<QComboBox>(dialog, "VolumeLineBox");
