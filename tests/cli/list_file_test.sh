@@ -113,8 +113,11 @@ check "SIGTERM: the old output is kept" "${old}x" "$(content out/results)"
 check "SIGTERM: the old totals are kept" "${oldTotals}x" "$(content out/totals)"
 check "SIGTERM: both temporary files are removed" $'results\ntotals' "$(listing out)"
 
-# A list saved with its closing record, cut after every byte short of its end: each cut is
-# refused with status 2 and nothing on standard output.
+# A list saved with its closing record, cut short of its end: each cut is refused with status 2
+# and nothing on standard output. The reader itself is tried at every byte in the list file's
+# own tests; here the program is started at the cuts where a cut file could still look whole
+# (each line without its break, each run of whole lines without the closing record) and at
+# every 13th byte.
 # Version 3 rows carry 计量单位, 扣减, 分部 and 项目编码 before the dimensions.
 printf 'qelvaro-list\t3\n%s' "${head#*$'\n'}" >saved.qlist
 printf 'row\tGZ-1\t园柱和空心园柱\tmm\t2\t1\t3\t4\t钢材\t7850\t\tm³\t\t\t\t500\t400\t100\t3000\n' >>saved.qlist
@@ -124,13 +127,18 @@ printf 'row\tT1\t球\tm\t1\t1\t0\t1\t钢材\t7850\t\tm³\t\t\t\t1.5\nend\t5\n' >
 check "saved list: status 0" 0 $?
 size=$(stat -c %s saved.qlist)
 accepted=0
-for ((cut = 0; cut < size; cut++)); do
+cuts=$(LC_ALL=C od -An -v -tu1 -w1 saved.qlist | awk -v size="$size" '
+  $1 == 10 { print NR - 1; print NR }
+  END { for (c = 0; c < size; c += 13) print c }' | awk -v size="$size" '$1 < size' | sort -n -u)
+check "the cuts tried include the empty file and the last byte's" "0 $((size - 1))" \
+  "$(head -n1 <<<"$cuts") $(tail -n1 <<<"$cuts")"
+for cut in $cuts; do
   head -c "$cut" saved.qlist >cut.qlist
   output=$("$calc" --list-file cut.qlist 2>/dev/null)
   status=$?
   [[ $status == 2 && -z $output ]] || accepted=$((accepted + 1))
 done
-check "every cut of a saved list is refused" 0 "$accepted"
+check "every cut of a saved list is refused ($(wc -w <<<"$cuts") cuts)" 0 "$accepted"
 head -c $((size - 1)) saved.qlist >cut.qlist
 check "a cut list says it is incomplete" "qelvaro-calc: cut.qlist: 文件不完整（可能被截断）" \
   "$("$calc" --list-file cut.qlist 2>&1 >/dev/null)"
