@@ -122,10 +122,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TReaderCase>& info) { return std::string(info.param.Name); });
 
 // The limits, with inputs read whole: a field of 1 MiB, a record of 16 384 fields and one of
-// 16 MiB. A fault names the line where its record begins.
+// 16 MiB. A fault names the line where its record begins. Each input is made when its case runs:
+// made as the cases are registered, the 70 MiB of them would be built by every test process.
 struct TLimitCase {
   const char* Name;
-  std::string Input;
+  std::string (*Input)();
   std::size_t Fields;  // of the second record, when it is read
   std::string Error;
 };
@@ -134,7 +135,7 @@ class CsvReaderLimitTest : public testing::TestWithParam<TLimitCase> {};
 
 TEST_P(CsvReaderLimitTest, ReadsUpToTheLimitAndNoFurther) {
   const TLimitCase& c = GetParam();
-  const TReadOutcome outcome = ReadAll(c.Input, 1 << 16);
+  const TReadOutcome outcome = ReadAll(c.Input(), 1 << 16);
   EXPECT_EQ(outcome.Error, c.Error);
   if (c.Error.empty()) {
     ASSERT_EQ(outcome.Records.size(), 2u);
@@ -153,19 +154,22 @@ std::string RecordOfFields(std::size_t count, std::size_t fieldSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, CsvReaderLimitTest,
-    testing::Values(TLimitCase{"longest_field", "a\n" + std::string(1 << 20, 'x') + "\n", 1, ""},
-                    TLimitCase{"field_too_long", "a\n" + std::string((1 << 20) + 1, 'x') + "\n", 0,
-                               "第2行：字段超过1 MiB（1048576字节）"},
-                    TLimitCase{"quoted_field_too_long_names_the_line_it_begins_on",
-                               "a\n\"" + std::string(1 << 19, '\n') +
-                                   std::string((1 << 19) + 1, 'x') + "\"\n",
-                               0, "第2行：字段超过1 MiB（1048576字节）"},
-                    TLimitCase{"most_fields", "a\n" + std::string(16383, ',') + "\n", 16384, ""},
-                    TLimitCase{"too_many_fields", "a\n" + std::string(16384, ',') + "\n", 0,
-                               "第2行：一行超过16384个字段"},
-                    TLimitCase{"largest_record", "a\n" + RecordOfFields(16, 1 << 20), 16, ""},
-                    TLimitCase{"record_too_large", "a\n" + RecordOfFields(17, 1 << 20), 0,
-                               "第2行：一行超过16 MiB（16777216字节）"}),
+    testing::Values(
+        TLimitCase{"longest_field", [] { return "a\n" + std::string(1 << 20, 'x') + "\n"; }, 1, ""},
+        TLimitCase{"field_too_long", [] { return "a\n" + std::string((1 << 20) + 1, 'x') + "\n"; },
+                   0, "第2行：字段超过1 MiB（1048576字节）"},
+        TLimitCase{"quoted_field_too_long_names_the_line_it_begins_on",
+                   [] {
+                     return "a\n\"" + std::string(1 << 19, '\n') +
+                            std::string((1 << 19) + 1, 'x') + "\"\n";
+                   },
+                   0, "第2行：字段超过1 MiB（1048576字节）"},
+        TLimitCase{"most_fields", [] { return "a\n" + std::string(16383, ',') + "\n"; }, 16384, ""},
+        TLimitCase{"too_many_fields", [] { return "a\n" + std::string(16384, ',') + "\n"; }, 0,
+                   "第2行：一行超过16384个字段"},
+        TLimitCase{"largest_record", [] { return "a\n" + RecordOfFields(16, 1 << 20); }, 16, ""},
+        TLimitCase{"record_too_large", [] { return "a\n" + RecordOfFields(17, 1 << 20); }, 0,
+                   "第2行：一行超过16 MiB（16777216字节）"}),
     [](const testing::TestParamInfo<TLimitCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
