@@ -10,5 +10,5 @@ extern "C" __attribute__((visibility("default"))) void qelvaro_export_list_workb
 }
 
 // The program calls the entry through this type: a change on either side fails the build.
-static_assert(std::is_same_v<decltype(&qelvaro_export_list_workbook_v1),
-                             takeoff::TExportListWorkbookEntry>);
+static_assert(
+    std::is_same_v<decltype(&qelvaro_export_list_workbook_v1), takeoff::TExportListWorkbookEntry>);

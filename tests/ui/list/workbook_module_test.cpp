@@ -23,12 +23,14 @@ class TestWorkbookModule : public QObject {
   }
 
   void problems_data() {
-    QTest::addColumn<QString>("content");  // of the file put where the module is looked for
+    QTest::addColumn<QString>("content");   // of the file put where the module is looked for
     QTest::addColumn<QString>("expected");  // %1: that file
-    QTest::newRow("no module") << QString() << QStringLiteral(
-        "不能导出 Excel 工作簿：找不到组件 libqelvaro_workbook.so，请重新安装 Qelvaro");
-    QTest::newRow("not a library") << QStringLiteral("text")
-                                   << QStringLiteral("不能导出 Excel 工作簿：组件 %1 无法载入（");
+    QTest::newRow("no module")
+        << QString()
+        << QStringLiteral(
+               "不能导出 Excel 工作簿：找不到组件 libqelvaro_workbook.so，请重新安装 Qelvaro");
+    QTest::newRow("not a library")
+        << QStringLiteral("text") << QStringLiteral("不能导出 Excel 工作簿：组件 %1 无法载入（");
     QTest::newRow("another program's library")
         << QStringLiteral("plugin")
         << QStringLiteral("不能导出 Excel 工作簿：组件 %1 与本程序的版本不符");
