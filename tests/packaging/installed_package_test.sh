@@ -65,10 +65,10 @@ kill -0 "$program_pid" || { echo "the program ended"; cat "$work/program.log"; e
 echo "window $window mapped; diagram drawn with $after dark pixels"
 
 # The workbook writer's module, which the program loads on its first workbook export: where the
-# program looks for it (lib/qelvaro beside the program's libexec/qelvaro), with every library it
-# needs installed.
-module=$work/root/usr/lib/qelvaro/libqelvaro_workbook.so
-[[ -f $module ]] || { echo "no workbook module at ${module#"$work/root"}"; exit 1; }
+# program looks for it (the package's private library folder, /usr/lib/<multiarch>/qelvaro), with
+# every library it needs installed.
+module=$(echo "$work"/root/usr/lib/*/qelvaro/libqelvaro_workbook.so)
+[[ -f $module ]] || { echo "no workbook module in /usr/lib/<multiarch>/qelvaro"; exit 1; }
 if ldd "$module" | grep -q "not found"; then
   echo "the workbook module needs a library that is not installed:"
   ldd "$module"

@@ -17,8 +17,9 @@ class TestWorkbookModule : public QObject {
  private slots:
   void findsTheBuiltModule() {
     const QStringList candidates = WorkbookModuleCandidates();
-    // The package's place comes first: /usr/lib/qelvaro beside /usr/libexec/qelvaro.
-    QVERIFY(candidates.first().endsWith(QStringLiteral("/lib/qelvaro/libqelvaro_workbook.so")));
+    // The package's place comes first: /usr/lib/<multiarch>/qelvaro, from /usr/libexec/qelvaro.
+    QVERIFY(candidates.first().contains(QStringLiteral("/lib/")));
+    QVERIFY(candidates.first().endsWith(QStringLiteral("/qelvaro/libqelvaro_workbook.so")));
     QCOMPARE(WorkbookModuleProblem(candidates), QString());
   }
 
