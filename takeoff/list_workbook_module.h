@@ -12,8 +12,8 @@
 
 namespace takeoff {
 
-// The module's file name, and the folder it is installed in relative to the program's own
-// folder (QELVARO_WORKBOOK_MODULE_DIR, set by the build).
+// The module's file name; where the program looks for it is the list window's business
+// (ui/list/workbook_module.h).
 inline constexpr char kWorkbookModuleName[] = "libqelvaro_workbook.so";
 
 // ExportListWorkbook through plain pointers, under C linkage so that the name is known.
