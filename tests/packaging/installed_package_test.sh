@@ -63,3 +63,14 @@ done
 ((after > 100)) || { echo "no diagram drawn after a selection ($after dark pixels)"; exit 1; }
 kill -0 "$program_pid" || { echo "the program ended"; cat "$work/program.log"; exit 1; }
 echo "window $window mapped; diagram drawn with $after dark pixels"
+
+# The workbook writer's module, which the program loads on its first workbook export: where the
+# program looks for it (the package's private library folder, /usr/lib/<multiarch>/qelvaro), with
+# every library it needs installed.
+module=$(echo "$work"/root/usr/lib/*/qelvaro/libqelvaro_workbook.so)
+[[ -f $module ]] || { echo "no workbook module in /usr/lib/<multiarch>/qelvaro"; exit 1; }
+if ldd "$module" | grep -q "not found"; then
+  echo "the workbook module needs a library that is not installed:"
+  ldd "$module"
+  exit 1
+fi

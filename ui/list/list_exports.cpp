@@ -12,7 +12,14 @@
 
 #include "ui/list/list_file_access.h"
 #include "ui/sheet/calculation_book.h"
-#ifdef QELVARO_HAVE_XLSX
+#if defined(QELVARO_WORKBOOK_MODULE_DIR)
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+
+#include "takeoff/list_workbook_module.h"
+#include "ui/list/workbook_module.h"
+#elif defined(QELVARO_HAVE_XLSX)
 #include "takeoff/list_workbook.h"
 #endif
 
@@ -67,7 +74,80 @@ class TProgressShown {
   bool first_ = true;
 };
 
+#if defined(QELVARO_WORKBOOK_MODULE_DIR)
+// The workbook writer's module (see WorkbookModuleCandidates), loaded on the first export and
+// kept for the rest of the session.
+struct TWorkbookModule {
+  takeoff::TExportListWorkbookEntry Export = nullptr;
+  QString Error;  // Chinese, when the module cannot be used
+};
+
+TWorkbookModule LoadWorkbookModule(const QStringList& candidates) {
+  TWorkbookModule found;
+  const QString name = QString::fromLatin1(takeoff::kWorkbookModuleName);
+  QString path;
+  for (const QString& candidate : candidates) {
+    if (QFileInfo::exists(candidate)) {
+      path = candidate;
+      break;
+    }
+  }
+  if (path.isEmpty()) {
+    found.Error =
+        QStringLiteral("不能导出 Excel 工作簿：找不到组件 %1，请重新安装 Qelvaro").arg(name);
+    return found;
+  }
+  // Never unloaded: the library stays until the program ends.
+  auto* library = new QLibrary(path);
+  if (!library->load()) {
+    found.Error = QStringLiteral("不能导出 Excel 工作簿：组件 %1 无法载入（%2）")
+                      .arg(QDir::toNativeSeparators(path), library->errorString());
+    delete library;
+    return found;
+  }
+  found.Export = reinterpret_cast<takeoff::TExportListWorkbookEntry>(
+      library->resolve(takeoff::kExportListWorkbookEntry));
+  if (found.Export == nullptr) {
+    found.Error = QStringLiteral("不能导出 Excel 工作簿：组件 %1 与本程序的版本不符")
+                      .arg(QDir::toNativeSeparators(path));
+    library->unload();
+    delete library;
+  }
+  return found;
+}
+
+takeoff::TExportOutcome ExportListWorkbook(const takeoff::TQuantityList& list,
+                                           const std::filesystem::path& target,
+                                           const takeoff::TProgress& progress) {
+  static const TWorkbookModule module = LoadWorkbookModule(WorkbookModuleCandidates());
+  takeoff::TExportOutcome outcome;
+  if (module.Export == nullptr)
+    outcome.Error = module.Error.toStdString();
+  else
+    module.Export(&list, &target, &progress, &outcome);
+  return outcome;
+}
+#elif defined(QELVARO_HAVE_XLSX)
+using takeoff::ExportListWorkbook;
+#endif
+
 }  // namespace
+
+#if defined(QELVARO_WORKBOOK_MODULE_DIR)
+QStringList WorkbookModuleCandidates() {
+  const QDir programDir(QCoreApplication::applicationDirPath());
+  const QString name = QString::fromLatin1(takeoff::kWorkbookModuleName);
+  QStringList candidates;
+  for (const QString& folder : {QStringLiteral(QELVARO_WORKBOOK_MODULE_DIR),
+                                QStringLiteral("../lib/qelvaro"), QStringLiteral("../../lib/qelvaro")})
+    candidates << QDir::cleanPath(programDir.filePath(folder + u'/' + name));
+  return candidates;
+}
+
+QString WorkbookModuleProblem(const QStringList& candidates) {
+  return LoadWorkbookModule(candidates).Error;
+}
+#endif
 
 bool ListWorkbookAvailable() {
 #ifdef QELVARO_HAVE_XLSX
@@ -91,7 +171,7 @@ TListExportResult ExportListWithProgress(QWidget* owner, TListExportFormat forma
                             QStringLiteral("导出进度"));
     bool packing = false;
     outcome =
-        takeoff::ExportListWorkbook(list, target, [&](std::uint64_t done, std::uint64_t total) {
+        ExportListWorkbook(list, target, [&](std::uint64_t done, std::uint64_t total) {
           if (!progress.report(done, total)) return false;
           // After the last row the workbook is packed into the file, which reports nothing.
           if (done >= total && !packing) {

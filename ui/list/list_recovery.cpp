@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -73,12 +74,31 @@ void TListRecovery::remove() {
   QFile::remove(ListFilePathOf(path_));
 }
 
+namespace {
+
+// The folder's files whose names `wanted` takes, in the folder's order `sort`. Names are
+// compared here rather than through QDir's name filters ("*.lock"), which build a regular
+// expression each: the scan comes just after the main window shows, and the expression library
+// would add half a megabyte to the program's resident memory for these two patterns alone.
+// Compared as those filters compare, ignoring case.
+QFileInfoList FilesNamed(const QDir& folder, const std::function<bool(const QString&)>& wanted,
+                         QDir::SortFlags sort = QDir::NoSort) {
+  QFileInfoList files = folder.entryInfoList(QDir::Files, sort);
+  files.removeIf([&](const QFileInfo& file) { return !wanted(file.fileName()); });
+  return files;
+}
+
+}  // namespace
+
 std::vector<TListRecovery::TOrphan> TListRecovery::Orphans() {
   QDir folder(Folder());
   std::vector<TOrphan> orphans;
   // Locks without their copy (a killed session whose list never changed) and claims on list
   // files: a lock that can be taken is stale, and unlocking removes it.
-  for (const QFileInfo& lockFile : folder.entryInfoList({QStringLiteral("*.lock")}, QDir::Files)) {
+  const auto isLock = [](const QString& name) {
+    return name.endsWith(QStringLiteral(".lock"), Qt::CaseInsensitive);
+  };
+  for (const QFileInfo& lockFile : FilesNamed(folder, isLock)) {
     const QString path = lockFile.filePath();
     const bool copyLock = path.endsWith(QStringLiteral(".qlist.lock"));
     if (copyLock && QFileInfo::exists(path.chopped(5))) continue;  // offered below
@@ -86,8 +106,12 @@ std::vector<TListRecovery::TOrphan> TListRecovery::Orphans() {
     lock.setStaleLockTime(0);
     if (lock.tryLock(0)) lock.unlock();
   }
-  const QFileInfoList copies =
-      folder.entryInfoList({QStringLiteral("list-*.qlist")}, QDir::Files, QDir::Time);
+  // list-*.qlist
+  const auto isCopy = [](const QString& name) {
+    return name.size() >= 11 && name.startsWith(QStringLiteral("list-"), Qt::CaseInsensitive) &&
+           name.endsWith(QStringLiteral(".qlist"), Qt::CaseInsensitive);
+  };
+  const QFileInfoList copies = FilesNamed(folder, isCopy, QDir::Time);
   for (const QFileInfo& copy : copies) {
     // A lock that can be taken belongs to nobody: its session is gone.
     QLockFile lock(LockPathOf(copy.filePath()));

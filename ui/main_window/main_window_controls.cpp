@@ -6,6 +6,7 @@
 #include "ui/main_window/control_look.h"
 #include "ui/main_window/emblem.h"
 #include "ui/main_window/main_window.h"
+#include "ui/toolkit/after_first_paint.h"
 #include "ui/toolkit/fonts.h"
 #include "ui/toolkit/list_popup.h"
 #include "ui/toolkit/popup_menu.h"
@@ -132,7 +133,12 @@ void TForm1::CreateControls() {
   Edit6 = Placed(new toolkit::TKeyEdit(GroupBox4), "Edit6", 208, 35, 65, 22);
   Edit7 = Placed(new toolkit::TKeyEdit(GroupBox4), "Edit7", 208, 53, 65, 22);
   Edit8 = Placed(new toolkit::TKeyEdit(GroupBox4), "Edit8", 208, 72, 65, 22);
-  for (QLabel* label : SlotLabels()) label->adjustSize();
+  // The slot captions are hidden until a solid is picked, which sizes them to their captions;
+  // sized to their names here only once the window has shown, since measuring them would load
+  // their Latin glyphs before the first frame, which has none of them.
+  toolkit::AfterFirstPaint(this, [this] {
+    for (QLabel* label : SlotLabels()) label->adjustSize();
+  });
 
   GroupBox5 = Placed(new toolkit::TGroupBox(QStringLiteral("已知条件"), Panel3), "GroupBox5", 8, 8,
                      265, 97);

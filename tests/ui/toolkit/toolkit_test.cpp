@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -283,6 +284,23 @@ class TestToolkit : public QObject {
     QFETCH(QTime, time);
     QFETCH(QString, text);
     QCOMPARE(toolkit::DateTimeText(QDateTime(QDate(2024, 3, 9), time), QLocale(locale)), text);
+  }
+
+  // In every locale Qt knows, the time part is the long time format with each time-zone field
+  // removed as the pattern \s*\(?t+\)?\s* removes it, then trimmed.
+  void clockTextLeavesOutTheZoneInEveryLocale() {
+    const QDateTime moment(QDate(2024, 3, 9), QTime(13, 5, 9));
+    const QRegularExpression zone(QStringLiteral("\\s*\\(?t+\\)?\\s*"));
+    const QList<QLocale> locales =
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+    QVERIFY(locales.size() > 100);
+    for (const QLocale& locale : locales) {
+      const QString format = locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+      const QString expected =
+          locale.toString(moment.date(), QLocale::ShortFormat) + u' ' +
+          locale.toString(moment.time(), format);
+      QCOMPARE(toolkit::DateTimeText(moment, locale), expected);
+    }
   }
 };
 QELVARO_REGISTER_TEST(TestToolkit);
