@@ -44,7 +44,8 @@ TEST(CompactText, CopiesAreIndependentValues) {
 
     TCompactText moved = std::move(first);
     EXPECT_EQ(moved, text);
-    moved = moved;  // a text given itself stays as it is
+    const TCompactText& itself = moved;
+    moved = itself;  // a text given itself stays as it is
     EXPECT_EQ(moved, text);
     // A text given a part of its own bytes.
     moved = moved.view().substr(1);
