@@ -138,7 +138,7 @@ std::string TakeOffCellOf(const takeoff::TQuantityList& list, const takeoff::TRo
     case takeoff::TTakeOffColumn::Section:
       return CellText(row.Input.Section);
     case takeoff::TTakeOffColumn::BillCode:
-      return row.Input.BillCode;
+      return row.Input.BillCode.str();
     case takeoff::TTakeOffColumn::Deduction:
       return row.Result.IsDeduction || row.Input.Deduction ? "扣减" : "";
     default:

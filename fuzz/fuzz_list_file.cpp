@@ -82,7 +82,7 @@ takeoff::TQuantityList ListFromEdits(FuzzedDataProvider& data) {
     row.LossFactor = AnyNumber(data);
     if (data.ConsumeBool()) row.Density = AnyNumber(data);
     row.Unit = static_cast<takeoff::TLengthUnit>(data.ConsumeIntegralInRange<int>(0, 2));
-    for (std::string& text : row.Texts)
+    for (takeoff::TCompactText& text : row.Texts)
       if (data.ConsumeBool()) text = AnyText(data);
     try {
       list.Append(std::move(row));

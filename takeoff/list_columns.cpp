@@ -115,9 +115,9 @@ std::string ThreeDecimals(long double value) {
 }
 
 std::string DimensionCellText(const TRowInput& input) {
-  if (input.Kind == TRowKind::Expression) return input.Expression;
+  if (input.Kind == TRowKind::Expression) return input.Expression.str();
   return geometry::ShownText(
-      DimensionText(geometry::SolidCatalog::InfoOf(input.Solid), input.Texts, input.Unit));
+      DimensionText(geometry::SolidCatalog::InfoOf(input.Solid), input.Texts.Slots(), input.Unit));
 }
 
 std::string FailureCellText(const TRowResult& result) {

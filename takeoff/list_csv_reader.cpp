@@ -213,7 +213,7 @@ class TImporter {
                 ? texts[slot]
                 : list_file::WithSeparator(texts[slot], options_.DecimalSeparator, current);
     }
-    const TMainLines lines = MainLinesFor(solid->Kind, input.Texts);  // as qelvaro-calc's
+    const TMainLines lines = MainLinesFor(solid->Kind, input.Texts.Slots());  // as qelvaro-calc's
     input.VolumeLine = lines.Volume;
     if (lines.Area >= 0) input.AreaLine = lines.Area;
     input.Element = std::string(field(rElement));

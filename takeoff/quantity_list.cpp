@@ -163,8 +163,9 @@ void TQuantityList::RenameSection(std::string_view from, std::string to) {
   if (found == sections_.end()) throw std::invalid_argument("没有分部“" + std::string(from) + "”");
   if (to == from) return;
   ThrowIf(SectionNameProblem(to));
+  const TCompactText renamed(to);  // one text for all the section's rows
   for (const std::unique_ptr<TRow>& row : rows_) {
-    if (row->Input.Section == from) row->Input.Section = to;
+    if (row->Input.Section == from) row->Input.Section = renamed;
   }
   sectionNames_.erase(sectionNames_.find(from));
   sectionNames_.insert(to);
@@ -236,8 +237,9 @@ void TQuantityList::UpdateBillItem(std::string_view code, TBillItem item) {
   if (item.Code != code && BillItemOf(item.Code))
     throw std::invalid_argument("项目编码 " + item.Code + " 出现了两次");
   if (item.Code != code) {
+    const TCompactText changed(item.Code);  // one text for all the item's rows
     for (const std::unique_ptr<TRow>& row : rows_) {
-      if (row->Input.BillCode == code) row->Input.BillCode = item.Code;
+      if (row->Input.BillCode == code) row->Input.BillCode = changed;
     }
   }
   billItems_[found->second] = std::move(item);
@@ -256,14 +258,18 @@ void TQuantityList::RemoveBillItem(std::string_view code) {
   ResetTotals();
 }
 
-void TQuantityList::Register(const TRowInput& input) {
+void TQuantityList::Register(TRowInput& input) {
+  shared_.Share(input.Material);
+  shared_.Share(input.QuantityUnit);
+  shared_.Share(input.Section);
+  shared_.Share(input.BillCode);
   if (!input.Section.empty() && !sectionNames_.contains(input.Section)) {
-    sectionNames_.insert(input.Section);
-    sections_.push_back(input.Section);
+    sectionNames_.insert(input.Section.str());
+    sections_.push_back(input.Section.str());
   }
   if (!input.BillCode.empty() && !BillItemOf(input.BillCode)) {
-    billIndex_.emplace(input.BillCode, billItems_.size());
-    billItems_.push_back(TBillItem{input.BillCode, "", "", input.QuantityUnit});
+    billIndex_.emplace(input.BillCode.str(), billItems_.size());
+    billItems_.push_back(TBillItem{input.BillCode.str(), "", "", input.QuantityUnit.str()});
   }
 }
 
@@ -334,12 +340,25 @@ void TQuantityList::Move(std::size_t from, std::size_t to) {
 void TQuantityList::Clear() {
   rows_.clear();
   tally_ = TTally{};
+  shared_.Clear();
 }
 
 void TQuantityList::RecomputeAll() {
   for (const std::unique_ptr<TRow>& row : rows_) row->Result = ComputeRow(row->Input);
   ResetTotals();
 }
+
+namespace {
+
+// The map's entry for `key`, made (value-initialised) when it has none; found without making a
+// key string when it has.
+template <class TMap>
+typename TMap::iterator EntryOf(TMap& map, std::string_view key) {
+  const auto found = map.find(key);
+  return found != map.end() ? found : map.try_emplace(std::string(key)).first;
+}
+
+}  // namespace
 
 bool TQuantityList::TUnitSums::Count(long double quantity, long double shown, bool deduction,
                                      int sign) {
@@ -400,21 +419,23 @@ void TQuantityList::TTally::Count(const TQuantityList& list, const TRow& row, in
   }
 
   const long double shown = ShownUnits(result.Quantity, list.Decimals(input.QuantityUnit));
-  TUnitMap& units = Sections[input.Section];
-  if (!units[input.QuantityUnit].Count(result.Quantity, shown, result.IsDeduction, sign)) {
-    units.erase(input.QuantityUnit);
-    if (units.empty()) Sections.erase(input.Section);
+  const auto section = EntryOf(Sections, input.Section);
+  TUnitMap& units = section->second;
+  const auto unit = EntryOf(units, input.QuantityUnit);
+  if (!unit->second.Count(result.Quantity, shown, result.IsDeduction, sign)) {
+    units.erase(unit);
+    if (units.empty()) Sections.erase(section);
   }
 
   if (input.BillCode.empty()) return;
   const TBillItem* item = list.BillItemOf(input.BillCode);
   if (item && item->Unit == input.QuantityUnit) {
-    const auto [sums, added] = Bills.try_emplace(input.BillCode);
+    const auto sums = EntryOf(Bills, input.BillCode);
     if (!sums->second.Count(result.Quantity, shown, result.IsDeduction, sign)) Bills.erase(sums);
   } else {
-    std::size_t& rows = BillOtherUnit[input.BillCode];
-    rows += sign;
-    if (rows == 0) BillOtherUnit.erase(input.BillCode);
+    const auto rows = EntryOf(BillOtherUnit, input.BillCode);
+    rows->second += sign;
+    if (rows->second == 0) BillOtherUnit.erase(rows);
   }
 }
 

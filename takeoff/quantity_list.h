@@ -231,8 +231,9 @@ class TQuantityList {
   TUnitTotal UnitTotal(std::string unit, const TUnitSums* sums) const;
   // Rebuilds the lookups below from the ordered tables.
   void IndexTables();
-  // Adds the row's section and bill item to the tables when they are new.
-  void Register(const TRowInput& input);
+  // Adds the row's section and bill item to the tables when they are new, and makes its
+  // repeated texts (material, unit, section, bill code) share those of the rows before it.
+  void Register(TRowInput& input);
 
   TListHeader header_;
   std::vector<TMaterial> materials_;
@@ -249,6 +250,7 @@ class TQuantityList {
   // not rows with a dozen strings each.
   std::vector<std::unique_ptr<TRow>> rows_;
   TTally tally_;
+  TSharedTexts shared_;
 };
 
 }  // namespace takeoff

@@ -103,13 +103,35 @@ std::optional<std::string> RowInputProblem(const TRowInput& input) {
   std::size_t texts = input.Element.size() + input.Material.size() + input.Note.size() +
                       input.Expression.size() + input.Section.size() + input.BillCode.size() +
                       input.QuantityUnit.size();
-  for (const std::string& text : input.Texts) texts += text.size();
+  for (const TCompactText& text : input.Texts) texts += text.size();
   if (4 * texts + 256 > kMaxLineBytes && RowRecordBytes(input) > kMaxLineBytes)
     return RowTooLongMessage();
   return std::nullopt;
 }
 
 namespace {
+
+// Why a computed row is suspicious: one of a few texts, each made once and shared by the rows
+// that give it (a list typed in the wrong unit gives one in every row).
+const TCompactText& SharedVolumeSuspicion(long double unitVolume, TLengthUnit unit) {
+  static constexpr long double kSmallest = 1e-6L, kLargest = 1e4L;
+  static const TCompactText none, zero("体积为零或负数");
+  const auto asked = [](std::string_view what, TLengthUnit unit) {
+    return TCompactText(std::string(what) + "，尺寸单位“" + std::string(UnitName(unit)) +
+                        "”是否选错？");
+  };
+  static const TCompactText small[] = {asked("单件体积不到 1 cm³", TLengthUnit::Millimetre),
+                                       asked("单件体积不到 1 cm³", TLengthUnit::Centimetre),
+                                       asked("单件体积不到 1 cm³", TLengthUnit::Metre)};
+  static const TCompactText large[] = {asked("单件体积超过 10000 m³", TLengthUnit::Millimetre),
+                                       asked("单件体积超过 10000 m³", TLengthUnit::Centimetre),
+                                       asked("单件体积超过 10000 m³", TLengthUnit::Metre)};
+  if (!(unitVolume > 0)) return zero;
+  const auto index = static_cast<std::size_t>(unit);
+  if (unitVolume < kSmallest) return small[index];
+  if (unitVolume > kLargest) return large[index];
+  return none;
+}
 
 TRowResult ComputeExpressionRow(const TRowInput& input) {
   TRowResult result;
@@ -149,7 +171,8 @@ TRowResult ComputeExpressionRow(const TRowInput& input) {
   }
   // A quantity whose sign contradicts the row's mark: zero, or a deduction that adds.
   result.Suspicious = result.IsDeduction ? !(result.Quantity < 0) : !(result.Quantity > 0);
-  if (result.Suspicious) result.SuspicionReason = "工程量为零，或正负与扣减标记不符";
+  static const TCompactText signReason("工程量为零，或正负与扣减标记不符");
+  if (result.Suspicious) result.SuspicionReason = signReason;
   return result;
 }
 
@@ -159,11 +182,12 @@ TRowResult ComputeRow(const TRowInput& input) {
   if (input.Kind == TRowKind::Expression) return ComputeExpressionRow(input);
   TRowResult result;
   const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(input.Solid);
+  const geometry::TSlotTexts texts = input.Texts.Slots();
   try {
-    const geometry::TCalcOutcome outcome = geometry::ComputeSolid(solid, input.Texts);
+    const geometry::TCalcOutcome outcome = geometry::ComputeSolid(solid, texts);
     if (outcome.MissingInput) {
       result.Status = TRowStatus::MissingInput;
-      result.FailureText = MissingDimensionsText(solid, input.Texts);
+      result.FailureText = MissingDimensionsText(solid, texts);
       return result;
     }
     for (const geometry::TResultLine& line : outcome.ResultLines) {
@@ -206,7 +230,7 @@ TRowResult ComputeRow(const TRowInput& input) {
     failed.LineMask = result.LineMask;
     return failed;
   }
-  result.SuspicionReason = VolumeSuspicion(result.UnitVolume, input.Unit);
+  result.SuspicionReason = SharedVolumeSuspicion(result.UnitVolume, input.Unit);
   result.Suspicious = !result.SuspicionReason.empty();
 
   if (input.Deduction) {
@@ -221,17 +245,12 @@ TRowResult ComputeRow(const TRowInput& input) {
     result.Quantity = result.Mass.value_or(0);
   else
     result.Quantity = result.VolumeSubtotal;
-  result.DimensionProblems = geometry::DisagreeingChecks(solid, input.Texts);
+  result.DimensionProblems = geometry::DisagreeingChecks(solid, texts);
   return result;
 }
 
 std::string VolumeSuspicion(long double unitVolume, TLengthUnit unit) {
-  static constexpr long double kSmallest = 1e-6L, kLargest = 1e4L;
-  if (!(unitVolume > 0)) return "体积为零或负数";
-  const std::string unitName(UnitName(unit));
-  if (unitVolume < kSmallest) return "单件体积不到 1 cm³，尺寸单位“" + unitName + "”是否选错？";
-  if (unitVolume > kLargest) return "单件体积超过 10000 m³，尺寸单位“" + unitName + "”是否选错？";
-  return {};
+  return SharedVolumeSuspicion(unitVolume, unit).str();
 }
 
 }  // namespace takeoff

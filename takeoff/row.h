@@ -9,6 +9,7 @@
 
 #include "geometry/calc_frame.h"
 #include "geometry/solid_catalog.h"
+#include "takeoff/compact_text.h"
 #include "takeoff/quantity_units.h"
 #include "takeoff/units.h"
 
@@ -20,33 +21,34 @@ inline constexpr std::int64_t kMaxCount = 1'000'000'000;
 // (计算式) typed by the engineer, e.g. "(3.6+0.24)*2*4.5*0.24".
 enum class TRowKind { Solid, Expression };
 
-// The inputs; the list file holds exactly these.
+// The inputs; the list file holds exactly these. A list of 10⁵ rows keeps 10⁵ of them, so the
+// texts are compact: most take 8 bytes, and a text repeated in many rows is held once.
 struct TRowInput {
-  std::string Element;  // 构件名称/编号, e.g. "KZ-3"
+  TCompactText Element;  // 构件名称/编号, e.g. "KZ-3"
   TRowKind Kind = TRowKind::Solid;
   // A solid row: the solid, its slot texts and their length unit.
   geometry::TSolidKind Solid = geometry::skCuboid;
-  geometry::TSlotTexts Texts;  // exactly as typed, in the program's decimal separator
+  TRowSlotTexts Texts;  // exactly as typed, in the program's decimal separator
   TLengthUnit Unit = TLengthUnit::Millimetre;
   std::int64_t Count = 1;         // a whole number, 1..kMaxCount
   double LossFactor = 1.0;        // 损耗系数, finite, > 0 and at most kMaxLossFactor
   int VolumeLine = 0;             // one of the solid's volume lines (result_lines.h)
   std::optional<int> AreaLine;    // one of the solid's area lines, or none
-  std::string Material;           // a material's name; "无" for none
+  TCompactText Material;          // a material's name; "无" for none
   std::optional<double> Density;  // kg/m³, 0 to kMaxDensity; none: no weight
-  std::string Note;               // 备注
+  TCompactText Note;              // 备注
   // An expression row: the expression as typed, in the program's decimal separator, giving the
   // quantity of one piece in QuantityUnit, or in mm, mm² or mm³ when InMillimetres.
-  std::string Expression;
+  TCompactText Expression;
   bool InMillimetres = false;  // only for m³, m² and m
   // 计量单位: what the row's quantity (工程量) is measured in. A solid row's is "m³" (its volume),
   // "m²" (its area line) or "t" (its mass); an expression row's any unit, "m³" by default.
-  std::string QuantityUnit = std::string(kCubicMetre);
+  TCompactText QuantityUnit = kCubicMetre;
   // 扣减: the row subtracts in every total. An expression beginning with a minus sign marks a
   // deduction too.
   bool Deduction = false;
-  std::string Section;   // 分部, e.g. "基础"; empty: none
-  std::string BillCode;  // 项目编码 of the row's bill item; empty: none
+  TCompactText Section;   // 分部, e.g. "基础"; empty: none
+  TCompactText BillCode;  // 项目编码 of the row's bill item; empty: none
   bool operator==(const TRowInput&) const = default;
 };
 
@@ -66,36 +68,38 @@ std::string RowTooLongMessage();
 enum class TRowStatus { Computed, MissingInput, Failed };
 
 struct TRowResult {
-  TRowStatus Status = TRowStatus::Failed;
-  // The missing-input warning or the error box's text, as the main window shows it; empty when
-  // computed.
-  std::string FailureText;
-  // The core's values by line index, at full precision; HasLine says which the solid wrote.
-  std::array<double, geometry::kResultLineCount> LineValues{};
-  std::uint8_t LineMask = 0;
-  bool HasLine(int line) const { return line >= 0 && line < 8 && (LineMask >> line & 1) != 0; }
-
+  // The values at extended precision come first, the flags last, so that the row has no gaps.
   long double UnitVolume = 0;           // m³
   std::optional<long double> UnitArea;  // m², when the row has an area line
   long double VolumeSubtotal = 0;       // Count × UnitVolume × LossFactor
   long double AreaSubtotal = 0;         // Count × UnitArea × LossFactor (0 without an area)
   std::optional<long double> Mass;  // t: VolumeSubtotal × Density / 1000, when a density is set
-  // Computed, but with a volume a take-off should not hold as it is: zero or less, or one piece
-  // so small or so large that the dimensions' unit was likely the wrong one (VolumeSuspicion).
-  bool Suspicious = false;
-  std::string SuspicionReason;  // why, in Chinese; empty when not suspicious
-
-  // Whether the row counts in the volume totals: every solid row, an expression row in m³.
-  bool HasVolume = true;
-  // The row's deduction mark or its expression's leading minus: every subtotal above and the
-  // quantity below are then negative.
-  bool IsDeduction = false;
   // The quantity (工程量) in the row's QuantityUnit with its sign: a solid row's volume, area or
   // mass subtotal; an expression row's value × Count × LossFactor (scaled from mm).
   long double Quantity = 0;
+
+  // The core's values by line index, at full precision; HasLine says which the solid wrote.
+  std::array<double, geometry::kResultLineCount> LineValues{};
+  // The missing-input warning or the error box's text, as the main window shows it; empty when
+  // computed.
+  TCompactText FailureText;
+  // Why the row is suspicious (see Suspicious), in Chinese; empty when not suspicious.
+  TCompactText SuspicionReason;
   // Computed with typed dimensions the others contradict (a tube's wall that is not R − r, a
   // torus's D that is not 2R), one summary each: "D=99 不一致（D = 2 × R：20，差 395 %）".
-  std::vector<std::string> DimensionProblems;
+  TCompactTextList DimensionProblems;
+
+  TRowStatus Status = TRowStatus::Failed;
+  std::uint8_t LineMask = 0;
+  bool HasLine(int line) const { return line >= 0 && line < 8 && (LineMask >> line & 1) != 0; }
+  // Computed, but with a volume a take-off should not hold as it is: zero or less, or one piece
+  // so small or so large that the dimensions' unit was likely the wrong one (VolumeSuspicion).
+  bool Suspicious = false;
+  // Whether the row counts in the volume totals: every solid row, an expression row in m³.
+  bool HasVolume = true;
+  // The row's deduction mark or its expression's leading minus: every subtotal above and the
+  // quantity are then negative.
+  bool IsDeduction = false;
 
   bool Computed() const { return Status == TRowStatus::Computed; }
 };

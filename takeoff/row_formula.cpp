@@ -38,7 +38,7 @@ std::optional<std::string> InMetres(const std::string& text, geometry::TSlotKind
 }  // namespace
 
 std::string RowFormulaText(const TRowInput& input) {
-  if (input.Kind == TRowKind::Expression) return input.Expression;
+  if (input.Kind == TRowKind::Expression) return input.Expression.str();
   const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(input.Solid);
   const geometry::TSolidFormulas& formulas = solid.Formulas;
   const int line =
@@ -52,7 +52,7 @@ std::string RowFormulaText(const TRowInput& input) {
   for (std::size_t i = 0; i < solid.SlotCaptions.size() && i < slots.size(); ++i) {
     const geometry::TSlotKind kind =
         i < solid.SlotKinds.size() ? solid.SlotKinds[i] : geometry::slLength;
-    const std::optional<std::string> text = InMetres(input.Texts[i], kind, input.Unit);
+    const std::optional<std::string> text = InMetres(input.Texts[i].str(), kind, input.Unit);
     if (!text) return "";
     slots[i] = *text;
   }

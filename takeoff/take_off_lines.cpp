@@ -19,7 +19,7 @@ std::vector<TTakeOffLine> TakeOffLines(const TQuantityList& list) {
     const TRowInput& input = list.Row(i).Input;
     auto found = sectionIndex.find(input.Section);
     if (found == sectionIndex.end()) {  // not in the table: a list always registers them
-      sections.push_back(input.Section);
+      sections.push_back(input.Section.str());
       groups.emplace_back();
       found = sectionIndex.emplace(input.Section, sections.size() - 1).first;
     }
@@ -27,7 +27,7 @@ std::vector<TTakeOffLine> TakeOffLines(const TQuantityList& list) {
     auto unit = std::find_if(units.begin(), units.end(), [&](const TGroup& group) {
       return group.first == input.QuantityUnit;
     });
-    if (unit == units.end()) unit = units.insert(units.end(), TGroup{input.QuantityUnit, {}});
+    if (unit == units.end()) unit = units.insert(units.end(), TGroup{input.QuantityUnit.str(), {}});
     unit->second.push_back(i);
   }
 

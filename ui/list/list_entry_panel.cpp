@@ -411,7 +411,7 @@ std::optional<takeoff::TRowInput> TListEntryPanel::input(const takeoff::TRowInpu
   input.Expression.clear();
   input.InMillimetres = false;
   // Only the solid's own slots: the others stay empty whatever they held before.
-  input.Texts = {};
+  input.Texts = takeoff::TRowSlotTexts();
   for (std::size_t slot = 0; slot < solid.SlotCaptions.size(); ++slot)
     input.Texts[slot] = Typed(slots_[slot]).toStdString();
   input.Unit = static_cast<takeoff::TLengthUnit>(unit_->currentIndex());

@@ -242,13 +242,15 @@ class TFindSort : public QObject {
 
 bool ListRowMatches(const takeoff::TRowInput& input, const QString& text) {
   if (text.isEmpty()) return true;
-  for (const std::string& field :
-       {input.Element, takeoff::SolidCellText(input), input.Material, input.Section, input.Note})
+  const std::string solid = takeoff::SolidCellText(input);
+  for (const std::string_view field :
+       {input.Element.view(), std::string_view(solid), input.Material.view(),
+        input.Section.view(), input.Note.view()})
     if (FromUtf8(field).contains(text, Qt::CaseInsensitive)) return true;
   // The solid's name may be looked for with 圆 as well as 园.
   QString folded = text;
   folded.replace(QStringLiteral("圆"), QStringLiteral("园"));
-  return folded != text && FromUtf8(takeoff::SolidCellText(input)).contains(folded);
+  return folded != text && FromUtf8(solid).contains(folded);
 }
 
 std::vector<int> ListRowOrder(const takeoff::TQuantityList& list, int column, bool ascending) {

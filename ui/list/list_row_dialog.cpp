@@ -22,7 +22,7 @@
 
 namespace {
 
-QString FromUtf8(const std::string& text) {
+QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -64,7 +64,7 @@ TListRowDialog::TListRowDialog(const takeoff::TQuantityList& list, const takeoff
   element_ = new QLineEdit(FromUtf8(input.Element), this);
   named(element_, "ElementEdit", QStringLiteral("构件"));
   expression_ =
-      new QLineEdit(FromUtf8(expression ? input.Expression : takeoff::RowFormulaText(input)), this);
+      new QLineEdit(FromUtf8(expression ? input.Expression.str() : takeoff::RowFormulaText(input)), this);
   named(expression_, "ExpressionEdit", QStringLiteral("计算式"));
   expression_->setReadOnly(!expression);
   expression_->setMinimumWidth(expression_->fontMetrics().horizontalAdvance(u'0') * 44);

@@ -23,7 +23,7 @@ namespace {
 constexpr int kTableColumn[TListSectionModel::scColumnCount] = {
     lcNumber, lcElement, lcFormula, lcQuantityUnit, lcCount, lcQuantity};
 
-QString FromUtf8(const std::string& text) {
+QString FromUtf8(std::string_view text) {
   QString line = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   line.replace(u'\n', u' ').replace(u'\r', u' ');
   return line;

@@ -18,8 +18,8 @@
 
 namespace {
 
-QString FromUtf8(const std::string& text) {
-  return QString::fromStdString(text);
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 const QColor kFailureColor(0xC0, 0x00, 0x00);
@@ -208,7 +208,7 @@ bool TListTableModel::inputForEdit(const QModelIndex& index, const QVariant& val
       input.Note = text.toStdString();
       break;
     case lcFormula:
-    case lcDimensions:
+    case lcDimensions: {
       if (input.Kind == takeoff::TRowKind::Expression) {
         // A 计算式 the parser refuses is refused at the cell, with its fault and place.
         try {
@@ -221,13 +221,16 @@ bool TListTableModel::inputForEdit(const QModelIndex& index, const QVariant& val
         break;
       }
       if (index.column() == lcFormula) return false;
-      if (!SlotTextsFromDimensions(solid, text, input.Texts)) {
+      geometry::TSlotTexts texts;
+      if (!SlotTextsFromDimensions(solid, text, texts)) {
         refusal = QStringLiteral("尺寸多于%1的 %2 个输入框")
                       .arg(FromUtf8(solid.DisplayName))
                       .arg(solid.SlotCaptions.size());
         return false;
       }
+      input.Texts = texts;
       break;
+    }
     case lcUnit: {
       const std::optional<takeoff::TLengthUnit> unit =
           takeoff::UnitFromName(text.trimmed().toStdString());

@@ -33,7 +33,7 @@ namespace {
 
 const QString kNone = QStringLiteral("（无）");
 
-QString FromUtf8(const std::string& text) {
+QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 

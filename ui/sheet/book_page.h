@@ -94,7 +94,9 @@ class TBookPagePainter {
   // A numbered heading over the whole width; returns where the content under it begins.
   double heading(double top, const QString& title);
 
-  QString listText(const std::string& text) const { return QString::fromStdString(text); }
+  QString listText(std::string_view text) const {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  }
 
   // Reports `lines` laid out to the paging's Progress; false once it said stop, and the layout
   // then ends where it is.

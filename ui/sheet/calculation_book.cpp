@@ -25,7 +25,7 @@
 
 namespace {
 
-QString FromUtf8(const std::string& text) {
+QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
@@ -112,17 +112,18 @@ TSheetContent BuildBookSheet(const takeoff::TQuantityList& list, std::size_t ind
 
   // The row keeps only its values; the sheet's steps need the core's whole outcome.
   geometry::TCalcOutcome outcome;
+  const geometry::TSlotTexts texts = input.Texts.Slots();
   bool computes = row.Result.Computed();
   if (computes) {
     try {
-      outcome = geometry::ComputeSolid(solid, input.Texts);
+      outcome = geometry::ComputeSolid(solid, texts);
     } catch (const geometry::CalcError&) {
       computes = false;
     }
   }
   TSheetContent content =
-      computes ? BuildSheetContent(solid, input.Texts, outcome, diagram, header, computedAt)
-               : SheetWithoutResults(solid, input.Texts, diagram, header, computedAt);
+      computes ? BuildSheetContent(solid, texts, outcome, diagram, header, computedAt)
+               : SheetWithoutResults(solid, texts, diagram, header, computedAt);
 
   TSheetListRow listRow;
   listRow.Number = static_cast<int>(index + 1);

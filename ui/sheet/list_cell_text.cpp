@@ -10,8 +10,8 @@
 
 namespace {
 
-QString FromUtf8(const std::string& text) {
-  return QString::fromStdString(text);
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString WithSeparator(QString number) {
@@ -115,7 +115,7 @@ QString ListCellText(const takeoff::TRow& row, int column) {
       return FromUtf8(takeoff::SolidCellText(input));
     case lcDimensions:
       if (expression) return FromUtf8(input.Expression);
-      return FromUtf8(takeoff::DimensionText(solid, input.Texts, input.Unit));
+      return FromUtf8(takeoff::DimensionText(solid, input.Texts.Slots(), input.Unit));
     case lcUnit:
       return FromUtf8(takeoff::LengthUnitCellText(input));
     case lcCount:
