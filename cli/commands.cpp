@@ -434,8 +434,14 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
     out.Write(separator);
   }
   std::array<const TPanelLine*, kResultLineCount> byIndex{};
-  for (const TPanelLine& line : row.Result.Lines())
-    if (line.Index >= 0 && line.Index < kResultLineCount) byIndex[line.Index] = &line;
+  std::array<std::size_t, kResultLineCount> position{};  // in Lines(), for its number's text
+  const std::span<const TPanelLine> lines = row.Result.Lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const TPanelLine& line = lines[i];
+    if (line.Index < 0 || line.Index >= kResultLineCount) continue;
+    byIndex[line.Index] = &line;
+    position[line.Index] = i;
+  }
   for (const TPanelLine* line : byIndex) {
     if (line != nullptr) {
       row.Scratch.assign(line->Prefix);
@@ -450,15 +456,15 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
   std::array<std::string_view, kResultLineCount> numbers{};
   for (int line = 0; line < kResultLineCount; ++line) {
     if (byIndex[line] == nullptr) continue;
-    std::string& text = row.Numbers[line];
+    const std::string& shortest = row.Result.ShortestNumber(position[line]);
     if (decimal == ".") {
-      char digits[32];
-      const std::to_chars_result end =
-          std::to_chars(digits, digits + sizeof digits, byIndex[line]->Number);
-      text.assign(digits, end.ptr);
-    } else {
-      text = ShortestNumberText(byIndex[line]->Number, decimal);
+      numbers[line] = shortest;
+      continue;
     }
+    std::string& text = row.Numbers[line];
+    text = shortest;
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+      text.replace(point, 1, decimal);
     numbers[line] = text;
   }
   auto writeNumber = [&](std::string_view number) {

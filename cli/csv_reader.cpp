@@ -169,6 +169,13 @@ bool TCsvReader::ReadRecord() {
   long quoteLine = line_;
   const int separator = static_cast<unsigned char>(separator_);
   for (;;) {
+    // An unquoted field whose bytes are in the buffer is taken in one run, up to the byte that
+    // ends it.
+    if (state == TState::FieldStart && position_ < length_ && buffer_[position_] != '"') {
+      std::string& field = fields_[count_ - 1];
+      TakeRun(field, false);
+      if (!field.empty()) state = TState::Unquoted;
+    }
     const int c = Get();
     std::string& field = fields_[count_ - 1];
     switch (state) {

@@ -2,20 +2,49 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace cli {
 
 namespace {
 
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// Whether one of the eight bytes in `word` is `byte`.
+constexpr bool HasByte(std::uint64_t word, unsigned char byte) {
+  const std::uint64_t x = word ^ (kOnes * byte);
+  return ((x - kOnes) & ~x & kHighBits) != 0;
+}
+
+bool IsSpecial(char c, char separator) {
+  return c == separator || c == '"' || c == '\r' || c == '\n';
+}
+
 bool NeedsQuotes(std::string_view field, char separator) {
-  if (separator != ',')
-    return field.find_first_of(std::string{'"', '\r', '\n', separator}) != std::string_view::npos;
-  for (const char c : field) {
-    // The four special bytes all lie below '-', where few others of a list do.
-    if (static_cast<unsigned char>(c) < '-' && (c == ',' || c == '"' || c == '\r' || c == '\n'))
+  // Eight bytes at a time. With a comma or a tab as separator the four special bytes all lie
+  // below '-', where few others of a list do, so a word without such bytes is passed at once.
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  const bool lowSeparator = static_cast<unsigned char>(separator) < '-';
+  const auto sep = static_cast<unsigned char>(separator);
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    if (lowSeparator) {
+      // Any byte below '-' (the bytes of UTF-8 characters all lie at 0x80 and above).
+      if ((((word - kOnes * '-') & ~word & kHighBits)) == 0) continue;
+      for (int i = 0; i < 8; ++i)
+        if (IsSpecial(p[i], separator)) return true;
+    } else if (HasByte(word, sep) || HasByte(word, '"') || HasByte(word, '\r') ||
+               HasByte(word, '\n')) {
       return true;
+    }
   }
+  for (; p < end; ++p)
+    if (IsSpecial(*p, separator)) return true;
   return false;
 }
 

@@ -203,10 +203,77 @@ double ParseNumber(std::string_view text) {
   return stored;
 }
 
+namespace {
+
+// The 18-digit form of `value` taken from its shortest round-trip text when that gives the same
+// three decimals: the shortest digits and the 18-digit form both lie within a few units of the
+// double's 16th digit, so they round alike unless the shortest digits lie that close to a half
+// thousandth (1.0005, whose double is 1.000499999999999945). False in that case and outside
+// 0.0001 ≤ |value| < 1E11, where the caller works the 18-digit form out in full.
+bool DecimalFromShortest(std::string_view shortest, TDecimal18& decimal) {
+  std::size_t pos = 0;
+  if (pos < shortest.size() && shortest[pos] == '-') ++pos;
+  std::array<char, 18> digits;
+  digits.fill('0');
+  int count = 0;             // significant digits taken
+  int pointExponent = 0;     // the exponent of 0.d1d2… counted from the point
+  bool leading = true;       // still in the zeros before the first significant digit
+  bool afterPoint = false;
+  for (; pos < shortest.size(); ++pos) {
+    const char c = shortest[pos];
+    if (c == '.') {
+      afterPoint = true;
+      continue;
+    }
+    if (!IsDigit(c)) break;
+    if (leading && c == '0') {
+      if (afterPoint) --pointExponent;
+      continue;
+    }
+    leading = false;
+    if (count == 18) return false;
+    digits[count++] = c;
+    if (!afterPoint) ++pointExponent;
+  }
+  if (count == 0) return false;
+  int exponent = 0;
+  if (pos < shortest.size()) {
+    if (shortest[pos] != 'e') return false;
+    const char* const first = shortest.data() + pos + 1 + (shortest[pos + 1] == '+' ? 1 : 0);
+    const std::from_chars_result read =
+        std::from_chars(first, shortest.data() + shortest.size(), exponent);
+    if (read.ec != std::errc() || read.ptr != shortest.data() + shortest.size()) return false;
+  }
+  const int decimalExponent = pointExponent + exponent;  // value = 0.d1d2… × 10^decimalExponent
+  if (decimalExponent < -3 || decimalExponent > 11) return false;
+  // The digits past the third decimal, as a fraction τ of a thousandth; how far τ may lie from ½
+  // for both forms to round alike, with room to spare.
+  const int kept = decimalExponent + 3;
+  long double tail = 0;
+  for (int i = count - 1; i >= kept; --i) tail = (tail + (digits[i] - '0')) / 10;
+  const long double margin =
+      1e-12L * (decimalExponent > 0 ? kExactPowersOfTen[decimalExponent] : 1.0L);
+  if (std::fabs(tail - 0.5L) <= margin) return false;
+  decimal.Digits = digits;
+  decimal.Exponent = decimalExponent;
+  return true;
+}
+
+}  // namespace
+
 std::string FormatResult(double value) {
+  char shortest[32];
+  const std::to_chars_result end = std::to_chars(shortest, shortest + sizeof shortest, value);
+  return FormatResult(value, std::string_view(shortest, static_cast<std::size_t>(end.ptr - shortest)));
+}
+
+std::string FormatResult(double value, std::string_view shortest) {
   constexpr int kWidth = 5;
   std::string text;
-  if (!std::isfinite(value)) {
+  TDecimal18 fromShortest;
+  if (std::isfinite(value) && value != 0 && DecimalFromShortest(shortest, fromShortest)) {
+    text = FixedForm(value < 0, fromShortest);
+  } else if (!std::isfinite(value)) {
     // Calculators never return these; shown the way the toolkit's formatter shows them.
     text = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
   } else if (value == 0) {

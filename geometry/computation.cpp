@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -20,11 +21,62 @@ namespace {
 
 // A typed value as the steps write it (the double's shortest decimal form), read back in the
 // extended format: the number a checker puts into the formula, not the double nearest to it.
+// 10^n for 0 <= n <= 27, each exact in the extended format.
+constexpr std::array<long double, 28> kExactPowersOfTen = [] {
+  std::array<long double, 28> powers{};
+  long double p = 1.0L;
+  for (long double& entry : powers) {
+    entry = p;
+    p *= 10.0L;
+  }
+  return powers;
+}();
+
+// The value of a shortest text of std::to_chars ("-12.5", "3e-07") in the extended format
+// without the C library's reader: its at most 17 digits make a whole number that the extended
+// format holds exactly, and one multiplication or division by an exact power of ten rounds it
+// once, to the nearest, as reading the text does. False for texts beyond that (exponents past
+// ±27), which are read the long way.
+bool ReadShortestText(const char* begin, const char* end, long double& value) {
+  const char* p = begin;
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t digits = 0;
+  int count = 0, fractionDigits = 0;
+  bool afterPoint = false;
+  for (; p < end; ++p) {
+    if (*p == '.') {
+      afterPoint = true;
+      continue;
+    }
+    if (*p < '0' || *p > '9') break;
+    if (++count > 18) return false;
+    digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (afterPoint) ++fractionDigits;
+  }
+  if (count == 0) return false;
+  int exponent = 0;
+  if (p < end) {
+    if (*p != 'e' || p + 1 == end) return false;
+    ++p;
+    if (*p == '+') ++p;
+    const std::from_chars_result read = std::from_chars(p, end, exponent);
+    if (read.ec != std::errc() || read.ptr != end) return false;
+  }
+  exponent -= fractionDigits;
+  if (exponent < -27 || exponent > 27 || digits == 0) return false;
+  const long double whole = static_cast<long double>(digits);
+  value = exponent >= 0 ? whole * kExactPowersOfTen[exponent] : whole / kExactPowersOfTen[-exponent];
+  if (negative) value = -value;
+  return true;
+}
+
 long double WrittenSlotValue(const std::string& text) {
   const double value = ParseNumber(text);
   char buffer[400];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
   long double written = value;
+  if (ReadShortestText(buffer, end, written)) return written;
   std::from_chars(buffer, end, written);
   return written;
 }
