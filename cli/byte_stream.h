@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "takeoff/byte_source.h"
 
@@ -21,26 +23,35 @@ class TByteSink {
  public:
   virtual ~TByteSink() = default;
   void Write(std::string_view bytes) {
-    buffer_.append(bytes);
-    if (buffer_.size() >= kFlushSize) Flush();
+    if (bytes.size() <= buffer_.size() - used_) {
+      // The many small pieces of a row go straight into the buffer.
+      std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      if (used_ >= kFlushSize) Flush();
+      return;
+    }
+    Flush();
+    Deliver(bytes);
   }
   void Write(char byte) {
-    buffer_.push_back(byte);
-    if (buffer_.size() >= kFlushSize) Flush();
+    if (used_ == buffer_.size()) Flush();
+    buffer_[used_++] = byte;
+    if (used_ >= kFlushSize) Flush();
   }
   // Hands the collected bytes on. Throws std::runtime_error on a write failure.
   void Flush() {
-    if (!buffer_.empty()) Deliver(buffer_);
-    buffer_.clear();
+    if (used_ > 0) Deliver(std::string_view(buffer_.data(), used_));
+    used_ = 0;
   }
 
  protected:
-  TByteSink() { buffer_.reserve(kFlushSize + 4096); }
+  TByteSink() : buffer_(kFlushSize + 4096) {}
   virtual void Deliver(std::string_view bytes) = 0;
 
  private:
   static constexpr std::size_t kFlushSize = 1 << 16;
-  std::string buffer_;
+  std::vector<char> buffer_;  // the first used_ bytes are collected output
+  std::size_t used_ = 0;
 };
 
 // Reads an open C stream; does not close it. `name` names it in messages ("文件 list.csv").

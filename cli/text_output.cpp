@@ -19,33 +19,28 @@ constexpr bool HasByte(std::uint64_t word, unsigned char byte) {
   return ((x - kOnes) & ~x & kHighBits) != 0;
 }
 
-bool IsSpecial(char c, char separator) {
-  return c == separator || c == '"' || c == '\r' || c == '\n';
-}
-
 bool NeedsQuotes(std::string_view field, char separator) {
-  // Eight bytes at a time. With a comma or a tab as separator the four special bytes all lie
-  // below '-', where few others of a list do, so a word without such bytes is passed at once.
+  // Eight bytes at a time, the last few padded with 'A'. With a comma or a tab as separator the
+  // four special bytes all lie below '-', where few others of a list do (the bytes of UTF-8
+  // characters all lie at 0x80 and above), so most words are passed after one test.
+  const auto sep = static_cast<unsigned char>(separator);
+  const bool lowSeparator = sep < '-';
+  const auto special = [&](std::uint64_t word) {
+    if (lowSeparator && ((word - kOnes * '-') & ~word & kHighBits) == 0) return false;
+    return HasByte(word, sep) || HasByte(word, '"') || HasByte(word, '\r') || HasByte(word, '\n');
+  };
   const char* p = field.data();
   const char* const end = p + field.size();
-  const bool lowSeparator = static_cast<unsigned char>(separator) < '-';
-  const auto sep = static_cast<unsigned char>(separator);
+  std::uint64_t word;
   for (; end - p >= 8; p += 8) {
-    std::uint64_t word;
     std::memcpy(&word, p, 8);
-    if (lowSeparator) {
-      // Any byte below '-' (the bytes of UTF-8 characters all lie at 0x80 and above).
-      if ((((word - kOnes * '-') & ~word & kHighBits)) == 0) continue;
-      for (int i = 0; i < 8; ++i)
-        if (IsSpecial(p[i], separator)) return true;
-    } else if (HasByte(word, sep) || HasByte(word, '"') || HasByte(word, '\r') ||
-               HasByte(word, '\n')) {
-      return true;
-    }
+    if (special(word)) return true;
   }
-  for (; p < end; ++p)
-    if (IsSpecial(*p, separator)) return true;
-  return false;
+  if (p == end) return false;
+  char last[8] = {'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A'};
+  std::memcpy(last, p, static_cast<std::size_t>(end - p));
+  std::memcpy(&word, last, 8);
+  return special(word);
 }
 
 bool IsDigit(char c) {

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <algorithm>
 
 namespace geometry {
 namespace {
@@ -205,57 +208,66 @@ double ParseNumber(std::string_view text) {
 
 namespace {
 
-// The 18-digit form of `value` taken from its shortest round-trip text when that gives the same
-// three decimals: the shortest digits and the 18-digit form both lie within a few units of the
-// double's 16th digit, so they round alike unless the shortest digits lie that close to a half
-// thousandth (1.0005, whose double is 1.000499999999999945). False in that case and outside
-// 0.0001 ≤ |value| < 1E11, where the caller works the 18-digit form out in full.
-bool DecimalFromShortest(std::string_view shortest, TDecimal18& decimal) {
-  std::size_t pos = 0;
-  if (pos < shortest.size() && shortest[pos] == '-') ++pos;
-  std::array<char, 18> digits;
-  digits.fill('0');
-  int count = 0;             // significant digits taken
-  int pointExponent = 0;     // the exponent of 0.d1d2… counted from the point
-  bool leading = true;       // still in the zeros before the first significant digit
-  bool afterPoint = false;
-  for (; pos < shortest.size(); ++pos) {
-    const char c = shortest[pos];
-    if (c == '.') {
-      afterPoint = true;
-      continue;
-    }
-    if (!IsDigit(c)) break;
-    if (leading && c == '0') {
-      if (afterPoint) --pointExponent;
-      continue;
-    }
-    leading = false;
-    if (count == 18) return false;
-    digits[count++] = c;
-    if (!afterPoint) ++pointExponent;
+// FormatResult's digits worked out from the value's shortest round-trip text when that gives the
+// same three decimals as the 18-digit form: both lie within a few units of the double's 16th
+// digit, so they round alike unless the shortest digits lie that close to a half thousandth
+// (1.0005, whose double is 1.000499999999999945). False in that case, for texts in exponent
+// form and from 1E11 on, where the caller works the 18-digit form out in full. `text` receives
+// the sign, the digits and the separator, without the padding.
+bool FixedFormFromShortest(std::string_view shortest, std::string& text) {
+  const char* p = shortest.data();
+  const char* const end = p + shortest.size();
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  // The whole digits, then the fraction's.
+  const char* const whole = p;
+  while (p < end && IsDigit(*p)) ++p;
+  const char* const wholeEnd = p;
+  const char* fraction = p;
+  if (p < end && *p == '.') fraction = ++p;
+  while (p < end && IsDigit(*p)) ++p;
+  const char* const fractionEnd = p;
+  const std::size_t wholeDigits = static_cast<std::size_t>(wholeEnd - whole);
+  if (p != end || wholeDigits == 0 || wholeDigits > 11) return false;
+  const std::size_t fractionDigits = static_cast<std::size_t>(fractionEnd - fraction);
+
+  // The value in thousandths, up to 14 digits, and the fraction of a thousandth past them.
+  char thousandths[16];
+  std::size_t count = 0;
+  for (const char* d = whole; d < wholeEnd; ++d) thousandths[count++] = *d;
+  for (std::size_t i = 0; i < 3; ++i) thousandths[count++] = i < fractionDigits ? fraction[i] : '0';
+  double tail = 0;
+  if (fractionDigits > 3) {
+    std::uint64_t rest = 0;
+    const std::size_t restDigits = std::min<std::size_t>(fractionDigits - 3, 17);
+    for (std::size_t i = 0; i < restDigits; ++i)
+      rest = rest * 10 + static_cast<std::uint64_t>(fraction[3 + i] - '0');
+    tail = static_cast<double>(rest) / static_cast<double>(kExactPowersOfTen[restDigits]);
   }
-  if (count == 0) return false;
-  int exponent = 0;
-  if (pos < shortest.size()) {
-    if (shortest[pos] != 'e') return false;
-    const char* const first = shortest.data() + pos + 1 + (shortest[pos + 1] == '+' ? 1 : 0);
-    const std::from_chars_result read =
-        std::from_chars(first, shortest.data() + shortest.size(), exponent);
-    if (read.ec != std::errc() || read.ptr != shortest.data() + shortest.size()) return false;
+  // How far the shortest digits and the 18-digit form may lie apart, in thousandths, with room
+  // to spare: a few units of the 16th significant digit.
+  const bool belowOne = wholeDigits == 1 && *whole == '0';
+  const double margin = 1e-12 * (belowOne ? 1.0 : static_cast<double>(kExactPowersOfTen[wholeDigits]));
+  if (std::fabs(tail - 0.5) <= margin) return false;
+  if (tail > 0.5) {
+    std::size_t i = count;
+    while (i > 0 && thousandths[i - 1] == '9') thousandths[--i] = '0';
+    if (i > 0) {
+      ++thousandths[i - 1];
+    } else {
+      std::memmove(thousandths + 1, thousandths, count++);
+      thousandths[0] = '1';
+    }
   }
-  const int decimalExponent = pointExponent + exponent;  // value = 0.d1d2… × 10^decimalExponent
-  if (decimalExponent < -3 || decimalExponent > 11) return false;
-  // The digits past the third decimal, as a fraction τ of a thousandth; how far τ may lie from ½
-  // for both forms to round alike, with room to spare.
-  const int kept = decimalExponent + 3;
-  long double tail = 0;
-  for (int i = count - 1; i >= kept; --i) tail = (tail + (digits[i] - '0')) / 10;
-  const long double margin =
-      1e-12L * (decimalExponent > 0 ? kExactPowersOfTen[decimalExponent] : 1.0L);
-  if (std::fabs(tail - 0.5L) <= margin) return false;
-  decimal.Digits = digits;
-  decimal.Exponent = decimalExponent;
+  std::size_t first = 0;  // the integer part without its leading zeros, "0" at least
+  while (first + 4 < count && thousandths[first] == '0') ++first;
+  bool zero = true;
+  for (std::size_t i = first; i < count; ++i) zero = zero && thousandths[i] == '0';
+  text.clear();
+  if (negative && !zero) text += '-';
+  text.append(thousandths + first, count - 3 - first);
+  text += DecimalSeparator();
+  text.append(thousandths + count - 3, 3);
   return true;
 }
 
@@ -270,9 +282,7 @@ std::string FormatResult(double value) {
 std::string FormatResult(double value, std::string_view shortest) {
   constexpr int kWidth = 5;
   std::string text;
-  TDecimal18 fromShortest;
-  if (std::isfinite(value) && value != 0 && DecimalFromShortest(shortest, fromShortest)) {
-    text = FixedForm(value < 0, fromShortest);
+  if (std::isfinite(value) && value != 0 && FixedFormFromShortest(shortest, text)) {
   } else if (!std::isfinite(value)) {
     // Calculators never return these; shown the way the toolkit's formatter shows them.
     text = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
