@@ -113,15 +113,14 @@ void WriteJsonChecks(TByteSink& out, const geometry::TSolidInfo& solid,
   out.Write(']');
 }
 
-// The 尺寸校核 cell of a computed row: "一致" when every check agrees, the disagreeing ones
-// joined by "；" otherwise, and nothing for a solid without redundant dimensions.
-std::string CheckCell(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts) {
-  if (solid.Formulas.Checks.empty()) return {};
-  const std::vector<std::string> disagreeing = geometry::DisagreeingChecks(solid, texts);
-  if (disagreeing.empty()) return "一致";
-  std::string cell;
-  for (const std::string& summary : disagreeing) cell += (cell.empty() ? "" : "；") + summary;
-  return cell;
+// The 尺寸校核 cell of a computed row into `cell`: "一致" when every check agrees, the
+// disagreeing ones joined by "；" otherwise, and nothing for a solid without redundant
+// dimensions.
+void CheckCell(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts,
+               std::string& cell) {
+  cell.clear();
+  if (solid.Formulas.Checks.empty()) return;
+  if (!geometry::AppendDisagreeingChecks(solid, texts, cell, "；")) cell = "一致";
 }
 
 // The result line with the panel index `index`, or nullptr where there is none.
@@ -467,9 +466,16 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
       text.replace(point, 1, decimal);
     numbers[line] = text;
   }
+  // A number's text holds digits, '-', '+', 'e' and the decimal separator only, so it needs
+  // no look for quotes unless the separator does.
+  const bool plainNumbers = !NeedsCsvQuotes(decimal, separator) &&
+                            std::string_view("0123456789-+e.").find(separator) == std::string_view::npos;
   auto writeNumber = [&](std::string_view number) {
     out.Write(separator);
-    if (!number.empty()) WriteCsvField(out, number, separator);
+    if (plainNumbers)
+      out.Write(number);
+    else if (!number.empty())
+      WriteCsvField(out, number, separator);
   };
   for (const std::string_view number : numbers) writeNumber(number);
   const bool computed = solid != nullptr && !row.Result.Failed();
@@ -479,7 +485,10 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
   if (columns.Quantities.Present())
     WriteQuantityCells(out, row.HasQuantities ? &row.Quantities : nullptr, separator);
   out.Write(separator);
-  if (computed) WriteCsvTextCell(out, CheckCell(*solid, row.Texts), separator);
+  if (computed) {
+    CheckCell(*solid, row.Texts, row.Scratch);
+    WriteCsvTextCell(out, row.Scratch, separator);
+  }
   out.Write("\r\n");
 }
 

@@ -74,6 +74,10 @@ bool IsPlainNumber(std::string_view text) {
   return i == text.size();
 }
 
+bool NeedsCsvQuotes(std::string_view field, char separator) {
+  return NeedsQuotes(field, separator);
+}
+
 void WriteCsvTextCell(TByteSink& out, std::string_view field, char separator) {
   if (!field.empty()) {
     const char first = field.front();

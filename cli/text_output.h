@@ -12,6 +12,9 @@ namespace cli {
 // break.
 void WriteCsvField(TByteSink& out, std::string_view field, char separator = ',');
 
+// Whether WriteCsvField puts the field in quotes.
+bool NeedsCsvQuotes(std::string_view field, char separator = ',');
+
 // A text cell for a spreadsheet: as WriteCsvField, but a text that a spreadsheet would take for
 // a formula (beginning with =, +, -, @, a tab or a carriage return) gets a leading ' so it stays
 // text. A plain number such as -2 or +1.5e3 is left as it is.

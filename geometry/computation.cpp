@@ -544,8 +544,9 @@ std::string RelationText(const TSolidFormulas& formulas, const TDimensionRule& r
 }
 
 // The relation of a rule of the catalog's solids, written once for all of them: a list of many
-// rows that disagree would otherwise write the same formula for each.
-std::string ImpliedFormulaText(const TSolidInfo& solid, const TDimensionRule& rule) {
+// rows that disagree would otherwise write the same formula for each. Nullptr for a rule of a
+// solid outside the catalog.
+const std::string* CatalogRelationText(const TSolidInfo& solid, const TDimensionRule& rule) {
   static const std::vector<std::vector<std::string>> catalog = [] {
     std::vector<std::vector<std::string>> texts;
     for (const TSolidInfo& each : SolidCatalog::All()) {
@@ -559,9 +560,14 @@ std::string ImpliedFormulaText(const TSolidInfo& solid, const TDimensionRule& ru
   const std::vector<TDimensionRule>& rules = solid.Formulas.Checks;
   if (&solid >= all.data() && &solid < all.data() + all.size() && &rule >= rules.data() &&
       &rule < rules.data() + rules.size())
-    return catalog[static_cast<std::size_t>(&solid - all.data())]
-                  [static_cast<std::size_t>(&rule - rules.data())];
-  return RelationText(solid.Formulas, rule);
+    return &catalog[static_cast<std::size_t>(&solid - all.data())]
+                   [static_cast<std::size_t>(&rule - rules.data())];
+  return nullptr;
+}
+
+std::string ImpliedFormulaText(const TSolidInfo& solid, const TDimensionRule& rule) {
+  const std::string* known = CatalogRelationText(solid, rule);
+  return known != nullptr ? *known : RelationText(solid.Formulas, rule);
 }
 
 TDimensionCheck WrittenCheck(const TSolidInfo& solid, const TDimensionRule& rule,
@@ -628,6 +634,49 @@ std::vector<std::string> DisagreeingChecks(const TSolidInfo& solid, const TSlotT
       summaries.push_back(CheckSummary(WrittenCheck(solid, rule, typedText, outcome)));
   }
   return summaries;
+}
+
+bool AppendDisagreeingChecks(const TSolidInfo& solid, const TSlotTexts& texts, std::string& text,
+                             std::string_view separator) {
+  if (solid.Formulas.Checks.empty()) return false;
+  TEvaluator evaluator(solid.Formulas, texts);
+  bool any = false;
+  for (const TDimensionRule& rule : solid.Formulas.Checks) {
+    const std::string& typedText = texts.at(rule.Slot - 1);
+    const TRuleOutcome outcome = JudgeRule(rule, evaluator, typedText);
+    if (outcome.Verdict != TCheckVerdict::Inconsistent) continue;
+    if (any) text += separator;
+    any = true;
+    // CheckSummary(WrittenCheck(…)) written straight into the text, without the check's note
+    // and the other parts the summary leaves out.
+    const std::size_t start = text.size();
+    text += solid.SlotCaptions.at(rule.Slot - 1);
+    const std::size_t first = typedText.find_first_not_of(' ');
+    if (first != std::string::npos) text.append(typedText, first);
+    while (text.size() > start && text.back() == ' ') text.pop_back();
+    text += " ";
+    text += VerdictText(outcome.Verdict);
+    text += "（";
+    if (const std::string* known = CatalogRelationText(solid, rule))
+      text += *known;
+    else
+      text += RelationText(solid.Formulas, rule);
+    text += "：";
+    if (outcome.HasImplied) {
+      text += rule.Kind == TCheckKind::AtLeast  ? "≥ "
+              : rule.Kind == TCheckKind::AtMost ? "≤ "
+                                                : "";
+      text += CheckValueText(outcome.Implied);
+      if (rule.Kind == TCheckKind::Equal) {
+        text += "，";
+        text += DifferenceText(outcome.Typed, outcome.Implied);
+      }
+    } else {
+      text += "—";
+    }
+    text += "）";
+  }
+  return any;
 }
 
 }  // namespace geometry
