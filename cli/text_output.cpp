@@ -31,6 +31,15 @@ bool NeedsQuotes(std::string_view field, char separator) {
   };
   const char* p = field.data();
   const char* const end = p + field.size();
+  if (field.size() < 16) {
+    // Short fields, most of a list's, byte by byte.
+    for (; p < end; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (lowSeparator && c >= '-') continue;
+      if (c == sep || c == '"' || c == '\r' || c == '\n') return true;
+    }
+    return false;
+  }
   std::uint64_t word;
   for (; end - p >= 8; p += 8) {
     std::memcpy(&word, p, 8);

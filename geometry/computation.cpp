@@ -71,11 +71,54 @@ bool ReadShortestText(const char* begin, const char* end, long double& value) {
   return true;
 }
 
+// A typed number of at most 15 significant digits without exponent ("5.552", " 12 ") as the
+// steps write it, in the extended format, read straight from its digits: no two texts of 15
+// digits stand for one double, so when the digits, divided by the power of ten of the decimals,
+// give the double that was read, they are its shortest form. The division of two numbers that
+// the formats hold exactly rounds once, as reading that form does. False for other texts and
+// when the double is not the one the digits give.
+bool ReadPlainTypedNumber(std::string_view text, double value, long double& written) {
+  const std::string& separator = DecimalSeparator();
+  std::size_t pos = 0;
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+  std::uint64_t digits = 0;
+  int significant = 0, decimals = 0;
+  bool afterPoint = false;
+  int zerosAtEnd = 0;
+  for (; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (!afterPoint && text.substr(pos).starts_with(separator)) {
+      afterPoint = true;
+      pos += separator.size() - 1;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    if (digits != 0) ++significant;
+    zerosAtEnd = c == '0' && digits != 0 ? zerosAtEnd + 1 : 0;
+    if (afterPoint) ++decimals;
+    if (significant > 17 || decimals > 22) return false;
+  }
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  if (pos != text.size() || digits == 0 || significant - zerosAtEnd > 15 ||
+      digits > (std::uint64_t{1} << 53))
+    return false;
+  double candidate = static_cast<double>(digits) / static_cast<double>(kExactPowersOfTen[decimals]);
+  if (negative) candidate = -candidate;
+  if (candidate != value) return false;
+  written = static_cast<long double>(digits) / kExactPowersOfTen[decimals];
+  if (negative) written = -written;
+  return true;
+}
+
 long double WrittenSlotValue(const std::string& text) {
   const double value = ParseNumber(text);
+  long double written = value;
+  if (ReadPlainTypedNumber(text, value, written)) return written;
   char buffer[400];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  long double written = value;
   if (ReadShortestText(buffer, end, written)) return written;
   std::from_chars(buffer, end, written);
   return written;
