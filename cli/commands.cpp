@@ -293,6 +293,8 @@ struct TRowState {
   TCalculation Result;
   std::string Scratch;
   std::array<std::string, kResultLineCount> Numbers;  // the number columns' texts
+  // Per solid and line index, the prefix found to need neither quotes nor the formula guard.
+  std::array<std::array<std::string, kResultLineCount>, geometry::kSolidCount> PlainPrefixes;
   TQuantities Quantities;                             // in a take-off, for a row that computed
   bool HasQuantities = false;
   TMainLines Lines;  // the row's volume and area lines
@@ -429,7 +431,14 @@ void WriteCsvHeader(TByteSink& out, const TColumns& columns, char separator) {
 void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& columns,
                  const geometry::TSolidInfo* solid, TRowState& row, char separator) {
   for (std::size_t i = 0; i < columns.Count; ++i) {
-    if (i < reader.FieldCount()) WriteCsvTextCell(out, reader.Field(i), separator);
+    if (i < reader.FieldCount()) {
+      // A field read outside quotes holds none of the bytes that need them: the reader's
+      // separator is the output's.
+      if (reader.FieldQuoted(i))
+        WriteCsvTextCell(out, reader.Field(i), separator);
+      else
+        WriteUnquotedCsvTextCell(out, reader.Field(i), separator);
+    }
     out.Write(separator);
   }
   std::array<const TPanelLine*, kResultLineCount> byIndex{};
@@ -441,17 +450,38 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
     byIndex[line.Index] = &line;
     position[line.Index] = i;
   }
-  for (const TPanelLine* line : byIndex) {
+  // A number's text, and a result's value text, hold digits, '-', '+', blanks, "e", "E", "NAN",
+  // "INF" and the decimal separator only, so they need no look for quotes unless the separator
+  // does.
+  const std::string& decimal = geometry::DecimalSeparator();
+  const bool plainNumbers =
+      !NeedsCsvQuotes(decimal, separator) &&
+      std::string_view("0123456789-+ eE.NAIF").find(separator) == std::string_view::npos;
+  for (int index = 0; index < kResultLineCount; ++index) {
+    const TPanelLine* line = byIndex[index];
     if (line != nullptr) {
-      row.Scratch.assign(line->Prefix);
-      row.Scratch.append(line->Value);
-      WriteCsvTextCell(out, row.Scratch, separator);
+      // A line's prefix is the same from row to row of a solid: once it is known to need
+      // neither quotes nor the guard against formulas, the cell is written as it stands.
+      std::string* plainPrefix = solid != nullptr ? &row.PlainPrefixes[solid->Kind][index] : nullptr;
+      if (plainNumbers && plainPrefix != nullptr && !line->Prefix.empty() &&
+          line->Prefix == *plainPrefix) {
+        out.Write(line->Prefix);
+        out.Write(line->Value);
+      } else {
+        row.Scratch.assign(line->Prefix);
+        row.Scratch.append(line->Value);
+        WriteCsvTextCell(out, row.Scratch, separator);
+        const std::string_view formulaStarts = "=+-@\t\r";
+        if (plainPrefix != nullptr && !line->Prefix.empty() &&
+            formulaStarts.find(line->Prefix.front()) == std::string_view::npos &&
+            !NeedsCsvQuotes(line->Prefix, separator))
+          *plainPrefix = line->Prefix;
+      }
     }
     out.Write(separator);
   }
   WriteCsvTextCell(out, row.Result.ErrorText, separator);
   // The numbers in full precision, with the results' decimal separator; each is formatted once.
-  const std::string& decimal = geometry::DecimalSeparator();
   std::array<std::string_view, kResultLineCount> numbers{};
   for (int line = 0; line < kResultLineCount; ++line) {
     if (byIndex[line] == nullptr) continue;
@@ -466,10 +496,6 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
       text.replace(point, 1, decimal);
     numbers[line] = text;
   }
-  // A number's text holds digits, '-', '+', 'e' and the decimal separator only, so it needs
-  // no look for quotes unless the separator does.
-  const bool plainNumbers = !NeedsCsvQuotes(decimal, separator) &&
-                            std::string_view("0123456789-+e.").find(separator) == std::string_view::npos;
   auto writeNumber = [&](std::string_view number) {
     out.Write(separator);
     if (plainNumbers)

@@ -100,7 +100,11 @@ void TCsvReader::TakeRun(std::string& field, bool quoted) {
 void TCsvReader::StartField() {
   if (count_ == kMaxFieldCount)
     throw TCsvError(line_, "一行超过" + std::to_string(kMaxFieldCount) + "个字段");
-  if (count_ == fields_.size()) fields_.emplace_back();
+  if (count_ == fields_.size()) {
+    fields_.emplace_back();
+    quoted_.push_back(0);
+  }
+  quoted_[count_] = 0;
   std::string& field = fields_[count_++];
   // Keeps the string's capacity for the next records, unless a long field made it large.
   if (field.capacity() > kKeptCapacity)
@@ -206,6 +210,7 @@ bool TCsvReader::ReadRecord() {
         if (c == '"') {
           if (state == TState::Unquoted) throw TCsvError(line_, "不以引号开头的字段中有引号");
           lastFieldQuoted_ = true;
+          quoted_[count_ - 1] = 1;
           quoteLine = line_;
           state = TState::Quoted;
           continue;

@@ -87,19 +87,30 @@ bool NeedsCsvQuotes(std::string_view field, char separator) {
   return NeedsQuotes(field, separator);
 }
 
+bool IsFormulaLike(std::string_view field) {
+  if (field.empty()) return false;
+  const char first = field.front();
+  const bool formulaStart = first == '=' || first == '+' || first == '-' || first == '@' ||
+                            first == '\t' || first == '\r';
+  return formulaStart && !IsPlainNumber(field);
+}
+
 void WriteCsvTextCell(TByteSink& out, std::string_view field, char separator) {
-  if (!field.empty()) {
-    const char first = field.front();
-    const bool formulaLike = first == '=' || first == '+' || first == '-' || first == '@' ||
-                             first == '\t' || first == '\r';
-    if (formulaLike && !IsPlainNumber(field)) {
-      std::string guarded = "'";
-      guarded.append(field);
-      WriteCsvField(out, guarded, separator);
-      return;
-    }
+  if (IsFormulaLike(field)) {
+    std::string guarded = "'";
+    guarded.append(field);
+    WriteCsvField(out, guarded, separator);
+    return;
   }
   WriteCsvField(out, field, separator);
+}
+
+void WriteUnquotedCsvTextCell(TByteSink& out, std::string_view field, char separator) {
+  if (IsFormulaLike(field)) {
+    WriteCsvTextCell(out, field, separator);
+    return;
+  }
+  out.Write(field);
 }
 
 void WriteCsvField(TByteSink& out, std::string_view field, char separator) {
