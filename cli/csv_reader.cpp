@@ -70,10 +70,13 @@ void TCsvReader::CheckUtf8(unsigned char byte) {
 
 void TCsvReader::Grew(std::size_t added) {
   recordBytes_ += added;
+  if (fields_[count_ - 1].size() > kMaxFieldBytes || recordBytes_ > kMaxRecordBytes) TooLong();
+}
+
+void TCsvReader::TooLong() const {
   if (fields_[count_ - 1].size() > kMaxFieldBytes)
     throw TCsvError(recordLine_, "字段超过1 MiB（" + std::to_string(kMaxFieldBytes) + "字节）");
-  if (recordBytes_ > kMaxRecordBytes)
-    throw TCsvError(recordLine_, "一行超过16 MiB（" + std::to_string(kMaxRecordBytes) + "字节）");
+  throw TCsvError(recordLine_, "一行超过16 MiB（" + std::to_string(kMaxRecordBytes) + "字节）");
 }
 
 void TCsvReader::TakeRun(std::string& field, bool quoted) {

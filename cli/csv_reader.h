@@ -63,6 +63,7 @@ class TCsvReader {
   void StartField();
   // Counts bytes added to the current field; throws past the limits.
   void Grew(std::size_t added);
+  [[noreturn]] void TooLong() const;
   // Appends the ordinary bytes that follow in the buffer in one piece: up to a quote, or in an
   // unquoted field up to a comma or a line end.
   void TakeRun(std::string& field, bool quoted);
