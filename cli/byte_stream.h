@@ -23,20 +23,17 @@ class TByteSink {
  public:
   virtual ~TByteSink() = default;
   void Write(std::string_view bytes) {
-    if (bytes.size() <= buffer_.size() - used_) {
-      // The many small pieces of a row go straight into the buffer.
+    // The many small pieces of a row go straight into the buffer.
+    if (bytes.size() <= kFlushSize - used_) {
       std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
       used_ += bytes.size();
-      if (used_ >= kFlushSize) Flush();
       return;
     }
-    Flush();
-    Deliver(bytes);
+    WriteAndFlush(bytes);
   }
   void Write(char byte) {
-    if (used_ == buffer_.size()) Flush();
+    if (used_ == kFlushSize) Flush();
     buffer_[used_++] = byte;
-    if (used_ >= kFlushSize) Flush();
   }
   // Hands the collected bytes on. Throws std::runtime_error on a write failure.
   void Flush() {
@@ -45,11 +42,26 @@ class TByteSink {
   }
 
  protected:
-  TByteSink() : buffer_(kFlushSize + 4096) {}
+  TByteSink() : buffer_(kFlushSize) {}
   virtual void Deliver(std::string_view bytes) = 0;
 
  private:
   static constexpr std::size_t kFlushSize = 1 << 16;
+  // The pieces that fill the buffer: what fits, then the buffer handed on, then the rest.
+  void WriteAndFlush(std::string_view bytes) {
+    const std::size_t fits = kFlushSize - used_;
+    std::memcpy(buffer_.data() + used_, bytes.data(), fits);
+    used_ = kFlushSize;
+    Flush();
+    bytes.remove_prefix(fits);
+    if (bytes.size() >= kFlushSize) {
+      Deliver(bytes);
+      return;
+    }
+    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
+    used_ = bytes.size();
+  }
+
   std::vector<char> buffer_;  // the first used_ bytes are collected output
   std::size_t used_ = 0;
 };
