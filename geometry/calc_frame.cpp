@@ -1,12 +1,12 @@
 #include "geometry/calc_frame.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 
 namespace geometry {
 namespace {
@@ -282,13 +282,12 @@ std::string FormatResult(double value) {
 std::string FormatResult(double value, std::string_view shortest) {
   constexpr int kWidth = 5;
   std::string text;
-  if (std::isfinite(value) && value != 0 && FixedFormFromShortest(shortest, text)) {
-  } else if (!std::isfinite(value)) {
+  if (!std::isfinite(value)) {
     // Calculators never return these; shown the way the toolkit's formatter shows them.
     text = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
   } else if (value == 0) {
     text = "0" + DecimalSeparator() + "000";
-  } else {
+  } else if (!FixedFormFromShortest(shortest, text)) {
     const TDecimal18 decimal = RoundTo18Digits(std::fabs(value));
     text = decimal.Exponent > 18 ? ScientificForm(value < 0, decimal)
                                  : FixedForm(value < 0, decimal);
