@@ -25,6 +25,7 @@ class TByteSink {
   void Write(std::string_view bytes) {
     // The many small pieces of a row go straight into the buffer.
     if (bytes.size() <= kFlushSize - used_) {
+      if (bytes.empty()) return;  // an empty view may hold no address, which memcpy needs
       std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
       used_ += bytes.size();
       return;
