@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "takeoff/byte_source.h"
 
@@ -21,26 +23,48 @@ class TByteSink {
  public:
   virtual ~TByteSink() = default;
   void Write(std::string_view bytes) {
-    buffer_.append(bytes);
-    if (buffer_.size() >= kFlushSize) Flush();
+    // The many small pieces of a row go straight into the buffer.
+    if (bytes.size() <= kFlushSize - used_) {
+      if (bytes.empty()) return;  // an empty view may hold no address, which memcpy needs
+      std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+      used_ += bytes.size();
+      return;
+    }
+    WriteAndFlush(bytes);
   }
   void Write(char byte) {
-    buffer_.push_back(byte);
-    if (buffer_.size() >= kFlushSize) Flush();
+    if (used_ == kFlushSize) Flush();
+    buffer_[used_++] = byte;
   }
   // Hands the collected bytes on. Throws std::runtime_error on a write failure.
   void Flush() {
-    if (!buffer_.empty()) Deliver(buffer_);
-    buffer_.clear();
+    if (used_ > 0) Deliver(std::string_view(buffer_.data(), used_));
+    used_ = 0;
   }
 
  protected:
-  TByteSink() { buffer_.reserve(kFlushSize + 4096); }
+  TByteSink() : buffer_(kFlushSize) {}
   virtual void Deliver(std::string_view bytes) = 0;
 
  private:
   static constexpr std::size_t kFlushSize = 1 << 16;
-  std::string buffer_;
+  // The pieces that fill the buffer: what fits, then the buffer handed on, then the rest.
+  void WriteAndFlush(std::string_view bytes) {
+    const std::size_t fits = kFlushSize - used_;
+    std::memcpy(buffer_.data() + used_, bytes.data(), fits);
+    used_ = kFlushSize;
+    Flush();
+    bytes.remove_prefix(fits);
+    if (bytes.size() >= kFlushSize) {
+      Deliver(bytes);
+      return;
+    }
+    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
+    used_ = bytes.size();
+  }
+
+  std::vector<char> buffer_;  // the first used_ bytes are collected output
+  std::size_t used_ = 0;
 };
 
 // Reads an open C stream; does not close it. `name` names it in messages ("文件 list.csv").

@@ -67,7 +67,7 @@ void Calculate(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& te
       result.Fail(TFailure::MissingInput, std::string(geometry::kMissingInputWarning));
       return;
     }
-    result.lineCount_ = geometry::ShowResultLines(outcome, result.lines_);
+    result.lineCount_ = geometry::ShowResultLines(outcome, result.lines_, result.numbers_);
   } catch (const geometry::CalcError& error) {
     result.Fail(FailureOf(error), geometry::ChineseFailureText(error));
   }

@@ -39,6 +39,8 @@ class TCalculation {
  public:
   // In panel order; empty on failure.
   std::span<const TPanelLine> Lines() const { return {lines_.data(), lineCount_}; }
+  // The number of Lines()[i] in its shortest round-trip form (std::to_chars), with ".".
+  const std::string& ShortestNumber(std::size_t i) const { return numbers_[i]; }
   TFailure Failure = TFailure::None;
   std::string ErrorText;  // the warning or error box's text; empty on success
   bool Failed() const { return Failure != TFailure::None; }
@@ -51,6 +53,7 @@ class TCalculation {
   // The lines and their strings are kept for the next calculation, so a long list allocates
   // little.
   std::vector<TPanelLine> lines_;
+  std::vector<std::string> numbers_;
   std::size_t lineCount_ = 0;
 };
 

@@ -113,15 +113,14 @@ void WriteJsonChecks(TByteSink& out, const geometry::TSolidInfo& solid,
   out.Write(']');
 }
 
-// The 尺寸校核 cell of a computed row: "一致" when every check agrees, the disagreeing ones
-// joined by "；" otherwise, and nothing for a solid without redundant dimensions.
-std::string CheckCell(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts) {
-  if (solid.Formulas.Checks.empty()) return {};
-  const std::vector<std::string> disagreeing = geometry::DisagreeingChecks(solid, texts);
-  if (disagreeing.empty()) return "一致";
-  std::string cell;
-  for (const std::string& summary : disagreeing) cell += (cell.empty() ? "" : "；") + summary;
-  return cell;
+// The 尺寸校核 cell of a computed row into `cell`: "一致" when every check agrees, the
+// disagreeing ones joined by "；" otherwise, and nothing for a solid without redundant
+// dimensions.
+void CheckCell(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& texts,
+               std::string& cell) {
+  cell.clear();
+  if (solid.Formulas.Checks.empty()) return;
+  if (!geometry::AppendDisagreeingChecks(solid, texts, cell, "；")) cell = "一致";
 }
 
 // The result line with the panel index `index`, or nullptr where there is none.
@@ -294,6 +293,8 @@ struct TRowState {
   TCalculation Result;
   std::string Scratch;
   std::array<std::string, kResultLineCount> Numbers;  // the number columns' texts
+  // Per solid and line index, the prefix found to need neither quotes nor the formula guard.
+  std::array<std::array<std::string, kResultLineCount>, geometry::kSolidCount> PlainPrefixes;
   TQuantities Quantities;                             // in a take-off, for a row that computed
   bool HasQuantities = false;
   TMainLines Lines;  // the row's volume and area lines
@@ -430,40 +431,77 @@ void WriteCsvHeader(TByteSink& out, const TColumns& columns, char separator) {
 void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& columns,
                  const geometry::TSolidInfo* solid, TRowState& row, char separator) {
   for (std::size_t i = 0; i < columns.Count; ++i) {
-    if (i < reader.FieldCount()) WriteCsvTextCell(out, reader.Field(i), separator);
+    if (i < reader.FieldCount()) {
+      // A field read outside quotes holds none of the bytes that need them: the reader's
+      // separator is the output's.
+      if (reader.FieldQuoted(i))
+        WriteCsvTextCell(out, reader.Field(i), separator);
+      else
+        WriteUnquotedCsvTextCell(out, reader.Field(i), separator);
+    }
     out.Write(separator);
   }
   std::array<const TPanelLine*, kResultLineCount> byIndex{};
-  for (const TPanelLine& line : row.Result.Lines())
-    if (line.Index >= 0 && line.Index < kResultLineCount) byIndex[line.Index] = &line;
-  for (const TPanelLine* line : byIndex) {
+  std::array<std::size_t, kResultLineCount> position{};  // in Lines(), for its number's text
+  const std::span<const TPanelLine> lines = row.Result.Lines();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const TPanelLine& line = lines[i];
+    if (line.Index < 0 || line.Index >= kResultLineCount) continue;
+    byIndex[line.Index] = &line;
+    position[line.Index] = i;
+  }
+  // A number's text, and a result's value text, hold digits, '-', '+', blanks, "e", "E", "NAN",
+  // "INF" and the decimal separator only, so they need no look for quotes unless the separator
+  // does.
+  const std::string& decimal = geometry::DecimalSeparator();
+  const bool plainNumbers =
+      !NeedsCsvQuotes(decimal, separator) &&
+      std::string_view("0123456789-+ eE.NAIF").find(separator) == std::string_view::npos;
+  for (int index = 0; index < kResultLineCount; ++index) {
+    const TPanelLine* line = byIndex[index];
     if (line != nullptr) {
-      row.Scratch.assign(line->Prefix);
-      row.Scratch.append(line->Value);
-      WriteCsvTextCell(out, row.Scratch, separator);
+      // A line's prefix is the same from row to row of a solid: once it is known to need
+      // neither quotes nor the guard against formulas, the cell is written as it stands.
+      std::string* plainPrefix = solid != nullptr ? &row.PlainPrefixes[solid->Kind][index] : nullptr;
+      if (plainNumbers && plainPrefix != nullptr && !line->Prefix.empty() &&
+          line->Prefix == *plainPrefix) {
+        out.Write(line->Prefix);
+        out.Write(line->Value);
+      } else {
+        row.Scratch.assign(line->Prefix);
+        row.Scratch.append(line->Value);
+        WriteCsvTextCell(out, row.Scratch, separator);
+        const std::string_view formulaStarts = "=+-@\t\r";
+        if (plainPrefix != nullptr && !line->Prefix.empty() &&
+            formulaStarts.find(line->Prefix.front()) == std::string_view::npos &&
+            !NeedsCsvQuotes(line->Prefix, separator))
+          *plainPrefix = line->Prefix;
+      }
     }
     out.Write(separator);
   }
   WriteCsvTextCell(out, row.Result.ErrorText, separator);
   // The numbers in full precision, with the results' decimal separator; each is formatted once.
-  const std::string& decimal = geometry::DecimalSeparator();
   std::array<std::string_view, kResultLineCount> numbers{};
   for (int line = 0; line < kResultLineCount; ++line) {
     if (byIndex[line] == nullptr) continue;
-    std::string& text = row.Numbers[line];
+    const std::string& shortest = row.Result.ShortestNumber(position[line]);
     if (decimal == ".") {
-      char digits[32];
-      const std::to_chars_result end =
-          std::to_chars(digits, digits + sizeof digits, byIndex[line]->Number);
-      text.assign(digits, end.ptr);
-    } else {
-      text = ShortestNumberText(byIndex[line]->Number, decimal);
+      numbers[line] = shortest;
+      continue;
     }
+    std::string& text = row.Numbers[line];
+    text = shortest;
+    if (const std::size_t point = text.find('.'); point != std::string::npos)
+      text.replace(point, 1, decimal);
     numbers[line] = text;
   }
   auto writeNumber = [&](std::string_view number) {
     out.Write(separator);
-    if (!number.empty()) WriteCsvField(out, number, separator);
+    if (plainNumbers)
+      out.Write(number);
+    else if (!number.empty())
+      WriteCsvField(out, number, separator);
   };
   for (const std::string_view number : numbers) writeNumber(number);
   const bool computed = solid != nullptr && !row.Result.Failed();
@@ -473,7 +511,10 @@ void WriteCsvRow(TByteSink& out, const TCsvReader& reader, const TColumns& colum
   if (columns.Quantities.Present())
     WriteQuantityCells(out, row.HasQuantities ? &row.Quantities : nullptr, separator);
   out.Write(separator);
-  if (computed) WriteCsvTextCell(out, CheckCell(*solid, row.Texts), separator);
+  if (computed) {
+    CheckCell(*solid, row.Texts, row.Scratch);
+    WriteCsvTextCell(out, row.Scratch, separator);
+  }
   out.Write("\r\n");
 }
 

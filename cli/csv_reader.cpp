@@ -70,10 +70,13 @@ void TCsvReader::CheckUtf8(unsigned char byte) {
 
 void TCsvReader::Grew(std::size_t added) {
   recordBytes_ += added;
+  if (fields_[count_ - 1].size() > kMaxFieldBytes || recordBytes_ > kMaxRecordBytes) TooLong();
+}
+
+void TCsvReader::TooLong() const {
   if (fields_[count_ - 1].size() > kMaxFieldBytes)
     throw TCsvError(recordLine_, "字段超过1 MiB（" + std::to_string(kMaxFieldBytes) + "字节）");
-  if (recordBytes_ > kMaxRecordBytes)
-    throw TCsvError(recordLine_, "一行超过16 MiB（" + std::to_string(kMaxRecordBytes) + "字节）");
+  throw TCsvError(recordLine_, "一行超过16 MiB（" + std::to_string(kMaxRecordBytes) + "字节）");
 }
 
 void TCsvReader::TakeRun(std::string& field, bool quoted) {
@@ -100,7 +103,11 @@ void TCsvReader::TakeRun(std::string& field, bool quoted) {
 void TCsvReader::StartField() {
   if (count_ == kMaxFieldCount)
     throw TCsvError(line_, "一行超过" + std::to_string(kMaxFieldCount) + "个字段");
-  if (count_ == fields_.size()) fields_.emplace_back();
+  if (count_ == fields_.size()) {
+    fields_.emplace_back();
+    quoted_.push_back(0);
+  }
+  quoted_[count_] = 0;
   std::string& field = fields_[count_++];
   // Keeps the string's capacity for the next records, unless a long field made it large.
   if (field.capacity() > kKeptCapacity)
@@ -169,6 +176,13 @@ bool TCsvReader::ReadRecord() {
   long quoteLine = line_;
   const int separator = static_cast<unsigned char>(separator_);
   for (;;) {
+    // An unquoted field whose bytes are in the buffer is taken in one run, up to the byte that
+    // ends it.
+    if (state == TState::FieldStart && position_ < length_ && buffer_[position_] != '"') {
+      std::string& field = fields_[count_ - 1];
+      TakeRun(field, false);
+      if (!field.empty()) state = TState::Unquoted;
+    }
     const int c = Get();
     std::string& field = fields_[count_ - 1];
     switch (state) {
@@ -199,6 +213,7 @@ bool TCsvReader::ReadRecord() {
         if (c == '"') {
           if (state == TState::Unquoted) throw TCsvError(line_, "不以引号开头的字段中有引号");
           lastFieldQuoted_ = true;
+          quoted_[count_ - 1] = 1;
           quoteLine = line_;
           state = TState::Quoted;
           continue;

@@ -44,6 +44,9 @@ class TCsvReader {
   bool Next();
   std::size_t FieldCount() const { return count_; }
   const std::string& Field(std::size_t index) const { return fields_[index]; }
+  // Whether the field was written in quotes; one that was not holds no separator, quote or line
+  // break.
+  bool FieldQuoted(std::size_t index) const { return quoted_[index] != 0; }
   // The line on which the current record begins, 1 for the first line of the input.
   long Line() const { return recordLine_; }
   // The separator in use; found with the first record when it was not given.
@@ -60,6 +63,7 @@ class TCsvReader {
   void StartField();
   // Counts bytes added to the current field; throws past the limits.
   void Grew(std::size_t added);
+  [[noreturn]] void TooLong() const;
   // Appends the ordinary bytes that follow in the buffer in one piece: up to a quote, or in an
   // unquoted field up to a comma or a line end.
   void TakeRun(std::string& field, bool quoted);
@@ -74,6 +78,7 @@ class TCsvReader {
   bool started_ = false;
 
   std::vector<std::string> fields_;
+  std::vector<char> quoted_;  // beside fields_: 1 for a field that was in quotes
   std::size_t count_ = 0;
   bool lastFieldQuoted_ = false;
   long line_ = 1;

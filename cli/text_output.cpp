@@ -2,21 +2,54 @@
 
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace cli {
 
 namespace {
 
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+// Whether one of the eight bytes in `word` is `byte`.
+constexpr bool HasByte(std::uint64_t word, unsigned char byte) {
+  const std::uint64_t x = word ^ (kOnes * byte);
+  return ((x - kOnes) & ~x & kHighBits) != 0;
+}
+
 bool NeedsQuotes(std::string_view field, char separator) {
-  if (separator != ',')
-    return field.find_first_of(std::string{'"', '\r', '\n', separator}) != std::string_view::npos;
-  for (const char c : field) {
-    // The four special bytes all lie below '-', where few others of a list do.
-    if (static_cast<unsigned char>(c) < '-' && (c == ',' || c == '"' || c == '\r' || c == '\n'))
-      return true;
+  // Eight bytes at a time, the last few padded with 'A'. With a comma or a tab as separator the
+  // four special bytes all lie below '-', where few others of a list do (the bytes of UTF-8
+  // characters all lie at 0x80 and above), so most words are passed after one test.
+  const auto sep = static_cast<unsigned char>(separator);
+  const bool lowSeparator = sep < '-';
+  const auto special = [&](std::uint64_t word) {
+    if (lowSeparator && ((word - kOnes * '-') & ~word & kHighBits) == 0) return false;
+    return HasByte(word, sep) || HasByte(word, '"') || HasByte(word, '\r') || HasByte(word, '\n');
+  };
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  if (field.size() < 16) {
+    // Short fields, most of a list's, byte by byte.
+    for (; p < end; ++p) {
+      const auto c = static_cast<unsigned char>(*p);
+      if (lowSeparator && c >= '-') continue;
+      if (c == sep || c == '"' || c == '\r' || c == '\n') return true;
+    }
+    return false;
   }
-  return false;
+  std::uint64_t word;
+  for (; end - p >= 8; p += 8) {
+    std::memcpy(&word, p, 8);
+    if (special(word)) return true;
+  }
+  if (p == end) return false;
+  char last[8] = {'A', 'A', 'A', 'A', 'A', 'A', 'A', 'A'};
+  std::memcpy(last, p, static_cast<std::size_t>(end - p));
+  std::memcpy(&word, last, 8);
+  return special(word);
 }
 
 bool IsDigit(char c) {
@@ -50,19 +83,34 @@ bool IsPlainNumber(std::string_view text) {
   return i == text.size();
 }
 
+bool NeedsCsvQuotes(std::string_view field, char separator) {
+  return NeedsQuotes(field, separator);
+}
+
+bool IsFormulaLike(std::string_view field) {
+  if (field.empty()) return false;
+  const char first = field.front();
+  const bool formulaStart = first == '=' || first == '+' || first == '-' || first == '@' ||
+                            first == '\t' || first == '\r';
+  return formulaStart && !IsPlainNumber(field);
+}
+
 void WriteCsvTextCell(TByteSink& out, std::string_view field, char separator) {
-  if (!field.empty()) {
-    const char first = field.front();
-    const bool formulaLike = first == '=' || first == '+' || first == '-' || first == '@' ||
-                             first == '\t' || first == '\r';
-    if (formulaLike && !IsPlainNumber(field)) {
-      std::string guarded = "'";
-      guarded.append(field);
-      WriteCsvField(out, guarded, separator);
-      return;
-    }
+  if (IsFormulaLike(field)) {
+    std::string guarded = "'";
+    guarded.append(field);
+    WriteCsvField(out, guarded, separator);
+    return;
   }
   WriteCsvField(out, field, separator);
+}
+
+void WriteUnquotedCsvTextCell(TByteSink& out, std::string_view field, char separator) {
+  if (IsFormulaLike(field)) {
+    WriteCsvTextCell(out, field, separator);
+    return;
+  }
+  out.Write(field);
 }
 
 void WriteCsvField(TByteSink& out, std::string_view field, char separator) {

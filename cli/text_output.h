@@ -12,10 +12,20 @@ namespace cli {
 // break.
 void WriteCsvField(TByteSink& out, std::string_view field, char separator = ',');
 
+// Whether WriteCsvField puts the field in quotes.
+bool NeedsCsvQuotes(std::string_view field, char separator = ',');
+
 // A text cell for a spreadsheet: as WriteCsvField, but a text that a spreadsheet would take for
 // a formula (beginning with =, +, -, @, a tab or a carriage return) gets a leading ' so it stays
 // text. A plain number such as -2 or +1.5e3 is left as it is.
 void WriteCsvTextCell(TByteSink& out, std::string_view field, char separator = ',');
+
+// WriteCsvTextCell for a field known to hold no separator, quote or line break (one the reader
+// found outside quotes): only the guard against formulas is looked at.
+void WriteUnquotedCsvTextCell(TByteSink& out, std::string_view field, char separator = ',');
+
+// Whether WriteCsvTextCell gives the field a leading ' .
+bool IsFormulaLike(std::string_view field);
 
 // Whether the text is a plain decimal number: an optional sign, digits with at most one "." or
 // ",", and an optional exponent.

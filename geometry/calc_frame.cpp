@@ -1,9 +1,12 @@
 #include "geometry/calc_frame.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace geometry {
 namespace {
@@ -203,7 +206,80 @@ double ParseNumber(std::string_view text) {
   return stored;
 }
 
+namespace {
+
+// FormatResult's digits worked out from the value's shortest round-trip text when that gives the
+// same three decimals as the 18-digit form: both lie within a few units of the double's 16th
+// digit, so they round alike unless the shortest digits lie that close to a half thousandth
+// (1.0005, whose double is 1.000499999999999945). False in that case, for texts in exponent
+// form and from 1E11 on, where the caller works the 18-digit form out in full. `text` receives
+// the sign, the digits and the separator, without the padding.
+bool FixedFormFromShortest(std::string_view shortest, std::string& text) {
+  const char* p = shortest.data();
+  const char* const end = p + shortest.size();
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  // The whole digits, then the fraction's.
+  const char* const whole = p;
+  while (p < end && IsDigit(*p)) ++p;
+  const char* const wholeEnd = p;
+  const char* fraction = p;
+  if (p < end && *p == '.') fraction = ++p;
+  while (p < end && IsDigit(*p)) ++p;
+  const char* const fractionEnd = p;
+  const std::size_t wholeDigits = static_cast<std::size_t>(wholeEnd - whole);
+  if (p != end || wholeDigits == 0 || wholeDigits > 11) return false;
+  const std::size_t fractionDigits = static_cast<std::size_t>(fractionEnd - fraction);
+
+  // The value in thousandths, up to 14 digits, and the fraction of a thousandth past them.
+  char thousandths[16];
+  std::size_t count = 0;
+  for (const char* d = whole; d < wholeEnd; ++d) thousandths[count++] = *d;
+  for (std::size_t i = 0; i < 3; ++i) thousandths[count++] = i < fractionDigits ? fraction[i] : '0';
+  double tail = 0;
+  if (fractionDigits > 3) {
+    std::uint64_t rest = 0;
+    const std::size_t restDigits = std::min<std::size_t>(fractionDigits - 3, 17);
+    for (std::size_t i = 0; i < restDigits; ++i)
+      rest = rest * 10 + static_cast<std::uint64_t>(fraction[3 + i] - '0');
+    tail = static_cast<double>(rest) / static_cast<double>(kExactPowersOfTen[restDigits]);
+  }
+  // How far the shortest digits and the 18-digit form may lie apart, in thousandths, with room
+  // to spare: a few units of the 16th significant digit.
+  const bool belowOne = wholeDigits == 1 && *whole == '0';
+  const double margin = 1e-12 * (belowOne ? 1.0 : static_cast<double>(kExactPowersOfTen[wholeDigits]));
+  if (std::fabs(tail - 0.5) <= margin) return false;
+  if (tail > 0.5) {
+    std::size_t i = count;
+    while (i > 0 && thousandths[i - 1] == '9') thousandths[--i] = '0';
+    if (i > 0) {
+      ++thousandths[i - 1];
+    } else {
+      std::memmove(thousandths + 1, thousandths, count++);
+      thousandths[0] = '1';
+    }
+  }
+  std::size_t first = 0;  // the integer part without its leading zeros, "0" at least
+  while (first + 4 < count && thousandths[first] == '0') ++first;
+  bool zero = true;
+  for (std::size_t i = first; i < count; ++i) zero = zero && thousandths[i] == '0';
+  text.clear();
+  if (negative && !zero) text += '-';
+  text.append(thousandths + first, count - 3 - first);
+  text += DecimalSeparator();
+  text.append(thousandths + count - 3, 3);
+  return true;
+}
+
+}  // namespace
+
 std::string FormatResult(double value) {
+  char shortest[32];
+  const std::to_chars_result end = std::to_chars(shortest, shortest + sizeof shortest, value);
+  return FormatResult(value, std::string_view(shortest, static_cast<std::size_t>(end.ptr - shortest)));
+}
+
+std::string FormatResult(double value, std::string_view shortest) {
   constexpr int kWidth = 5;
   std::string text;
   if (!std::isfinite(value)) {
@@ -211,7 +287,7 @@ std::string FormatResult(double value) {
     text = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
   } else if (value == 0) {
     text = "0" + DecimalSeparator() + "000";
-  } else {
+  } else if (!FixedFormFromShortest(shortest, text)) {
     const TDecimal18 decimal = RoundTo18Digits(std::fabs(value));
     text = decimal.Exponent > 18 ? ScientificForm(value < 0, decimal)
                                  : FixedForm(value < 0, decimal);

@@ -74,6 +74,10 @@ double ParseNumber(std::string_view text);
 // scientific form from 1E18 on; padded on the left to five characters.
 std::string FormatResult(double value);
 
+// The same from `shortest`, the value's shortest round-trip text as std::to_chars(value) writes
+// it, for a caller that writes that text too and so formats the number once.
+std::string FormatResult(double value, std::string_view shortest);
+
 // Prefix followed by FormatResult(Value).
 std::string LineText(const TResultLine& line);
 

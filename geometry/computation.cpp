@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -20,11 +21,105 @@ namespace {
 
 // A typed value as the steps write it (the double's shortest decimal form), read back in the
 // extended format: the number a checker puts into the formula, not the double nearest to it.
+// 10^n for 0 <= n <= 27, each exact in the extended format.
+constexpr std::array<long double, 28> kExactPowersOfTen = [] {
+  std::array<long double, 28> powers{};
+  long double p = 1.0L;
+  for (long double& entry : powers) {
+    entry = p;
+    p *= 10.0L;
+  }
+  return powers;
+}();
+
+// The value of a shortest text of std::to_chars ("-12.5", "3e-07") in the extended format
+// without the C library's reader: its at most 17 digits make a whole number that the extended
+// format holds exactly, and one multiplication or division by an exact power of ten rounds it
+// once, to the nearest, as reading the text does. False for texts beyond that (exponents past
+// ±27), which are read the long way.
+bool ReadShortestText(const char* begin, const char* end, long double& value) {
+  const char* p = begin;
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  std::uint64_t digits = 0;
+  int count = 0, fractionDigits = 0;
+  bool afterPoint = false;
+  for (; p < end; ++p) {
+    if (*p == '.') {
+      afterPoint = true;
+      continue;
+    }
+    if (*p < '0' || *p > '9') break;
+    if (++count > 18) return false;
+    digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (afterPoint) ++fractionDigits;
+  }
+  if (count == 0) return false;
+  int exponent = 0;
+  if (p < end) {
+    if (*p != 'e' || p + 1 == end) return false;
+    ++p;
+    if (*p == '+') ++p;
+    const std::from_chars_result read = std::from_chars(p, end, exponent);
+    if (read.ec != std::errc() || read.ptr != end) return false;
+  }
+  exponent -= fractionDigits;
+  if (exponent < -27 || exponent > 27 || digits == 0) return false;
+  const long double whole = static_cast<long double>(digits);
+  value = exponent >= 0 ? whole * kExactPowersOfTen[exponent] : whole / kExactPowersOfTen[-exponent];
+  if (negative) value = -value;
+  return true;
+}
+
+// A typed number of at most 15 significant digits without exponent ("5.552", " 12 ") as the
+// steps write it, in the extended format, read straight from its digits: no two texts of 15
+// digits stand for one double, so when the digits, divided by the power of ten of the decimals,
+// give the double that was read, they are its shortest form. The division of two numbers that
+// the formats hold exactly rounds once, as reading that form does. False for other texts and
+// when the double is not the one the digits give.
+bool ReadPlainTypedNumber(std::string_view text, double value, long double& written) {
+  const std::string& separator = DecimalSeparator();
+  std::size_t pos = 0;
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+  std::uint64_t digits = 0;
+  int significant = 0, decimals = 0;
+  bool afterPoint = false;
+  int zerosAtEnd = 0;
+  for (; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (!afterPoint && text.substr(pos).starts_with(separator)) {
+      afterPoint = true;
+      pos += separator.size() - 1;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    if (digits != 0) ++significant;
+    zerosAtEnd = c == '0' && digits != 0 ? zerosAtEnd + 1 : 0;
+    if (afterPoint) ++decimals;
+    if (significant > 17 || decimals > 22) return false;
+  }
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  if (pos != text.size() || digits == 0 || significant - zerosAtEnd > 15 ||
+      digits > (std::uint64_t{1} << 53))
+    return false;
+  double candidate = static_cast<double>(digits) / static_cast<double>(kExactPowersOfTen[decimals]);
+  if (negative) candidate = -candidate;
+  if (candidate != value) return false;
+  written = static_cast<long double>(digits) / kExactPowersOfTen[decimals];
+  if (negative) written = -written;
+  return true;
+}
+
 long double WrittenSlotValue(const std::string& text) {
   const double value = ParseNumber(text);
+  long double written = value;
+  if (ReadPlainTypedNumber(text, value, written)) return written;
   char buffer[400];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-  long double written = value;
+  if (ReadShortestText(buffer, end, written)) return written;
   std::from_chars(buffer, end, written);
   return written;
 }
@@ -492,8 +587,9 @@ std::string RelationText(const TSolidFormulas& formulas, const TDimensionRule& r
 }
 
 // The relation of a rule of the catalog's solids, written once for all of them: a list of many
-// rows that disagree would otherwise write the same formula for each.
-std::string ImpliedFormulaText(const TSolidInfo& solid, const TDimensionRule& rule) {
+// rows that disagree would otherwise write the same formula for each. Nullptr for a rule of a
+// solid outside the catalog.
+const std::string* CatalogRelationText(const TSolidInfo& solid, const TDimensionRule& rule) {
   static const std::vector<std::vector<std::string>> catalog = [] {
     std::vector<std::vector<std::string>> texts;
     for (const TSolidInfo& each : SolidCatalog::All()) {
@@ -507,9 +603,14 @@ std::string ImpliedFormulaText(const TSolidInfo& solid, const TDimensionRule& ru
   const std::vector<TDimensionRule>& rules = solid.Formulas.Checks;
   if (&solid >= all.data() && &solid < all.data() + all.size() && &rule >= rules.data() &&
       &rule < rules.data() + rules.size())
-    return catalog[static_cast<std::size_t>(&solid - all.data())]
-                  [static_cast<std::size_t>(&rule - rules.data())];
-  return RelationText(solid.Formulas, rule);
+    return &catalog[static_cast<std::size_t>(&solid - all.data())]
+                   [static_cast<std::size_t>(&rule - rules.data())];
+  return nullptr;
+}
+
+std::string ImpliedFormulaText(const TSolidInfo& solid, const TDimensionRule& rule) {
+  const std::string* known = CatalogRelationText(solid, rule);
+  return known != nullptr ? *known : RelationText(solid.Formulas, rule);
 }
 
 TDimensionCheck WrittenCheck(const TSolidInfo& solid, const TDimensionRule& rule,
@@ -576,6 +677,49 @@ std::vector<std::string> DisagreeingChecks(const TSolidInfo& solid, const TSlotT
       summaries.push_back(CheckSummary(WrittenCheck(solid, rule, typedText, outcome)));
   }
   return summaries;
+}
+
+bool AppendDisagreeingChecks(const TSolidInfo& solid, const TSlotTexts& texts, std::string& text,
+                             std::string_view separator) {
+  if (solid.Formulas.Checks.empty()) return false;
+  TEvaluator evaluator(solid.Formulas, texts);
+  bool any = false;
+  for (const TDimensionRule& rule : solid.Formulas.Checks) {
+    const std::string& typedText = texts.at(rule.Slot - 1);
+    const TRuleOutcome outcome = JudgeRule(rule, evaluator, typedText);
+    if (outcome.Verdict != TCheckVerdict::Inconsistent) continue;
+    if (any) text += separator;
+    any = true;
+    // CheckSummary(WrittenCheck(…)) written straight into the text, without the check's note
+    // and the other parts the summary leaves out.
+    const std::size_t start = text.size();
+    text += solid.SlotCaptions.at(rule.Slot - 1);
+    const std::size_t first = typedText.find_first_not_of(' ');
+    if (first != std::string::npos) text.append(typedText, first);
+    while (text.size() > start && text.back() == ' ') text.pop_back();
+    text += " ";
+    text += VerdictText(outcome.Verdict);
+    text += "（";
+    if (const std::string* known = CatalogRelationText(solid, rule))
+      text += *known;
+    else
+      text += RelationText(solid.Formulas, rule);
+    text += "：";
+    if (outcome.HasImplied) {
+      text += rule.Kind == TCheckKind::AtLeast  ? "≥ "
+              : rule.Kind == TCheckKind::AtMost ? "≤ "
+                                                : "";
+      text += CheckValueText(outcome.Implied);
+      if (rule.Kind == TCheckKind::Equal) {
+        text += "，";
+        text += DifferenceText(outcome.Typed, outcome.Implied);
+      }
+    } else {
+      text += "—";
+    }
+    text += "）";
+  }
+  return any;
 }
 
 }  // namespace geometry

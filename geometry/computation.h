@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "geometry/calc_frame.h"
@@ -81,6 +82,11 @@ std::string CheckSummary(const TDimensionCheck& check);
 // The summaries of the checks that do not agree, in the solid's order; empty when all agree or
 // the solid has none.
 std::vector<std::string> DisagreeingChecks(const TSolidInfo& solid, const TSlotTexts& texts);
+
+// The same summaries appended to `text`, `separator` between them, without a list of their own;
+// false when none disagrees or the solid has no checks.
+bool AppendDisagreeingChecks(const TSolidInfo& solid, const TSlotTexts& texts, std::string& text,
+                             std::string_view separator);
 
 // A typed value agrees with the implied one when they differ by at most half a unit of the typed
 // value's last digit ("4.123" agrees with 4.1231), and never by less than this relative amount,

@@ -1,6 +1,9 @@
 #include "geometry/shown_text.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <span>
 
 #include "geometry/panel_order.h"
 
@@ -8,15 +11,19 @@ namespace geometry {
 namespace {
 
 // Replaces `shown` by `text` with its symbols in composite form, keeping the string's storage.
+// The text between symbols is copied in runs.
 void AssignShownText(std::string& shown, std::string_view text) {
   shown.clear();
   std::size_t pos = 0;
   while (pos < text.size()) {
     // All fourteen symbols are three-byte UTF-8 sequences starting with EE 80.
-    if (text[pos] != '\xEE') {
-      shown += text[pos++];
-      continue;
+    const std::size_t lead = text.find('\xEE', pos);
+    if (lead == std::string_view::npos) {
+      shown.append(text, pos);
+      return;
     }
+    shown.append(text, pos, lead - pos);
+    pos = lead;
     const std::span<const TPrivateSymbol> symbols = PrivateSymbols();
     const auto symbol = std::find_if(symbols.begin(), symbols.end(), [&](const TPrivateSymbol& s) {
       return text.substr(pos).starts_with(s.Utf8);
@@ -59,18 +66,57 @@ std::vector<const TResultLine*> InPanelOrder(const TCalcOutcome& outcome) {
   return lines;
 }
 
-std::size_t ShowResultLines(const TCalcOutcome& outcome, std::vector<TShownLine>& lines) {
-  const std::vector<const TResultLine*> ordered = InPanelOrder(outcome);
+namespace {
+
+template <typename TEach>
+std::size_t ShowEachLine(const TCalcOutcome& outcome, std::vector<TShownLine>& lines, TEach each) {
+  // The panel's order without a list of its own for the usual few lines: a stable insertion sort
+  // by line index.
+  constexpr std::size_t kFew = 16;
+  std::array<const TResultLine*, kFew> few;
+  std::vector<const TResultLine*> many;
+  std::span<const TResultLine*> ordered;
+  if (outcome.ResultLines.size() <= kFew) {
+    std::size_t count = 0;
+    for (const TResultLine& line : outcome.ResultLines) {
+      std::size_t at = count++;
+      for (; at > 0 && few[at - 1]->LineIndex > line.LineIndex; --at) few[at] = few[at - 1];
+      few[at] = &line;
+    }
+    ordered = std::span<const TResultLine*>(few.data(), count);
+  } else {
+    many = InPanelOrder(outcome);
+    ordered = many;
+  }
   if (lines.size() < ordered.size()) lines.resize(ordered.size());
   for (std::size_t i = 0; i < ordered.size(); ++i) {
     const TResultLine& line = *ordered[i];
     TShownLine& shown = lines[i];
     shown.Index = line.LineIndex;
     AssignShownText(shown.Prefix, line.Prefix);
-    shown.Value = FormatResult(line.Value);
     shown.Number = line.Value;
+    each(i, shown);
   }
   return ordered.size();
+}
+
+}  // namespace
+
+std::size_t ShowResultLines(const TCalcOutcome& outcome, std::vector<TShownLine>& lines) {
+  return ShowEachLine(outcome, lines, [](std::size_t, TShownLine& shown) {
+    shown.Value = FormatResult(shown.Number);
+  });
+}
+
+std::size_t ShowResultLines(const TCalcOutcome& outcome, std::vector<TShownLine>& lines,
+                            std::vector<std::string>& shortest) {
+  return ShowEachLine(outcome, lines, [&](std::size_t i, TShownLine& shown) {
+    if (shortest.size() <= i) shortest.resize(i + 1);
+    char digits[32];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, shown.Number);
+    shortest[i].assign(digits, end.ptr);
+    shown.Value = FormatResult(shown.Number, shortest[i]);
+  });
 }
 
 }  // namespace geometry

@@ -35,4 +35,10 @@ std::vector<TShownLine> ShownResultLines(const TCalcOutcome& outcome);
 // that a long run of computations allocates little.
 std::size_t ShowResultLines(const TCalcOutcome& outcome, std::vector<TShownLine>& lines);
 
+// The same, and each line's number also in its shortest round-trip form (std::to_chars) into
+// the first entries of `shortest`: the value texts are worked out from it, so a caller that
+// writes the numbers as well formats each once.
+std::size_t ShowResultLines(const TCalcOutcome& outcome, std::vector<TShownLine>& lines,
+                            std::vector<std::string>& shortest);
+
 }  // namespace geometry

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -41,6 +42,30 @@ TEST(FormatResult, RoundsTheEighteenDigitFormHalfUpAtTheThirdDecimal) {
       {-2.5e21, "-2.5E21"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatResult(c.Value), c.Text) << c.Value;
+}
+
+// Values whose shortest form ends in a 5 at the fourth decimal, or lies a unit of the last digit
+// beside one: the three decimals follow the double's exact value (worked out with decimal
+// arithmetic), given its shortest text or not.
+TEST(FormatResult, ValuesBesideAHalfThousandthFollowTheDoublesExactValue) {
+  const TFormatted cases[] = {
+      {2.0005, "2.001"},                       // 2.00050000000000016698
+      {std::nextafter(2.0005, 0.0), "2.000"},  // 2.00049999999999972289
+      {std::nextafter(1.0005, 2.0), "1.001"},  // 1.00050000000000016698
+      {8.0005, "8.001"},                       // 8.00050000000000061107
+      {1234.5675, "1234.568"},                 // 1234.56750000000010914
+      {-1234.5675, "-1234.568"},
+      {12345000000.0005, "12345000000.000"},   // 12345000000.0004997253
+      {99999999.9995, "100000000.000"},        // 99999999.9995000064373
+      {0.12345, "0.123"},
+      {483.52959288, "483.530"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatResult(c.Value), c.Text) << c.Value;
+    char shortest[32];
+    const auto end = std::to_chars(shortest, shortest + sizeof shortest, c.Value).ptr;
+    EXPECT_EQ(FormatResult(c.Value, std::string_view(shortest, end - shortest)), c.Text) << c.Value;
+  }
 }
 
 TEST(FormatResult, LineTextIsThePrefixFollowedByTheValue) {
