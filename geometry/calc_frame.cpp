@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "geometry/extended.h"
+
 namespace geometry {
 namespace {
 
@@ -15,17 +17,6 @@ std::string& SeparatorSetting() {
   static std::string separator = ".";
   return separator;
 }
-
-// 10^n for 0 <= n <= 27 is exact in the extended format.
-constexpr std::array<long double, 28> kExactPowersOfTen = [] {
-  std::array<long double, 28> powers{};
-  long double p = 1.0L;
-  for (long double& entry : powers) {
-    entry = p;
-    p *= 10.0L;
-  }
-  return powers;
-}();
 
 // 10^n in extended precision, infinite beyond the extended range.
 long double PowerOfTen(int n) {

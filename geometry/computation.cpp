@@ -21,17 +21,6 @@ namespace {
 
 // A typed value as the steps write it (the double's shortest decimal form), read back in the
 // extended format: the number a checker puts into the formula, not the double nearest to it.
-// 10^n for 0 <= n <= 27, each exact in the extended format.
-constexpr std::array<long double, 28> kExactPowersOfTen = [] {
-  std::array<long double, 28> powers{};
-  long double p = 1.0L;
-  for (long double& entry : powers) {
-    entry = p;
-    p *= 10.0L;
-  }
-  return powers;
-}();
-
 // The value of a shortest text of std::to_chars ("-12.5", "3e-07") in the extended format
 // without the C library's reader: its at most 17 digits make a whole number that the extended
 // format holds exactly, and one multiplication or division by an exact power of ten rounds it

@@ -2,7 +2,20 @@
 // arithmetic fault is raised at the operation that causes it.
 #pragma once
 
+#include <array>
+
 namespace geometry {
+
+// 10^n for 0 <= n <= 27, each exact in the extended format (5^27 fits its 64-bit significand).
+inline constexpr std::array<long double, 28> kExactPowersOfTen = [] {
+  std::array<long double, 28> powers{};
+  long double p = 1.0L;
+  for (long double& entry : powers) {
+    entry = p;
+    p *= 10.0L;
+  }
+  return powers;
+}();
 
 // Holds a finite long double (80-bit extended on x86-64). Every operation that would leave the
 // finite range, divide by zero or take the root of a negative number throws the matching
