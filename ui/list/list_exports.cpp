@@ -97,21 +97,20 @@ TWorkbookModule LoadWorkbookModule(const QStringList& candidates) {
         QStringLiteral("不能导出 Excel 工作簿：找不到组件 %1，请重新安装 Qelvaro").arg(name);
     return found;
   }
-  // Never unloaded: the library stays until the program ends.
-  auto* library = new QLibrary(path);
-  if (!library->load()) {
+  // Never unloaded: a QLibrary that goes out of scope leaves its library loaded, so the entry
+  // point stays valid until the program ends, and nothing is left allocated for it.
+  QLibrary library(path);
+  if (!library.load()) {
     found.Error = QStringLiteral("不能导出 Excel 工作簿：组件 %1 无法载入（%2）")
-                      .arg(QDir::toNativeSeparators(path), library->errorString());
-    delete library;
+                      .arg(QDir::toNativeSeparators(path), library.errorString());
     return found;
   }
   found.Export = reinterpret_cast<takeoff::TExportListWorkbookEntry>(
-      library->resolve(takeoff::kExportListWorkbookEntry));
+      library.resolve(takeoff::kExportListWorkbookEntry));
   if (found.Export == nullptr) {
     found.Error = QStringLiteral("不能导出 Excel 工作簿：组件 %1 与本程序的版本不符")
                       .arg(QDir::toNativeSeparators(path));
-    library->unload();
-    delete library;
+    library.unload();
   }
   return found;
 }
