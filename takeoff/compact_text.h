@@ -216,7 +216,15 @@ class TSharedTexts {
       return std::hash<std::string_view>()(text);
     }
   };
-  std::unordered_set<TCompactText, THash, std::equal_to<>> texts_;
+  // Compares as texts: a TCompactText has no operator== of its own for another one, which
+  // would make `text == "C30"` ambiguous beside the one for a std::string_view.
+  struct TEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view text, std::string_view other) const noexcept {
+      return text == other;
+    }
+  };
+  std::unordered_set<TCompactText, THash, TEqual> texts_;
 };
 
 }  // namespace takeoff
