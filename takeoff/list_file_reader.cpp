@@ -84,8 +84,9 @@ class TListParser {
  public:
   // Takes one line without its line end; false when the file is refused (see Fault()).
   bool Line(std::string_view line, std::size_t number);
-  // The list, once every line is in; false when the file is refused.
-  bool Finish(std::size_t lines);
+  // The list, once every line is in; false when the file is refused. A missing closing record
+  // is reported at endLine: the line after the last, or the last when it lacks its line end.
+  bool Finish(std::size_t lines, std::size_t endLine);
   const TFault& Fault() const { return fault_; }
   TQuantityList& List() { return list_; }
   bool SawMagic() const { return sawMagic_; }
@@ -461,13 +462,13 @@ bool TListParser::End(const std::vector<std::string>& fields, std::size_t number
   return true;
 }
 
-bool TListParser::Finish(std::size_t lines) {
+bool TListParser::Finish(std::size_t lines, std::size_t endLine) {
   if (!sawMagic_) {
     fault_ = {"文件是空的，不是 Qelvaro 工程量清单文件", 1};
     return false;
   }
   if (NeedsEndRecord() && !sawEnd_) {
-    fault_ = {std::string(kTruncatedFile), lines + 1};
+    fault_ = {std::string(kTruncatedFile), endLine};
     truncated_ = true;
     return false;
   }
@@ -533,6 +534,7 @@ class TLineSplitter {
   // record and stops within a line is cut off, and that line is not read at all (its last
   // number may be cut short).
   bool Finish() {
+    bool unterminated = false;
     if (!pending_.empty()) {
       if (parser_.SawMagic() && parser_.NeedsEndRecord()) {
         parser_.SetTruncated(lines_ + 1);
@@ -540,13 +542,16 @@ class TLineSplitter {
         return false;
       }
       if (!Line(pending_)) return false;
+      // The file stops within the line just read (only the first line is read so), so a
+      // missing closing record is reported at that line, not at one the file does not have.
+      unterminated = true;
     }
     pending_.clear();
     if (progress_ && !progress_(bytes_, total_)) {
       cancelled_ = true;
       return false;
     }
-    return parser_.Finish(lines_);
+    return parser_.Finish(lines_, unterminated ? lines_ : lines_ + 1);
   }
 
   TReadOutcome Outcome(bool complete) {

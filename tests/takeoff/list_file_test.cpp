@@ -324,6 +324,10 @@ TEST(ListFile, RefusesEveryCutOffFileAsIncomplete) {
   for (std::size_t size = 0; size < text.size(); ++size) {
     const TReadOutcome read = ParseListFile(std::string_view(text).substr(0, size));
     ASSERT_FALSE(read.Succeeded()) << "cut after " << size << " bytes";
+    // The line named is one the cut file has, even when it stops inside its first line.
+    const std::size_t lines = 1 + std::count(text.begin(), text.begin() + size, '\n');
+    EXPECT_GE(read.ErrorLine, 1u) << size;
+    EXPECT_LE(read.ErrorLine, lines) << size;
     // Past the first line, the file is known to be a list, and only its end is missing.
     if (size > text.find('\n')) {
       EXPECT_TRUE(read.Truncated) << size;
