@@ -270,8 +270,9 @@ TEST(ListFileRefusedTest, EveryCutOfASavedListIsRefused) {
     const TRun run = RunList(saved.substr(0, size), cli::TListFileFormat::Text);
     ASSERT_EQ(run.Status, cli::kUsageOrInputError) << "cut after " << size << " bytes";
     EXPECT_EQ(run.Out, "") << size;
-    if (size > saved.find('\n'))
+    if (size > saved.find('\n')) {
       EXPECT_EQ(run.Err, "qelvaro-calc: 清单.qlist: 文件不完整（可能被截断）\n") << size;
+    }
   }
 }
 
