@@ -226,10 +226,10 @@ void WriteText(TByteSink& out, const takeoff::TQuantityList& list) {
       note = "不能计算：" + CellText(takeoff::FailureCellText(row.Result));
     else if (row.Result.Suspicious)
       note = row.Result.SuspicionReason;
-    if (row.Result.Computed() && !row.Result.DimensionProblems.empty()) {
+    if (row.Result.Computed() && row.Result.HasDimensionProblems) {
       note += note.empty() ? "尺寸不一致：" : "；尺寸不一致：";
-      for (std::size_t i = 0; i < row.Result.DimensionProblems.size(); ++i)
-        note += (i > 0 ? "；" : "") + row.Result.DimensionProblems[i];
+      const std::vector<std::string> problems = takeoff::DimensionProblems(row.Input, row.Result);
+      for (std::size_t i = 0; i < problems.size(); ++i) note += (i > 0 ? "；" : "") + problems[i];
     }
     if (note.empty()) continue;
     if (!anyNote) out.Write('\n');
@@ -302,11 +302,12 @@ void WriteJsonRow(TByteSink& out, const takeoff::TRow& row, std::size_t number) 
     out.Write(",\"mass\":");
     WriteJsonNumberOrNull(out, result.Mass.has_value(), result.Mass.value_or(0));
     out.Write(result.Suspicious ? ",\"suspicious\":true" : ",\"suspicious\":false");
-    if (!result.DimensionProblems.empty()) {
+    if (result.HasDimensionProblems) {
       out.Write(",\"dimensionProblems\":[");
-      for (std::size_t i = 0; i < result.DimensionProblems.size(); ++i) {
+      const std::vector<std::string> problems = takeoff::DimensionProblems(input, result);
+      for (std::size_t i = 0; i < problems.size(); ++i) {
         if (i > 0) out.Write(',');
-        WriteJsonString(out, result.DimensionProblems[i]);
+        WriteJsonString(out, problems[i]);
       }
       out.Write(']');
     }

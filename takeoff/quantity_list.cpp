@@ -1,6 +1,7 @@
 #include "takeoff/quantity_list.h"
 
 #include <algorithm>
+#include <new>
 #include <cmath>
 #include <set>
 #include <stdexcept>
@@ -26,13 +27,100 @@ TQuantityList::TQuantityList(const TQuantityList& other)
       tally_(other.tally_) {
   IndexTables();
   rows_.reserve(other.rows_.size());
-  for (const std::unique_ptr<TRow>& row : other.rows_)
-    rows_.push_back(std::make_unique<TRow>(*row));
+  try {
+    for (const TRow* row : other.rows_) rows_.push_back(blocks_.New(*row));
+  } catch (...) {
+    DeleteRows();
+    throw;
+  }
 }
 
 TQuantityList& TQuantityList::operator=(const TQuantityList& other) {
   if (this != &other) *this = TQuantityList(other);
   return *this;
+}
+
+TQuantityList& TQuantityList::operator=(TQuantityList&& other) noexcept {
+  if (this == &other) return *this;
+  DeleteRows();
+  header_ = std::move(other.header_);
+  materials_ = std::move(other.materials_);
+  units_ = std::move(other.units_);
+  billRounding_ = other.billRounding_;
+  sections_ = std::move(other.sections_);
+  billItems_ = std::move(other.billItems_);
+  unitDecimals_ = std::move(other.unitDecimals_);
+  sectionNames_ = std::move(other.sectionNames_);
+  billIndex_ = std::move(other.billIndex_);
+  blocks_ = std::move(other.blocks_);
+  rows_ = std::move(other.rows_);
+  other.rows_.clear();
+  tally_ = std::move(other.tally_);
+  shared_ = std::move(other.shared_);
+  return *this;
+}
+
+TQuantityList::~TQuantityList() {
+  DeleteRows();
+}
+
+void TQuantityList::ReserveRows(std::size_t more) {
+  const std::size_t needed = rows_.size() + more;
+  if (needed > rows_.capacity()) rows_.reserve(std::max(needed, 2 * rows_.capacity()));
+}
+
+void TQuantityList::DeleteRows() noexcept {
+  for (TRow* row : rows_) blocks_.Delete(row);
+  rows_.clear();
+  blocks_.Release();
+}
+
+TRowBlocks::TRowBlocks(TRowBlocks&& other) noexcept
+    : blocks_(std::move(other.blocks_)), free_(other.free_), unused_(other.unused_) {
+  other.blocks_.clear();
+  other.free_ = nullptr;
+  other.unused_ = 0;
+}
+
+TRowBlocks& TRowBlocks::operator=(TRowBlocks&& other) noexcept {
+  if (this != &other) {
+    blocks_ = std::move(other.blocks_);
+    free_ = other.free_;
+    unused_ = other.unused_;
+    other.blocks_.clear();
+    other.free_ = nullptr;
+    other.unused_ = 0;
+  }
+  return *this;
+}
+
+TRow* TRowBlocks::New(TRow row) {
+  TSlot* slot = free_;
+  if (slot) {
+    free_ = slot->Next;
+  } else {
+    if (unused_ == 0) {
+      blocks_.push_back(std::make_unique_for_overwrite<TSlot[]>(kRowsPerBlock));
+      unused_ = kRowsPerBlock;
+    }
+    slot = &blocks_.back()[kRowsPerBlock - unused_];
+    --unused_;
+  }
+  // Moving a row does not throw: its texts and numbers move without allocating.
+  return new (slot->Bytes) TRow(std::move(row));
+}
+
+void TRowBlocks::Delete(TRow* row) noexcept {
+  row->~TRow();
+  TSlot* slot = reinterpret_cast<TSlot*>(row);
+  slot->Next = free_;
+  free_ = slot;
+}
+
+void TRowBlocks::Release() noexcept {
+  blocks_.clear();
+  free_ = nullptr;
+  unused_ = 0;
 }
 
 std::string RowCountMessage() {
@@ -143,7 +231,7 @@ void TQuantityList::SetSections(std::vector<std::string> sections) {
     if (name.empty()) throw std::invalid_argument("分部名称不能为空");
     if (!names.insert(name).second) throw std::invalid_argument("分部“" + name + "”已经存在");
   }
-  for (const std::unique_ptr<TRow>& row : rows_) {
+  for (TRow* row : rows_) {
     if (!row->Input.Section.empty() && !names.contains(row->Input.Section))
       throw std::invalid_argument("分部“" + row->Input.Section + "”仍有行");
   }
@@ -164,7 +252,7 @@ void TQuantityList::RenameSection(std::string_view from, std::string to) {
   if (to == from) return;
   ThrowIf(SectionNameProblem(to));
   const TCompactText renamed(to);  // one text for all the section's rows
-  for (const std::unique_ptr<TRow>& row : rows_) {
+  for (TRow* row : rows_) {
     if (row->Input.Section == from) row->Input.Section = renamed;
   }
   sectionNames_.erase(sectionNames_.find(from));
@@ -199,7 +287,7 @@ void TQuantityList::MoveSection(std::size_t from, std::size_t to) {
 void TQuantityList::RemoveSection(std::string_view name) {
   const auto found = std::find(sections_.begin(), sections_.end(), name);
   if (found == sections_.end()) throw std::invalid_argument("没有分部“" + std::string(name) + "”");
-  for (const std::unique_ptr<TRow>& row : rows_) {
+  for (TRow* row : rows_) {
     if (row->Input.Section == name) row->Input.Section.clear();
   }
   sectionNames_.erase(sectionNames_.find(name));
@@ -214,7 +302,7 @@ void TQuantityList::SetBillItems(std::vector<TBillItem> items) {
     if (!index.emplace(items[i].Code, i).second)
       throw std::invalid_argument("项目编码 " + items[i].Code + " 出现了两次");
   }
-  for (const std::unique_ptr<TRow>& row : rows_) {
+  for (TRow* row : rows_) {
     if (!row->Input.BillCode.empty() && !index.contains(row->Input.BillCode))
       throw std::invalid_argument("清单项 " + row->Input.BillCode + " 仍有行");
   }
@@ -238,7 +326,7 @@ void TQuantityList::UpdateBillItem(std::string_view code, TBillItem item) {
     throw std::invalid_argument("项目编码 " + item.Code + " 出现了两次");
   if (item.Code != code) {
     const TCompactText changed(item.Code);  // one text for all the item's rows
-    for (const std::unique_ptr<TRow>& row : rows_) {
+    for (TRow* row : rows_) {
       if (row->Input.BillCode == code) row->Input.BillCode = changed;
     }
   }
@@ -250,7 +338,7 @@ void TQuantityList::UpdateBillItem(std::string_view code, TBillItem item) {
 void TQuantityList::RemoveBillItem(std::string_view code) {
   const auto found = billIndex_.find(code);
   if (found == billIndex_.end()) throw std::invalid_argument("没有清单项 " + std::string(code));
-  for (const std::unique_ptr<TRow>& row : rows_) {
+  for (TRow* row : rows_) {
     if (row->Input.BillCode == code) row->Input.BillCode.clear();
   }
   billItems_.erase(billItems_.begin() + static_cast<std::ptrdiff_t>(found->second));
@@ -275,7 +363,7 @@ void TQuantityList::Register(TRowInput& input) {
 
 namespace {
 
-std::unique_ptr<TRow> MakeRow(TRowInput input) {
+TRow MakeRow(TRowInput input) {
   if (const std::optional<std::string> problem = RowInputProblem(input))
     throw std::invalid_argument(*problem);
   // The main window keeps the texts of slots the chosen solid hides; they are not the row's and
@@ -283,7 +371,7 @@ std::unique_ptr<TRow> MakeRow(TRowInput input) {
   const std::size_t own = geometry::SolidCatalog::InfoOf(input.Solid).SlotCaptions.size();
   for (std::size_t slot = own; slot < input.Texts.size(); ++slot) input.Texts[slot].clear();
   TRowResult result = ComputeRow(input);
-  return std::make_unique<TRow>(TRow{std::move(input), std::move(result)});
+  return TRow{std::move(input), std::move(result)};
 }
 
 }  // namespace
@@ -291,44 +379,59 @@ std::unique_ptr<TRow> MakeRow(TRowInput input) {
 void TQuantityList::Insert(std::size_t at, TRowInput input) {
   if (at > rows_.size()) throw std::out_of_range("row index");
   if (rows_.size() >= kMaxRows) throw std::length_error(RowCountMessage());
-  std::unique_ptr<TRow> row = MakeRow(std::move(input));
-  Register(row->Input);
-  const auto place = rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
-  tally_.Count(*this, **place, +1);
+  TRow made = MakeRow(std::move(input));
+  Register(made.Input);
+  ReserveRows(1);  // so that nothing throws once the row is placed
+  TRow* row = blocks_.New(std::move(made));
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), row);
+  tally_.Count(*this, *row, +1);
 }
 
 void TQuantityList::Update(std::size_t at, TRowInput input) {
   if (at >= rows_.size()) throw std::out_of_range("row index");
-  std::unique_ptr<TRow> row = MakeRow(std::move(input));
-  Register(row->Input);
+  TRow made = MakeRow(std::move(input));
+  Register(made.Input);
+  TRow* row = blocks_.New(std::move(made));
   tally_.Count(*this, *rows_[at], -1);
-  rows_[at] = std::move(row);
+  blocks_.Delete(rows_[at]);
+  rows_[at] = row;
   tally_.Count(*this, *rows_[at], +1);
 }
 
 void TQuantityList::Remove(std::size_t at) {
   if (at >= rows_.size()) throw std::out_of_range("row index");
   tally_.Count(*this, *rows_[at], -1);
+  blocks_.Delete(rows_[at]);
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void TQuantityList::InsertRows(std::size_t at, std::vector<TRowInput> inputs) {
   if (at > rows_.size()) throw std::out_of_range("row index");
   if (inputs.size() > kMaxRows - rows_.size()) throw std::length_error(RowCountMessage());
-  std::vector<std::unique_ptr<TRow>> rows;
-  rows.reserve(inputs.size());
-  for (TRowInput& input : inputs) rows.push_back(MakeRow(std::move(input)));
-  for (const std::unique_ptr<TRow>& row : rows) Register(row->Input);
-  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at),
-               std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-  for (std::size_t i = at; i < at + inputs.size(); ++i) tally_.Count(*this, *rows_[i], +1);
+  std::vector<TRow> made;
+  made.reserve(inputs.size());
+  for (TRowInput& input : inputs) made.push_back(MakeRow(std::move(input)));
+  for (TRow& row : made) Register(row.Input);
+  ReserveRows(made.size());  // so that nothing throws once the rows are placed
+  std::vector<TRow*> rows;
+  rows.reserve(made.size());
+  try {
+    for (TRow& row : made) rows.push_back(blocks_.New(std::move(row)));
+  } catch (...) {
+    for (TRow* row : rows) blocks_.Delete(row);
+    throw;
+  }
+  rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), rows.begin(), rows.end());
+  for (std::size_t i = at; i < at + rows.size(); ++i) tally_.Count(*this, *rows_[i], +1);
 }
 
 void TQuantityList::RemoveRows(std::size_t first, std::size_t count) {
   if (first > rows_.size() || count > rows_.size() - first) throw std::out_of_range("row index");
   const auto begin = rows_.begin() + static_cast<std::ptrdiff_t>(first);
-  for (auto row = begin; row != begin + static_cast<std::ptrdiff_t>(count); ++row)
+  for (auto row = begin; row != begin + static_cast<std::ptrdiff_t>(count); ++row) {
     tally_.Count(*this, **row, -1);
+    blocks_.Delete(*row);
+  }
   rows_.erase(begin, begin + static_cast<std::ptrdiff_t>(count));
 }
 
@@ -338,13 +441,13 @@ void TQuantityList::Move(std::size_t from, std::size_t to) {
 }
 
 void TQuantityList::Clear() {
-  rows_.clear();
+  DeleteRows();
   tally_ = TTally{};
   shared_.Clear();
 }
 
 void TQuantityList::RecomputeAll() {
-  for (const std::unique_ptr<TRow>& row : rows_) row->Result = ComputeRow(row->Input);
+  for (TRow* row : rows_) row->Result = ComputeRow(row->Input);
   ResetTotals();
 }
 
@@ -380,7 +483,7 @@ void TQuantityList::TTally::Count(const TQuantityList& list, const TRow& row, in
   Computed += sign;
   if (result.Suspicious) Suspicious += sign;
   if (result.IsDeduction) Deductions += sign;
-  if (!result.DimensionProblems.empty()) DimensionProblems += sign;
+  if (result.HasDimensionProblems) DimensionProblems += sign;
 
   if (result.HasVolume || result.Mass) {
     auto found = Buckets.find(input.Material);
@@ -441,7 +544,7 @@ void TQuantityList::TTally::Count(const TQuantityList& list, const TRow& row, in
 
 TQuantityList::TTally TQuantityList::FreshTally() const {
   TTally tally;
-  for (const std::unique_ptr<TRow>& row : rows_) tally.Count(*this, *row, +1);
+  for (TRow* row : rows_) tally.Count(*this, *row, +1);
   return tally;
 }
 

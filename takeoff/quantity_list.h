@@ -114,6 +114,34 @@ std::optional<std::string> HeaderProblem(const TListHeader& header);
 // "清单最多 1000000 行": why rows beyond kMaxRows are not taken.
 std::string RowCountMessage();
 
+// The rows of a list, allocated in blocks of many rather than one at a time: a list of 10⁵ rows
+// then takes no allocator's bookkeeping per row. A row keeps its address while it is in the list,
+// so the list orders pointers to rows, not the rows. A freed row's place is taken by the next
+// new row; the blocks go back when the list is cleared or destroyed.
+class TRowBlocks {
+ public:
+  TRowBlocks() = default;
+  TRowBlocks(TRowBlocks&& other) noexcept;
+  TRowBlocks& operator=(TRowBlocks&& other) noexcept;
+  TRowBlocks(const TRowBlocks&) = delete;
+  TRowBlocks& operator=(const TRowBlocks&) = delete;
+
+  TRow* New(TRow row);
+  void Delete(TRow* row) noexcept;
+  // Gives back every block; the rows in them must have been deleted.
+  void Release() noexcept;
+
+ private:
+  union TSlot {
+    TSlot* Next;  // while free
+    alignas(TRow) unsigned char Bytes[sizeof(TRow)];
+  };
+  static constexpr std::size_t kRowsPerBlock = 1024;
+  std::vector<std::unique_ptr<TSlot[]>> blocks_;
+  TSlot* free_ = nullptr;   // freed slots, each naming the next
+  std::size_t unused_ = 0;  // slots never handed out at the end of the last block
+};
+
 class TQuantityList {
  public:
   // An empty list with the default materials.
@@ -122,7 +150,8 @@ class TQuantityList {
   TQuantityList(const TQuantityList& other);
   TQuantityList& operator=(const TQuantityList& other);
   TQuantityList(TQuantityList&&) noexcept = default;
-  TQuantityList& operator=(TQuantityList&&) noexcept = default;
+  TQuantityList& operator=(TQuantityList&& other) noexcept;
+  ~TQuantityList();
 
   const TListHeader& Header() const { return header_; }
   // A header with a problem (HeaderProblem) throws std::invalid_argument.
@@ -246,9 +275,15 @@ class TQuantityList {
   std::map<std::string, int, std::less<>> unitDecimals_;
   std::set<std::string, std::less<>> sectionNames_;
   std::map<std::string, std::size_t, std::less<>> billIndex_;
-  // Each row on its own, so that inserting, removing or moving one among 10⁵ moves pointers,
-  // not rows with a dozen strings each.
-  std::vector<std::unique_ptr<TRow>> rows_;
+  // Deletes every row and gives back their blocks.
+  void DeleteRows() noexcept;
+  // Room for `more` rows in rows_, growing it as push_back would.
+  void ReserveRows(std::size_t more);
+
+  // Each row in place in its block, so that inserting, removing or moving one among 10⁵ moves
+  // pointers, not rows. rows_ owns the rows it points to; blocks_ their memory.
+  TRowBlocks blocks_;
+  std::vector<TRow*> rows_;
   TTally tally_;
   TSharedTexts shared_;
 };

@@ -183,6 +183,9 @@ TRowResult ComputeRow(const TRowInput& input) {
   TRowResult result;
   const geometry::TSolidInfo& solid = geometry::SolidCatalog::InfoOf(input.Solid);
   const geometry::TSlotTexts texts = input.Texts.Slots();
+  // The core's values by line index; the row keeps only what it makes of the chosen lines.
+  std::array<double, geometry::kResultLineCount> lineValues{};
+  unsigned lineMask = 0;
   try {
     const geometry::TCalcOutcome outcome = geometry::ComputeSolid(solid, texts);
     if (outcome.MissingInput) {
@@ -192,15 +195,18 @@ TRowResult ComputeRow(const TRowInput& input) {
     }
     for (const geometry::TResultLine& line : outcome.ResultLines) {
       if (line.LineIndex < 0 || line.LineIndex >= geometry::kResultLineCount) continue;
-      result.LineValues[static_cast<std::size_t>(line.LineIndex)] = line.Value;
-      result.LineMask |= static_cast<std::uint8_t>(1u << line.LineIndex);
+      lineValues[static_cast<std::size_t>(line.LineIndex)] = line.Value;
+      lineMask |= 1u << line.LineIndex;
     }
   } catch (const geometry::CalcError& error) {
     result.Status = TRowStatus::Failed;
     result.FailureText = geometry::ChineseFailureText(error);
     return result;
   }
-  if (!result.HasLine(input.VolumeLine) || (input.AreaLine && !result.HasLine(*input.AreaLine))) {
+  const auto hasLine = [&](int line) {
+    return line >= 0 && line < geometry::kResultLineCount && (lineMask >> line & 1) != 0;
+  };
+  if (!hasLine(input.VolumeLine) || (input.AreaLine && !hasLine(*input.AreaLine))) {
     result.Status = TRowStatus::Failed;
     result.FailureText = "所选的结果行没有算出";
     return result;
@@ -209,11 +215,11 @@ TRowResult ComputeRow(const TRowInput& input) {
   result.Status = TRowStatus::Computed;
   const long double times = static_cast<long double>(input.Count) * input.LossFactor;
   result.UnitVolume =
-      CubicMetres(result.LineValues[static_cast<std::size_t>(input.VolumeLine)], input.Unit);
+      CubicMetres(lineValues[static_cast<std::size_t>(input.VolumeLine)], input.Unit);
   result.VolumeSubtotal = result.UnitVolume * times;
   if (input.AreaLine) {
     result.UnitArea =
-        SquareMetres(result.LineValues[static_cast<std::size_t>(*input.AreaLine)], input.Unit);
+        SquareMetres(lineValues[static_cast<std::size_t>(*input.AreaLine)], input.Unit);
     result.AreaSubtotal = *result.UnitArea * times;
   }
   if (input.Density) result.Mass = result.VolumeSubtotal * *input.Density / 1000.0L;
@@ -226,8 +232,6 @@ TRowResult ComputeRow(const TRowInput& input) {
     TRowResult failed;
     failed.Status = TRowStatus::Failed;
     failed.FailureText = kQuantityOutOfRange;
-    failed.LineValues = result.LineValues;
-    failed.LineMask = result.LineMask;
     return failed;
   }
   result.SuspicionReason = SharedVolumeSuspicion(result.UnitVolume, input.Unit);
@@ -245,8 +249,15 @@ TRowResult ComputeRow(const TRowInput& input) {
     result.Quantity = result.Mass.value_or(0);
   else
     result.Quantity = result.VolumeSubtotal;
-  result.DimensionProblems = geometry::DisagreeingChecks(solid, texts);
+  result.HasDimensionProblems = !geometry::DisagreeingChecks(solid, texts).empty();
   return result;
+}
+
+std::vector<std::string> DimensionProblems(const TRowInput& input, const TRowResult& result) {
+  if (!result.Computed() || !result.HasDimensionProblems || input.Kind != TRowKind::Solid)
+    return {};
+  return geometry::DisagreeingChecks(geometry::SolidCatalog::InfoOf(input.Solid),
+                                     input.Texts.Slots());
 }
 
 std::string VolumeSuspicion(long double unitVolume, TLengthUnit unit) {

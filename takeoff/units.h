@@ -1,12 +1,14 @@
 // The length units a row's dimensions are typed in, and how its results become m³ and m².
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace takeoff {
 
-enum class TLengthUnit { Millimetre, Centimetre, Metre };
+// One byte: every row of a quantity list keeps one.
+enum class TLengthUnit : std::uint8_t { Millimetre, Centimetre, Metre };
 
 // "mm", "cm" or "m": the unit's name in the list window and in the list file.
 std::string_view UnitName(TLengthUnit unit);

@@ -101,10 +101,13 @@ TEST(Totals, RowsWhoseDimensionsDisagreeAreCountedWithTheirReasons) {
   const TRowResult& off = list.Row(0).Result;
   EXPECT_TRUE(off.Computed());
   EXPECT_FALSE(off.Suspicious);
-  ASSERT_EQ(off.DimensionProblems.size(), 2u);
-  EXPECT_EQ(off.DimensionProblems[0], "D=99 不一致（D = 2 × R：20，差 395 %）");
-  EXPECT_EQ(off.DimensionProblems[1].rfind("d=77 不一致", 0), 0u);
-  EXPECT_TRUE(list.Row(1).Result.DimensionProblems.empty());
+  EXPECT_TRUE(off.HasDimensionProblems);
+  const std::vector<std::string> problems = DimensionProblems(list.Row(0).Input, off);
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0], "D=99 不一致（D = 2 × R：20，差 395 %）");
+  EXPECT_EQ(problems[1].rfind("d=77 不一致", 0), 0u);
+  EXPECT_FALSE(list.Row(1).Result.HasDimensionProblems);
+  EXPECT_TRUE(DimensionProblems(list.Row(1).Input, list.Row(1).Result).empty());
   EXPECT_EQ(list.Totals().DimensionProblemRows, 1u);
   EXPECT_EQ(list.Totals().ComputedRows, 3u);
 

@@ -98,7 +98,7 @@ QVariant TListTableModel::data(const QModelIndex& index, int role) const {
   const bool failed = !row.Result.Computed();
   // A volume of zero or less, or typed dimensions the others contradict, mark a row.
   const bool suspicious = row.Result.Computed() &&
-                          (row.Result.Suspicious || !row.Result.DimensionProblems.empty());
+                          (row.Result.Suspicious || row.Result.HasDimensionProblems);
   switch (role) {
     case Qt::DisplayRole:
       if (column == lcNumber) return QString::number(index.row() + 1);
@@ -149,7 +149,7 @@ QVariant TListTableModel::data(const QModelIndex& index, int role) const {
       if (suspicious) {
         QStringList reasons;
         if (row.Result.Suspicious) reasons << FromUtf8(row.Result.SuspicionReason);
-        for (const std::string& problem : row.Result.DimensionProblems)
+        for (const std::string& problem : takeoff::DimensionProblems(row.Input, row.Result))
           reasons << QStringLiteral("尺寸不一致：%1").arg(FromUtf8(problem));
         return QStringLiteral("可疑：%1").arg(reasons.join(QStringLiteral("；")));
       }

@@ -43,16 +43,20 @@ QString Trimmed(const std::string& text) {
 
 // What a row adds to the step block of its chosen volume or area line: the line's value in
 // the row's unit and in m³ (m²), and the subtotal over the count and the loss factor.
-QStringList QuantitySteps(const takeoff::TRow& row, int line, bool volume) {
+QStringList QuantitySteps(const takeoff::TRow& row, const geometry::TCalcOutcome& outcome, int line,
+                          bool volume) {
   const takeoff::TRowInput& input = row.Input;
   const takeoff::TRowResult& result = row.Result;
   const QString unit = FromUtf8(std::string(takeoff::UnitName(input.Unit)));
   const QString power = volume ? QStringLiteral("³") : QStringLiteral("²");
   const QString unitValue =
-      UnitQuantity(volume ? result.UnitVolume : result.UnitArea.value_or(0.0L));
+      UnitQuantity(volume ? static_cast<long double>(result.UnitVolume) : result.UnitArea.value_or(0.0L));
   const QString name = volume ? QStringLiteral("体积") : QStringLiteral("面积");
-  const QString typed =
-      Trimmed(geometry::FormatResult(result.LineValues[static_cast<std::size_t>(line)]));
+  // The line's value as the core gave it, in the row's unit.
+  double lineValue = 0;
+  for (const geometry::TResultLine& computed : outcome.ResultLines)
+    if (computed.LineIndex == line) lineValue = computed.Value;
+  const QString typed = Trimmed(geometry::FormatResult(lineValue));
   QStringList steps;
   if (input.Unit == takeoff::TLengthUnit::Metre)
     steps << QStringLiteral("本构件单件%1 ＝ %2 m%3").arg(name, unitValue, power);
@@ -144,9 +148,9 @@ TSheetContent BuildBookSheet(const takeoff::TQuantityList& list, std::size_t ind
     for (std::size_t b = 0; b < lineOrder.size() && b < content.Steps.Blocks.size(); ++b) {
       TSheetStepBlock& block = content.Steps.Blocks[b];
       if (lineOrder[b] == input.VolumeLine)
-        block.Steps << QuantitySteps(row, input.VolumeLine, true);
+        block.Steps << QuantitySteps(row, outcome, input.VolumeLine, true);
       else if (input.AreaLine && lineOrder[b] == *input.AreaLine)
-        block.Steps << QuantitySteps(row, *input.AreaLine, false);
+        block.Steps << QuantitySteps(row, outcome, *input.AreaLine, false);
     }
   } else {
     listRow.Mass = QStringLiteral("不计入");
