@@ -145,62 +145,6 @@ class TRowSlotTexts {
   std::array<TCompactText, geometry::kSlotCount> texts_;
 };
 
-// A short list of texts (a row's summaries of disagreeing dimensions) in one block: 8 bytes when
-// empty, one allocation otherwise. Its texts are read as std::string.
-class TCompactTextList {
- public:
-  class const_iterator {
-   public:
-    using value_type = std::string;
-    using difference_type = std::ptrdiff_t;
-    const_iterator() = default;
-    const_iterator(const TCompactTextList* list, std::size_t index) : list_(list), index_(index) {}
-    std::string operator*() const { return (*list_)[index_]; }
-    const_iterator& operator++() {
-      ++index_;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator before = *this;
-      ++index_;
-      return before;
-    }
-    bool operator==(const const_iterator& other) const = default;
-
-   private:
-    const TCompactTextList* list_ = nullptr;
-    std::size_t index_ = 0;
-  };
-  using value_type = std::string;
-
-  TCompactTextList() noexcept = default;
-  TCompactTextList(const std::vector<std::string>& texts) { Assign(texts); }
-  TCompactTextList(const TCompactTextList& other);
-  TCompactTextList(TCompactTextList&& other) noexcept : block_(other.block_) {
-    other.block_ = nullptr;
-  }
-  ~TCompactTextList() { delete[] block_; }
-  TCompactTextList& operator=(const TCompactTextList& other);
-  TCompactTextList& operator=(TCompactTextList&& other) noexcept;
-  TCompactTextList& operator=(const std::vector<std::string>& texts);
-
-  bool empty() const noexcept { return block_ == nullptr; }
-  std::size_t size() const noexcept;
-  std::string operator[](std::size_t index) const { return std::string(View(index)); }
-  std::string_view View(std::size_t index) const noexcept;
-  const_iterator begin() const { return {this, 0}; }
-  const_iterator end() const { return {this, size()}; }
-  std::vector<std::string> Texts() const;
-
-  friend bool operator==(const TCompactTextList& list, const TCompactTextList& other);
-
- private:
-  void Assign(const std::vector<std::string>& texts);
-  std::size_t Bytes() const noexcept;
-  // The count n, then n + 1 offsets (std::uint32_t each), then the texts one after another.
-  char* block_ = nullptr;
-};
-
 // Texts that many rows repeat (materials, units, sections, bill codes), each held once: Share
 // makes a text that equals one seen before a copy of that one, so that 10⁵ rows of "C30混凝土"
 // hold one block. Texts short enough to be held in place need no sharing.

@@ -75,28 +75,6 @@ TEST(RowSlotTexts, AreTheSlotTextsTheyWereGiven) {
   EXPECT_EQ(TRowSlotTexts(slots), texts);
 }
 
-TEST(CompactTextList, HoldsItsTextsInOrder) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {""},
-      {"D=99 不一致（D = 2 × R：20，差 395 %）"},
-      {"a", "", "bc", std::string(300, 'z')},
-  };
-  for (const std::vector<std::string>& texts : cases) {
-    const TCompactTextList list(texts);
-    EXPECT_EQ(list.size(), texts.size());
-    EXPECT_EQ(list.empty(), texts.empty());
-    EXPECT_EQ(list.Texts(), texts);
-    std::vector<std::string> iterated;
-    for (const std::string& text : list) iterated.push_back(text);
-    EXPECT_EQ(iterated, texts);
-    TCompactTextList copy = list;
-    EXPECT_EQ(copy, list);
-    copy = std::vector<std::string>{"other"};
-    EXPECT_EQ(list.Texts(), texts);
-  }
-}
-
 TEST(SharedTexts, EqualTextsShareOneBlockAndStayValues) {
   TSharedTexts shared;
   TCompactText first("C30混凝土"), second(std::string("C30") + "混凝土"), other("HRB400钢筋");
