@@ -289,11 +289,21 @@ std::string FormatResult(double value, std::string_view shortest) {
 
 std::string LineText(const TResultLine& line) { return line.Prefix + FormatResult(line.Value); }
 
-TCalcOutcome ComputeSolid(const TSolidInfo& solid, const TSlotTexts& texts) {
+TCalcLines ComputeSolidLines(const TSolidInfo& solid, const TSlotTexts& texts) {
   for (int slot : solid.RequiredSlots) {
-    if (texts.at(slot - 1).empty()) return TCalcOutcome{true, {}};
+    if (texts.at(slot - 1).empty()) return TCalcLines{true, {}};
   }
-  return TCalcOutcome{false, solid.Calculate(texts)};
+  return TCalcLines{false, solid.Calculate(texts)};
+}
+
+TCalcOutcome ComputeSolid(const TSolidInfo& solid, const TSlotTexts& texts) {
+  const TCalcLines computed = ComputeSolidLines(solid, texts);
+  TCalcOutcome outcome{computed.MissingInput, {}};
+  const std::span<const TCalculatorLine> lines = computed.Lines.Lines();
+  outcome.ResultLines.reserve(lines.size());
+  for (const TCalculatorLine& line : lines)
+    outcome.ResultLines.push_back(TResultLine{line.LineIndex, std::string(line.Prefix), line.Value});
+  return outcome;
 }
 
 }  // namespace geometry
