@@ -287,9 +287,12 @@ std::string FormatResult(double value, std::string_view shortest) {
     text = "0" + DecimalSeparator() + "000";
   } else if ((fixedLength = FixedFormFromShortest(shortest, fixed)) != 0) {
     // The usual case, put together once with its padding.
-    text.assign(fixedLength < kWidth ? kWidth - fixedLength : 0, ' ');
-    text.append(fixed, fixedLength);
-    return text;
+    if (fixedLength >= kWidth) return std::string(fixed, fixedLength);
+    char padded[kWidth];
+    const std::size_t pad = kWidth - fixedLength;
+    std::memset(padded, ' ', pad);
+    std::memcpy(padded + pad, fixed, fixedLength);
+    return std::string(padded, kWidth);
   } else {
     const TDecimal18 decimal = RoundTo18Digits(std::fabs(value));
     text = decimal.Exponent > 18 ? ScientificForm(value < 0, decimal)
