@@ -62,7 +62,7 @@ void Calculate(const geometry::TSolidInfo& solid, const geometry::TSlotTexts& te
   result.ErrorText.clear();
   result.lineCount_ = 0;
   try {
-    const geometry::TCalcOutcome outcome = geometry::ComputeSolid(solid, texts);
+    const geometry::TCalcLines outcome = geometry::ComputeSolidLines(solid, texts);
     if (outcome.MissingInput) {
       result.Fail(TFailure::MissingInput, std::string(geometry::kMissingInputWarning));
       return;

@@ -353,8 +353,14 @@ const geometry::TSolidInfo* CalculateRow(const TCsvReader& reader, const TColumn
                                          TRowState& row) {
   TCalculation& result = row.Result;
   row.HasQuantities = false;
-  for (int slot = 0; slot < kSlotCount; ++slot)
-    row.Texts[slot].assign(FieldOr(reader, columns.Slots[slot]));
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    // Most rows leave some slots empty; clearing is cheaper than assigning nothing.
+    const std::string_view text = FieldOr(reader, columns.Slots[slot]);
+    if (text.empty())
+      row.Texts[slot].clear();
+    else
+      row.Texts[slot].assign(text);
+  }
   const std::string_view name = FieldOr(reader, columns.Solid);
   const geometry::TSolidInfo* solid = FindSolid(name);
 

@@ -84,6 +84,10 @@ void TCsvReader::TakeRun(std::string& field, bool quoted) {
   const char* const end = buffer_.data() + length_;
   const char* p = begin;
   for (; p < end; ++p) {
+    if (utf8_.Complete()) {
+      while (p < end && plain_[static_cast<unsigned char>(*p)] != 0) ++p;
+      if (p == end) break;
+    }
     const unsigned char byte = static_cast<unsigned char>(*p);
     if (utf8_.NeedsLook(byte)) {
       position_ = static_cast<std::size_t>(p - buffer_.data());  // so a fault names this line
@@ -162,6 +166,8 @@ bool TCsvReader::ReadRecord() {
         buffer_[position_ + 1] == '\xBB' && buffer_[position_ + 2] == '\xBF')
       position_ += 3;
     if (separator_ == 0) FindSeparator();
+    for (int byte = 0; byte < 0x80; ++byte) plain_[byte] = 1;
+    for (const char stop : {'"', '\r', '\n', separator_}) plain_[static_cast<unsigned char>(stop)] = 0;
   }
   count_ = 0;
   recordBytes_ = 0;

@@ -6,6 +6,7 @@
 // input.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -70,6 +71,10 @@ class TCsvReader {
 
   TByteSource& source_;
   char separator_;
+  // 1 for an ASCII byte that is neither a quote, the separator nor a line end: between
+  // characters such bytes need no look, so TakeRun passes them a run at a time. Set up once the
+  // separator is known.
+  std::array<unsigned char, 256> plain_{};
   std::size_t recordBytes_ = 0;
   std::vector<char> buffer_;
   std::size_t position_ = 0;

@@ -202,10 +202,12 @@ namespace {
 // FormatResult's digits worked out from the value's shortest round-trip text when that gives the
 // same three decimals as the 18-digit form: both lie within a few units of the double's 16th
 // digit, so they round alike unless the shortest digits lie that close to a half thousandth
-// (1.0005, whose double is 1.000499999999999945). False in that case, for texts in exponent
+// (1.0005, whose double is 1.000499999999999945). Nothing in that case, for texts in exponent
 // form and from 1E11 on, where the caller works the 18-digit form out in full. `text` receives
-// the sign, the digits and the separator, without the padding.
-bool FixedFormFromShortest(std::string_view shortest, std::string& text) {
+// the sign, the digits and the separator, without the padding; the length is returned, 0 for
+// the cases above (and for a decimal separator too long for the buffer).
+constexpr std::size_t kFixedFormBuffer = 64;
+std::size_t FixedFormFromShortest(std::string_view shortest, char (&text)[kFixedFormBuffer]) {
   const char* p = shortest.data();
   const char* const end = p + shortest.size();
   const bool negative = p < end && *p == '-';
@@ -219,7 +221,7 @@ bool FixedFormFromShortest(std::string_view shortest, std::string& text) {
   while (p < end && IsDigit(*p)) ++p;
   const char* const fractionEnd = p;
   const std::size_t wholeDigits = static_cast<std::size_t>(wholeEnd - whole);
-  if (p != end || wholeDigits == 0 || wholeDigits > 11) return false;
+  if (p != end || wholeDigits == 0 || wholeDigits > 11) return 0;
   const std::size_t fractionDigits = static_cast<std::size_t>(fractionEnd - fraction);
 
   // The value in thousandths, up to 14 digits, and the fraction of a thousandth past them.
@@ -239,7 +241,7 @@ bool FixedFormFromShortest(std::string_view shortest, std::string& text) {
   // to spare: a few units of the 16th significant digit.
   const bool belowOne = wholeDigits == 1 && *whole == '0';
   const double margin = 1e-12 * (belowOne ? 1.0 : static_cast<double>(kExactPowersOfTen[wholeDigits]));
-  if (std::fabs(tail - 0.5) <= margin) return false;
+  if (std::fabs(tail - 0.5) <= margin) return 0;
   if (tail > 0.5) {
     std::size_t i = count;
     while (i > 0 && thousandths[i - 1] == '9') thousandths[--i] = '0';
@@ -254,12 +256,15 @@ bool FixedFormFromShortest(std::string_view shortest, std::string& text) {
   while (first + 4 < count && thousandths[first] == '0') ++first;
   bool zero = true;
   for (std::size_t i = first; i < count; ++i) zero = zero && thousandths[i] == '0';
-  text.clear();
-  if (negative && !zero) text += '-';
-  text.append(thousandths + first, count - 3 - first);
-  text += DecimalSeparator();
-  text.append(thousandths + count - 3, 3);
-  return true;
+  // At most a sign, 12 whole digits, the separator and 3 decimals.
+  const std::string& separator = DecimalSeparator();
+  if (separator.size() > kFixedFormBuffer - 16) return 0;
+  char* out = text;
+  if (negative && !zero) *out++ = '-';
+  out = std::copy(thousandths + first, thousandths + count - 3, out);
+  out = std::copy(separator.begin(), separator.end(), out);
+  out = std::copy(thousandths + count - 3, thousandths + count, out);
+  return static_cast<std::size_t>(out - text);
 }
 
 }  // namespace
@@ -271,14 +276,24 @@ std::string FormatResult(double value) {
 }
 
 std::string FormatResult(double value, std::string_view shortest) {
-  constexpr int kWidth = 5;
+  constexpr std::size_t kWidth = 5;
   std::string text;
+  char fixed[kFixedFormBuffer];
+  std::size_t fixedLength = 0;
   if (!std::isfinite(value)) {
     // Calculators never return these; shown the way the toolkit's formatter shows them.
     text = std::isnan(value) ? "NAN" : (value < 0 ? "-INF" : "INF");
   } else if (value == 0) {
     text = "0" + DecimalSeparator() + "000";
-  } else if (!FixedFormFromShortest(shortest, text)) {
+  } else if ((fixedLength = FixedFormFromShortest(shortest, fixed)) != 0) {
+    // The usual case, put together once with its padding.
+    if (fixedLength >= kWidth) return std::string(fixed, fixedLength);
+    char padded[kWidth];
+    const std::size_t pad = kWidth - fixedLength;
+    std::memset(padded, ' ', pad);
+    std::memcpy(padded + pad, fixed, fixedLength);
+    return std::string(padded, kWidth);
+  } else {
     const TDecimal18 decimal = RoundTo18Digits(std::fabs(value));
     text = decimal.Exponent > 18 ? ScientificForm(value < 0, decimal)
                                  : FixedForm(value < 0, decimal);
@@ -289,11 +304,21 @@ std::string FormatResult(double value, std::string_view shortest) {
 
 std::string LineText(const TResultLine& line) { return line.Prefix + FormatResult(line.Value); }
 
-TCalcOutcome ComputeSolid(const TSolidInfo& solid, const TSlotTexts& texts) {
+TCalcLines ComputeSolidLines(const TSolidInfo& solid, const TSlotTexts& texts) {
   for (int slot : solid.RequiredSlots) {
-    if (texts.at(slot - 1).empty()) return TCalcOutcome{true, {}};
+    if (texts.at(slot - 1).empty()) return TCalcLines{true, {}};
   }
-  return TCalcOutcome{false, solid.Calculate(texts)};
+  return TCalcLines{false, solid.Calculate(texts)};
+}
+
+TCalcOutcome ComputeSolid(const TSolidInfo& solid, const TSlotTexts& texts) {
+  const TCalcLines computed = ComputeSolidLines(solid, texts);
+  TCalcOutcome outcome{computed.MissingInput, {}};
+  const std::span<const TCalculatorLine> lines = computed.Lines.Lines();
+  outcome.ResultLines.reserve(lines.size());
+  for (const TCalculatorLine& line : lines)
+    outcome.ResultLines.push_back(TResultLine{line.LineIndex, std::string(line.Prefix), line.Value});
+  return outcome;
 }
 
 }  // namespace geometry

@@ -66,6 +66,15 @@ std::string ChineseFailureText(const CalcError& error);
 // nothing is converted. Otherwise runs the solid's calculator. Throws CalcError.
 TCalcOutcome ComputeSolid(const TSolidInfo& solid, const TSlotTexts& texts);
 
+// The same with the lines as the calculator gives them, in place and with prefixes that point
+// into the catalogue: for a caller that runs one computation after another and allocates
+// nothing per computation. ComputeSolid is this with the lines copied into a list.
+struct TCalcLines {
+  bool MissingInput = false;
+  TCalculatorLines Lines;  // empty when MissingInput
+};
+TCalcLines ComputeSolidLines(const TSolidInfo& solid, const TSlotTexts& texts);
+
 // Converts one slot text. Throws ConversionError for a text that is not a number or lies beyond
 // the extended range, OverflowError for a value beyond the double range.
 double ParseNumber(std::string_view text);

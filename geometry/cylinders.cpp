@@ -14,7 +14,7 @@ constexpr long double kPiOverThree = 1.04719755119659774624L;
 
 // One record covers a solid cylinder of radius R and a tube of outer radius R, inner radius r
 // and wall thickness t, both of height h.
-std::vector<TResultLine> CalculateCylinderAndTube(const TSlotTexts& texts) {
+TCalculatorLines CalculateCylinderAndTube(const TSlotTexts& texts) {
   const Extended R = Slot(texts, 1), r = Slot(texts, 2), t = Slot(texts, 3), h = Slot(texts, 4);
   const double V = (kPi * R * R * h).Stored();
   const double S = (kTwoPi * R * h + kTwoPi * R * R).Stored();
@@ -32,7 +32,7 @@ std::vector<TResultLine> CalculateCylinderAndTube(const TSlotTexts& texts) {
 }
 
 // The angle α between the cut and the base is taken in radians, as typed.
-std::vector<TResultLine> CalculateTruncatedCylinder(const TSlotTexts& texts) {
+TCalculatorLines CalculateTruncatedCylinder(const TSlotTexts& texts) {
   const Extended h1 = Slot(texts, 1), h2 = Slot(texts, 2), r = Slot(texts, 3);
   const Extended alpha = Slot(texts, 4);
   const double V = ((r * r * kPi) * (h1 + h2) / 2).Stored();
@@ -45,7 +45,7 @@ std::vector<TResultLine> CalculateTruncatedCylinder(const TSlotTexts& texts) {
           {2, "   斜截直园柱的侧表面积S1=", S1}};
 }
 
-std::vector<TResultLine> CalculateRightCone(const TSlotTexts& texts) {
+TCalculatorLines CalculateRightCone(const TSlotTexts& texts) {
   const Extended r = Slot(texts, 1), h = Slot(texts, 2);
   const double V = (r * r * kPiOverThree * h).Stored();
   const Extended slantHeight = Sqrt(h * h + r * r);
@@ -58,7 +58,7 @@ std::vector<TResultLine> CalculateRightCone(const TSlotTexts& texts) {
 
 // The volume uses the height and the surfaces the typed slant height; they are not checked
 // against each other.
-std::vector<TResultLine> CalculateConeFrustum(const TSlotTexts& texts) {
+TCalculatorLines CalculateConeFrustum(const TSlotTexts& texts) {
   const Extended R = Slot(texts, 1), r = Slot(texts, 2), h = Slot(texts, 3), l = Slot(texts, 4);
   const double V = (((r * r + R * R) + R * r) * ((kPi * h) / 3)).Stored();
   const double S1 = ((kPi * l) * (R + r)).Stored();
@@ -97,7 +97,7 @@ Extended SharedCore(Extended r, Extended l, Extended l1) {
 
 // Two cylinders of radius r and lengths l and l1 whose axes cross at right angles through their
 // midpoints: both cylinders, less the solid they share, counted once.
-std::vector<TResultLine> CalculateCrossedCylinders(const TSlotTexts& texts) {
+TCalculatorLines CalculateCrossedCylinders(const TSlotTexts& texts) {
   const Extended r = Slot(texts, 1), l = Slot(texts, 2), l1 = Slot(texts, 3);
   const double V = ((r * r * kPi) * (l + l1) - SharedCore(r, l, l1)).Stored();
   return {{3, "    交叉圆柱体的体积V=", V}};

@@ -7,7 +7,7 @@ namespace {
 
 constexpr long double kOneThird = 0.333333333333333333342L;
 
-std::vector<TResultLine> CalculateCuboid(const TSlotTexts& texts) {
+TCalculatorLines CalculateCuboid(const TSlotTexts& texts) {
   const Extended a = Slot(texts, 1), b = Slot(texts, 2), h = Slot(texts, 3);
   const double V = ((a * b) * h).Stored();
   const double S = (((a * b + a * h) + b * h) * 2).Stored();
@@ -18,7 +18,7 @@ std::vector<TResultLine> CalculateCuboid(const TSlotTexts& texts) {
 }
 
 // The base area F is taken as typed; it is not derived from the three edges.
-std::vector<TResultLine> CalculateTriangularPrism(const TSlotTexts& texts) {
+TCalculatorLines CalculateTriangularPrism(const TSlotTexts& texts) {
   const Extended a = Slot(texts, 1), b = Slot(texts, 2), c = Slot(texts, 3);
   const Extended h = Slot(texts, 4), F = Slot(texts, 5);
   const double V = (F * h).Stored();
@@ -31,7 +31,7 @@ std::vector<TResultLine> CalculateTriangularPrism(const TSlotTexts& texts) {
 
 // f is the area of one lateral triangle, typed by the user: the lateral surface cannot be
 // derived from the base area alone.
-std::vector<TResultLine> CalculatePyramid(const TSlotTexts& texts) {
+TCalculatorLines CalculatePyramid(const TSlotTexts& texts) {
   const Extended n = Slot(texts, 1), F = Slot(texts, 2), h = Slot(texts, 3), f = Slot(texts, 4);
   const double V = ((kOneThird * F) * h).Stored();
   const double S = (n * f + F).Stored();
@@ -39,7 +39,7 @@ std::vector<TResultLine> CalculatePyramid(const TSlotTexts& texts) {
   return {{0, "   棱锥的体积V=", V}, {1, "   棱锥的表面积S=", S}, {2, "   棱锥的侧表面积S1=", S1}};
 }
 
-std::vector<TResultLine> CalculatePyramidFrustum(const TSlotTexts& texts) {
+TCalculatorLines CalculatePyramidFrustum(const TSlotTexts& texts) {
   const Extended F1 = Slot(texts, 1), F2 = Slot(texts, 2), h = Slot(texts, 3);
   const Extended a = Slot(texts, 4), n = Slot(texts, 5);
   const double V = ((Sqrt(F1 * F2) + (F1 + F2)) * (kOneThird * h)).Stored();
@@ -48,7 +48,7 @@ std::vector<TResultLine> CalculatePyramidFrustum(const TSlotTexts& texts) {
   return {{0, "   棱台的体积V=", V}, {1, "   棱台的表面积S=", S}, {2, "   棱台的侧表面积S1=", S1}};
 }
 
-std::vector<TResultLine> CalculateTrapezoidalBody(const TSlotTexts& texts) {
+TCalculatorLines CalculateTrapezoidalBody(const TSlotTexts& texts) {
   const Extended a = Slot(texts, 1), b = Slot(texts, 2), a1 = Slot(texts, 3);
   const Extended b1 = Slot(texts, 4), h = Slot(texts, 5);
   const double V = (((a * b + (a + a1) * (b + b1)) + a1 * b1) * (h / 6)).Stored();

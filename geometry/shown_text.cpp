@@ -68,29 +68,34 @@ std::vector<const TResultLine*> InPanelOrder(const TCalcOutcome& outcome) {
 
 namespace {
 
-template <typename TEach>
-std::size_t ShowEachLine(const TCalcOutcome& outcome, std::vector<TShownLine>& lines, TEach each) {
+// `TLine` is TResultLine or TCalculatorLine: the lines of a TCalcOutcome or of a TCalcLines.
+template <typename TLine, typename TEach>
+std::size_t ShowEachLine(std::span<const TLine> source, std::vector<TShownLine>& lines,
+                         TEach each) {
   // The panel's order without a list of its own for the usual few lines: a stable insertion sort
   // by line index.
   constexpr std::size_t kFew = 16;
-  std::array<const TResultLine*, kFew> few;
-  std::vector<const TResultLine*> many;
-  std::span<const TResultLine*> ordered;
-  if (outcome.ResultLines.size() <= kFew) {
+  std::array<const TLine*, kFew> few;
+  std::vector<const TLine*> many;
+  std::span<const TLine*> ordered;
+  if (source.size() <= kFew) {
     std::size_t count = 0;
-    for (const TResultLine& line : outcome.ResultLines) {
+    for (const TLine& line : source) {
       std::size_t at = count++;
       for (; at > 0 && few[at - 1]->LineIndex > line.LineIndex; --at) few[at] = few[at - 1];
       few[at] = &line;
     }
-    ordered = std::span<const TResultLine*>(few.data(), count);
+    ordered = std::span<const TLine*>(few.data(), count);
   } else {
-    many = InPanelOrder(outcome);
+    for (const TLine& line : source) many.push_back(&line);
+    std::stable_sort(many.begin(), many.end(), [](const TLine* a, const TLine* b) {
+      return a->LineIndex < b->LineIndex;
+    });
     ordered = many;
   }
   if (lines.size() < ordered.size()) lines.resize(ordered.size());
   for (std::size_t i = 0; i < ordered.size(); ++i) {
-    const TResultLine& line = *ordered[i];
+    const TLine& line = *ordered[i];
     TShownLine& shown = lines[i];
     shown.Index = line.LineIndex;
     AssignShownText(shown.Prefix, line.Prefix);
@@ -103,20 +108,36 @@ std::size_t ShowEachLine(const TCalcOutcome& outcome, std::vector<TShownLine>& l
 }  // namespace
 
 std::size_t ShowResultLines(const TCalcOutcome& outcome, std::vector<TShownLine>& lines) {
-  return ShowEachLine(outcome, lines, [](std::size_t, TShownLine& shown) {
-    shown.Value = FormatResult(shown.Number);
-  });
+  return ShowEachLine(std::span<const TResultLine>(outcome.ResultLines), lines,
+                      [](std::size_t, TShownLine& shown) {
+                        shown.Value = FormatResult(shown.Number);
+                      });
 }
 
-std::size_t ShowResultLines(const TCalcOutcome& outcome, std::vector<TShownLine>& lines,
-                            std::vector<std::string>& shortest) {
-  return ShowEachLine(outcome, lines, [&](std::size_t i, TShownLine& shown) {
+namespace {
+
+// Each line's shortest text into `shortest`, and the value text worked out from it.
+auto WithShortestNumbers(std::vector<std::string>& shortest) {
+  return [&shortest](std::size_t i, TShownLine& shown) {
     if (shortest.size() <= i) shortest.resize(i + 1);
     char digits[32];
     const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, shown.Number);
     shortest[i].assign(digits, end.ptr);
     shown.Value = FormatResult(shown.Number, shortest[i]);
-  });
+  };
+}
+
+}  // namespace
+
+std::size_t ShowResultLines(const TCalcOutcome& outcome, std::vector<TShownLine>& lines,
+                            std::vector<std::string>& shortest) {
+  return ShowEachLine(std::span<const TResultLine>(outcome.ResultLines), lines,
+                      WithShortestNumbers(shortest));
+}
+
+std::size_t ShowResultLines(const TCalcLines& outcome, std::vector<TShownLine>& lines,
+                            std::vector<std::string>& shortest) {
+  return ShowEachLine(outcome.Lines.Lines(), lines, WithShortestNumbers(shortest));
 }
 
 }  // namespace geometry

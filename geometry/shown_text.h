@@ -41,4 +41,8 @@ std::size_t ShowResultLines(const TCalcOutcome& outcome, std::vector<TShownLine>
 std::size_t ShowResultLines(const TCalcOutcome& outcome, std::vector<TShownLine>& lines,
                             std::vector<std::string>& shortest);
 
+// The same from the lines as the calculator gives them (ComputeSolidLines).
+std::size_t ShowResultLines(const TCalcLines& outcome, std::vector<TShownLine>& lines,
+                            std::vector<std::string>& shortest);
+
 }  // namespace geometry

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,7 +51,31 @@ struct TResultLine {
   double Value;
 };
 
-using TCalculator = std::vector<TResultLine> (*)(const TSlotTexts&);
+// One result line as a calculator writes it: the prefix is one of the calculator's own texts,
+// which live as long as the program.
+struct TCalculatorLine {
+  int LineIndex;
+  std::string_view Prefix;
+  double Value;
+};
+
+// A calculator's result lines in writing order, held in place, so that a computation allocates
+// nothing of its own: no calculator writes more lines than the panel has.
+class TCalculatorLines {
+ public:
+  TCalculatorLines() = default;
+  TCalculatorLines(std::initializer_list<TCalculatorLine> lines) {
+    if (lines.size() > lines_.size()) throw std::length_error("more result lines than the panel has");
+    for (const TCalculatorLine& line : lines) lines_[count_++] = line;
+  }
+  std::span<const TCalculatorLine> Lines() const { return {lines_.data(), count_}; }
+
+ private:
+  std::array<TCalculatorLine, kResultLineCount> lines_{};
+  std::size_t count_ = 0;
+};
+
+using TCalculator = TCalculatorLines (*)(const TSlotTexts&);
 
 // What a slot's number stands for, so that a report of the input can say so: most slots are
 // lengths; some solids take areas, a count or an angle, which is read in radians.

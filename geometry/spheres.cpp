@@ -8,7 +8,7 @@ constexpr long double kFourPi = 12.5663706143591729541L;
 constexpr long double kFourPiOverThree = 4.18879020478639098497L;
 constexpr long double kTwoPiOverThree = 2.09439510239319549249L;
 
-std::vector<TResultLine> CalculateSphere(const TSlotTexts& texts) {
+TCalculatorLines CalculateSphere(const TSlotTexts& texts) {
   const Extended r = Slot(texts, 1);
   const double V = (kFourPiOverThree * r * r * r).Stored();
   const double S = (r * r * kFourPi).Stored();
@@ -16,14 +16,14 @@ std::vector<TResultLine> CalculateSphere(const TSlotTexts& texts) {
 }
 
 // D is the diameter of the cap's base circle, h the cap's height.
-std::vector<TResultLine> CalculateSphericalSector(const TSlotTexts& texts) {
+TCalculatorLines CalculateSphericalSector(const TSlotTexts& texts) {
   const Extended r = Slot(texts, 1), D = Slot(texts, 2), h = Slot(texts, 3);
   const double V = (r * r * kTwoPiOverThree * h).Stored();
   const double S = ((kPi * r / 2) * (4 * h + D)).Stored();
   return {{0, "   球扇形的体积V=", V}, {1, "   球扇形的表面积S=", S}};
 }
 
-std::vector<TResultLine> CalculateSphericalCap(const TSlotTexts& texts) {
+TCalculatorLines CalculateSphericalCap(const TSlotTexts& texts) {
   const Extended h = Slot(texts, 1), r = Slot(texts, 2);
   const double V = ((h * h * kPi) * (r - h / 3)).Stored();
   const double curved = (kTwoPi * r * h).Stored();
@@ -32,7 +32,7 @@ std::vector<TResultLine> CalculateSphericalCap(const TSlotTexts& texts) {
 }
 
 // V = πh/6 · (3r₁² + 3r₂² + h²); R enters only the surfaces.
-std::vector<TResultLine> CalculateSphericalZone(const TSlotTexts& texts) {
+TCalculatorLines CalculateSphericalZone(const TSlotTexts& texts) {
   const Extended R = Slot(texts, 1), r1 = Slot(texts, 2), r2 = Slot(texts, 3), h = Slot(texts, 4);
   const Extended threeR1Squared = r1 * r1 * 3;
   const Extended threeBaseSquares = r2 * r2 * 3 + threeR1Squared;  // 3r₂² + 3r₁²

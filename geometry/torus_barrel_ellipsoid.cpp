@@ -17,7 +17,7 @@ constexpr long double kFourThirds = 1.33333333333333333337L;
 
 // The diameters D and d (slots 2 and 4) must be filled in but are not used: R and r decide; the
 // dimension checks compare them with 2R and 2r.
-std::vector<TResultLine> CalculateTorus(const TSlotTexts& texts) {
+TCalculatorLines CalculateTorus(const TSlotTexts& texts) {
   const Extended R = Slot(texts, 1), r = Slot(texts, 3);
   const double V = (r * r * (kTwoPiSquared * R)).Stored();
   const double S = (kPi * kPi * 4 * R * r).Stored();
@@ -25,7 +25,7 @@ std::vector<TResultLine> CalculateTorus(const TSlotTexts& texts) {
 }
 
 // Two volumes: staves bent as parabolas (line 0) and as circular arcs (line 1).
-std::vector<TResultLine> CalculateBarrel(const TSlotTexts& texts) {
+TCalculatorLines CalculateBarrel(const TSlotTexts& texts) {
   const Extended D = Slot(texts, 1), d = Slot(texts, 2), l = Slot(texts, 3);
   const Extended twoDSquaredPlusDd = D * D * 2 + D * d;
   const Extended parabolicBracket = d * d * 0.75L + twoDSquaredPlusDd;  // ¾d² + 2D² + Dd
@@ -56,7 +56,7 @@ Extended EllipsoidSurface(Extended a, Extended b, Extended c) {
   return kTwoPi * cc + kTwoPi * A * B * bracket;
 }
 
-std::vector<TResultLine> CalculateEllipsoid(const TSlotTexts& texts) {
+TCalculatorLines CalculateEllipsoid(const TSlotTexts& texts) {
   const Extended a = Slot(texts, 1), b = Slot(texts, 2), c = Slot(texts, 3);
   const double V = (kFourThirds * a * b * c * kPi).Stored();
   const double S = EllipsoidSurface(a, b, c).Stored();
