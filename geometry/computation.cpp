@@ -668,6 +668,16 @@ std::vector<std::string> DisagreeingChecks(const TSolidInfo& solid, const TSlotT
   return summaries;
 }
 
+bool HasDisagreeingCheck(const TSolidInfo& solid, const TSlotTexts& texts) {
+  if (solid.Formulas.Checks.empty()) return false;
+  TEvaluator evaluator(solid.Formulas, texts);
+  for (const TDimensionRule& rule : solid.Formulas.Checks) {
+    if (JudgeRule(rule, evaluator, texts.at(rule.Slot - 1)).Verdict == TCheckVerdict::Inconsistent)
+      return true;
+  }
+  return false;
+}
+
 bool AppendDisagreeingChecks(const TSolidInfo& solid, const TSlotTexts& texts, std::string& text,
                              std::string_view separator) {
   if (solid.Formulas.Checks.empty()) return false;

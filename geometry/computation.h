@@ -83,6 +83,9 @@ std::string CheckSummary(const TDimensionCheck& check);
 // the solid has none.
 std::vector<std::string> DisagreeingChecks(const TSolidInfo& solid, const TSlotTexts& texts);
 
+// Whether any check disagrees: DisagreeingChecks(…) is not empty, without writing the summaries.
+bool HasDisagreeingCheck(const TSolidInfo& solid, const TSlotTexts& texts);
+
 // The same summaries appended to `text`, `separator` between them, without a list of their own;
 // false when none disagrees or the solid has no checks.
 bool AppendDisagreeingChecks(const TSolidInfo& solid, const TSlotTexts& texts, std::string& text,

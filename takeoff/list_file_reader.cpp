@@ -4,6 +4,7 @@
 #include <exception>
 #include <istream>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "geometry/calc_frame.h"
@@ -101,6 +102,8 @@ class TListParser {
   }
   // Puts what was read into the list, as Finish does, without asking for the closing record.
   bool FinishPart(std::size_t lines);
+  // Appends a row read from the file (may throw, as TQuantityList::Append does).
+  void AppendRow(TRowInput input);
 
  private:
   bool Refuse(std::size_t line, std::string message) {
@@ -334,7 +337,7 @@ bool TListParser::Row(std::vector<std::string>& fields, std::size_t number) {
   // back with its numbers in their usual form, would be too long). The row is computed as it
   // goes in.
   try {
-    list_.Append(std::move(input));
+    AppendRow(std::move(input));
   } catch (const std::exception& error) {
     return Refuse(number, error.what());
   }
@@ -442,7 +445,7 @@ bool TListParser::ExpressionRow(std::vector<std::string>& fields, std::size_t nu
   input.BillCode = std::move(fields[efBillCode]);
   input.Note = std::move(fields[efNote]);
   try {
-    list_.Append(std::move(input));
+    AppendRow(std::move(input));
   } catch (const std::exception& error) {
     return Refuse(number, error.what());
   }
@@ -483,9 +486,17 @@ bool TListParser::FinishPart(std::size_t lines) {
     return Refuse(lines, *problem);
   list_.SetMaterials(std::move(materials_));
   list_.SetHeader(std::move(header_));
-  // Rows were counted with the default units while reading; the table changes their decimals.
-  if (!units_.empty()) list_.SetQuantityUnits(std::move(units_));
+  // A list without rows takes its unit table here; one with rows took it before its first row.
+  if (!units_.empty()) list_.SetQuantityUnits(std::exchange(units_, {}));
   return true;
+}
+
+// The unit table's records come before the rows (a setting after a row is refused), so the table
+// is complete at the first row: put in place then, every row is counted in with its own unit's
+// decimals once, rather than with the default ones and then all over again at the end.
+void TListParser::AppendRow(TRowInput input) {
+  if (!units_.empty()) list_.SetQuantityUnits(std::exchange(units_, {}));
+  list_.Append(std::move(input));
 }
 
 // Cuts the bytes into lines (LF or CR LF), keeps the limits and reports progress.

@@ -50,6 +50,7 @@ TQuantityList& TQuantityList::operator=(TQuantityList&& other) noexcept {
   sections_ = std::move(other.sections_);
   billItems_ = std::move(other.billItems_);
   unitDecimals_ = std::move(other.unitDecimals_);
+  commonDecimals_ = other.commonDecimals_;
   sectionNames_ = std::move(other.sectionNames_);
   billIndex_ = std::move(other.billIndex_);
   blocks_ = std::move(other.blocks_);
@@ -195,6 +196,11 @@ void TQuantityList::SetBillRounding(bool on) {
 void TQuantityList::IndexTables() {
   unitDecimals_.clear();
   for (const TQuantityUnit& unit : units_) unitDecimals_.emplace(unit.Name, unit.Decimals);
+  const auto decimalsOf = [this](std::string_view unit) {
+    const auto found = unitDecimals_.find(unit);
+    return found == unitDecimals_.end() ? 2 : found->second;
+  };
+  commonDecimals_ = {decimalsOf(kCubicMetre), decimalsOf(kSquareMetre), decimalsOf(kTonne)};
   sectionNames_ = std::set<std::string, std::less<>>(sections_.begin(), sections_.end());
   billIndex_.clear();
   for (std::size_t i = 0; i < billItems_.size(); ++i) billIndex_.emplace(billItems_[i].Code, i);
@@ -202,6 +208,9 @@ void TQuantityList::IndexTables() {
 
 int TQuantityList::Decimals(std::string_view unit) const {
   if (!billRounding_) return kPlainDecimals;
+  if (unit == kCubicMetre) return commonDecimals_[0];
+  if (unit == kSquareMetre) return commonDecimals_[1];
+  if (unit == kTonne) return commonDecimals_[2];
   const auto found = unitDecimals_.find(unit);
   return found == unitDecimals_.end() ? 2 : found->second;
 }

@@ -2,6 +2,7 @@
 // material kept up to date as rows change.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -273,6 +274,8 @@ class TQuantityList {
   // Lookups by name beside the ordered tables, so that counting a row in stays O(log n)
   // whatever the number of units, sections and bill items.
   std::map<std::string, int, std::less<>> unitDecimals_;
+  // The decimals of m³, m² and t, which every row is counted in, without a lookup by name.
+  std::array<int, 3> commonDecimals_{2, 2, 2};
   std::set<std::string, std::less<>> sectionNames_;
   std::map<std::string, std::size_t, std::less<>> billIndex_;
   // Deletes every row and gives back their blocks.

@@ -187,13 +187,14 @@ TRowResult ComputeRow(const TRowInput& input) {
   std::array<double, geometry::kResultLineCount> lineValues{};
   unsigned lineMask = 0;
   try {
-    const geometry::TCalcOutcome outcome = geometry::ComputeSolid(solid, texts);
+    // The lines as the calculator gives them: a row needs their values, not their texts.
+    const geometry::TCalcLines outcome = geometry::ComputeSolidLines(solid, texts);
     if (outcome.MissingInput) {
       result.Status = TRowStatus::MissingInput;
       result.FailureText = MissingDimensionsText(solid, texts);
       return result;
     }
-    for (const geometry::TResultLine& line : outcome.ResultLines) {
+    for (const geometry::TCalculatorLine& line : outcome.Lines.Lines()) {
       if (line.LineIndex < 0 || line.LineIndex >= geometry::kResultLineCount) continue;
       lineValues[static_cast<std::size_t>(line.LineIndex)] = line.Value;
       lineMask |= 1u << line.LineIndex;
@@ -249,7 +250,7 @@ TRowResult ComputeRow(const TRowInput& input) {
     result.Quantity = result.Mass.value_or(0);
   else
     result.Quantity = result.VolumeSubtotal;
-  result.HasDimensionProblems = !geometry::DisagreeingChecks(solid, texts).empty();
+  result.HasDimensionProblems = geometry::HasDisagreeingCheck(solid, texts);
   return result;
 }
 
