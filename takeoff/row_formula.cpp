@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/calc_frame.h"
+#include "geometry/formula.h"
 #include "geometry/formula_text.h"
 
 namespace takeoff {
@@ -56,6 +57,21 @@ std::string RowFormulaText(const TRowInput& input) {
     if (!text) return "";
     slots[i] = *text;
   }
+  // A line written in cases (crossed cylinders that pass through each other or not) takes the
+  // case its dimensions fall in, as the calculation sheet does; none that applies, no formula.
+  const geometry::TExpr* expr = &formula->Expr;
+  if (!formula->Cases.empty()) {
+    std::vector<long double> values;
+    try {
+      for (std::size_t i = 0; i < solid.SlotCaptions.size() && i < input.Texts.size(); ++i)
+        values.push_back(geometry::ParseNumber(input.Texts[i].str()));
+    } catch (const geometry::CalcError&) {
+      return "";
+    }
+    const geometry::TFormulaCase* applying = geometry::CaseFor(*formula, values);
+    if (applying == nullptr) return "";
+    expr = &applying->Expr;
+  }
   const auto slotText = [&](int slot) { return slots.at(static_cast<std::size_t>(slot - 1)); };
   std::function<std::string(int)> intermediate = [&](int index) {
     return "(" +
@@ -64,7 +80,7 @@ std::string RowFormulaText(const TRowInput& input) {
                intermediate) +
            ")";
   };
-  return geometry::SubstitutedText(formula->Expr, slotText, intermediate);
+  return geometry::SubstitutedText(*expr, slotText, intermediate);
 }
 
 }  // namespace takeoff

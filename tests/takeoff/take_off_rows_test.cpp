@@ -6,6 +6,7 @@
 #include <string>
 
 #include "takeoff/quantity_list.h"
+#include "takeoff/row_formula.h"
 #include "takeoff/take_off_lines.h"
 
 namespace takeoff {
@@ -400,6 +401,38 @@ TEST(TakeOffLines, GroupBySectionAndUnitWithSubtotalsAndTotals) {
     }
   }
   EXPECT_EQ(lines[7].Rows, 3u);  // 基础's subtotal sums the three rows above it
+}
+
+}  // namespace
+}  // namespace takeoff
+
+namespace takeoff {
+namespace {
+
+// Crossed cylinders are written in cases: both passing right through each other (l ≥ 2r), and
+// the shorter one too short to. A row's 计算式 is the case its dimensions fall in, as the sheet's.
+TEST(SolidRowFormulas, TakeTheCaseTheirDimensionsFallIn) {
+  TRowInput through = NewRowInput(geometry::skCrossedCylinders);
+  through.Unit = TLengthUnit::Millimetre;
+  through.Texts = {"1000", "3000", "4000"};
+  const std::string whole = RowFormulaText(through);
+  EXPECT_EQ(whole.find("arccos"), std::string::npos) << whole;
+  // The whole case's formula, read back as a 计算式 row, gives the solid row's volume:
+  // π·1²·(3 + 4) − 16·1³/3 = 16.6578 m³.
+  TQuantityList list;
+  list.Append(through);
+  list.Append(NewExpressionRowInput(whole));
+  ASSERT_TRUE(list.Row(0).Result.Computed());
+  ASSERT_TRUE(list.Row(1).Result.Computed()) << whole;
+  EXPECT_NEAR(static_cast<long double>(list.Row(0).Result.UnitVolume), 16.657816, 1e-6);
+  EXPECT_NEAR(static_cast<long double>(list.Row(1).Result.Quantity),
+              static_cast<long double>(list.Row(0).Result.UnitVolume), 1e-9);
+
+  TRowInput shortOne = through;
+  shortOne.Texts = {"9180", "5046", "22569"};  // l < 2r ≤ l₁
+  const std::string partial = RowFormulaText(shortOne);
+  EXPECT_NE(partial.find("arccos"), std::string::npos) << partial;
+  EXPECT_NE(partial.find("9.18"), std::string::npos) << partial;  // in metres, as the others
 }
 
 }  // namespace
