@@ -309,13 +309,16 @@ std::string CheckValueText(long double value) {
 }
 
 // A difference as a reader takes it in: one decimal from 1 on (none when it is 0), two
-// significant digits below, the exponent form only below 0.000001.
+// significant digits below, the exponent form below 0.000001 and from 1E15 on, where the fixed
+// form would run to hundreds of digits (or, from 1E308 on, past any double).
 std::string DifferenceNumber(long double x) {
   char buffer[64];
   const long double magnitude = std::fabs(x);
   std::to_chars_result written;
   if (x == 0) return "0";
-  if (magnitude >= 1) {
+  if (magnitude >= 1e15L) {
+    written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 1);
+  } else if (magnitude >= 1) {
     written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(x),
                             std::chars_format::fixed, 1);
     std::string text(buffer, written.ptr);

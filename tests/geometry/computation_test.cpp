@@ -500,6 +500,17 @@ TEST(DimensionChecks, DifferenceIsShownInPerCent) {
                 .at(0)
                 .Difference,
             "差 2.5 %");
+  // A wall of 1E300 against R − r = 2 is 5 × 10³⁰¹ % above it; against 2E-300 the per cent
+  // lie beyond any double. Both in the exponent form, two significant digits.
+  EXPECT_EQ(CheckDimensions(SolidCatalog::InfoOf(skCylinderAndTube), Slots({"5", "3", "1e300", "1"}))
+                .at(0)
+                .Difference,
+            "差 5.0E301 %");
+  EXPECT_EQ(CheckDimensions(SolidCatalog::InfoOf(skCylinderAndTube),
+                            Slots({"5e-300", "3e-300", "1e300", "1"}))
+                .at(0)
+                .Difference,
+            "差 5.0E601 %");
 }
 
 // Half a unit of the last typed digit, the precision a typed dimension claims.
