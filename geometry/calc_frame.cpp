@@ -13,11 +13,6 @@
 namespace geometry {
 namespace {
 
-std::string& SeparatorSetting() {
-  static std::string separator = ".";
-  return separator;
-}
-
 // 10^n in extended precision, infinite beyond the extended range.
 long double PowerOfTen(int n) {
   if (n < static_cast<int>(kExactPowersOfTen.size())) return kExactPowersOfTen[n];
@@ -138,11 +133,13 @@ std::string ChineseFailureText(const CalcError& error) {
   return "数值超出范围";  // not a kind the core throws
 }
 
-void SetDecimalSeparator(std::string separator) {
-  SeparatorSetting() = separator.empty() ? std::string(".") : std::move(separator);
-}
+namespace detail {
+constinit std::string gDecimalSeparator = ".";
+}  // namespace detail
 
-const std::string& DecimalSeparator() { return SeparatorSetting(); }
+void SetDecimalSeparator(std::string separator) {
+  detail::gDecimalSeparator = separator.empty() ? std::string(".") : std::move(separator);
+}
 
 double ParseNumber(std::string_view text) {
   const std::string& separator = DecimalSeparator();
@@ -156,22 +153,35 @@ double ParseNumber(std::string_view text) {
   bool negative = false;
   if (at('+') || at('-')) negative = text[pos++] == '-';
 
-  // All digits, before and after the separator, accumulate as one whole number.
+  // All digits, before and after the separator, accumulate as one whole number: exactly in an
+  // integer for the first 19 digits (below 10^19, which the extended mantissa's 64 bits also hold
+  // exactly), then in extended precision, rounded at each further digit.
+  std::uint64_t whole = 0;
+  int wholeDigits = 0;
   long double mantissa = 0.0L;
+  const auto take = [&](char digit) {
+    if (wholeDigits < 19) {
+      whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
+      if (++wholeDigits == 19) mantissa = static_cast<long double>(whole);
+    } else {
+      mantissa = mantissa * 10.0L + (digit - '0');
+    }
+  };
   int fractionDigits = 0;
   bool tookNumberPart = false;
   for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
-    mantissa = mantissa * 10.0L + (text[pos] - '0');
+    take(text[pos]);
     tookNumberPart = true;
   }
   if (text.substr(pos).starts_with(separator)) {
     pos += separator.size();
     tookNumberPart = true;
     for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
-      mantissa = mantissa * 10.0L + (text[pos] - '0');
+      take(text[pos]);
       ++fractionDigits;
     }
   }
+  if (wholeDigits < 19) mantissa = static_cast<long double>(whole);
   if (!tookNumberPart) throw ConversionError(text);
 
   int exponent = 0;
