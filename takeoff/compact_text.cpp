@@ -22,8 +22,7 @@ void TCompactText::Assign(std::string_view text) {
   bits_ = reinterpret_cast<std::uint64_t>(heap);
 }
 
-void TCompactText::Release() noexcept {
-  if (IsInline()) return;
+void TCompactText::ReleaseShared() noexcept {
   THeapText* heap = Heap();
   if (heap->Holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     heap->~THeapText();
@@ -35,15 +34,6 @@ TCompactText& TCompactText::operator=(const TCompactText& other) noexcept {
   other.Retain();
   Release();
   bits_ = other.bits_;
-  return *this;
-}
-
-TCompactText& TCompactText::operator=(TCompactText&& other) noexcept {
-  if (this != &other) {
-    Release();
-    bits_ = other.bits_;
-    other.bits_ = kEmpty;
-  }
   return *this;
 }
 

@@ -32,7 +32,14 @@ class TCompactText {
   TCompactText(TCompactText&& other) noexcept : bits_(other.bits_) { other.bits_ = kEmpty; }
   ~TCompactText() { Release(); }
   TCompactText& operator=(const TCompactText& other) noexcept;
-  TCompactText& operator=(TCompactText&& other) noexcept;
+  TCompactText& operator=(TCompactText&& other) noexcept {
+    if (this != &other) {
+      Release();
+      bits_ = other.bits_;
+      other.bits_ = kEmpty;
+    }
+    return *this;
+  }
   TCompactText& operator=(std::string_view text);
   TCompactText& operator=(const char* text) { return *this = std::string_view(text); }
   TCompactText& operator=(const std::string& text) { return *this = std::string_view(text); }
@@ -105,7 +112,11 @@ class TCompactText {
   void Retain() const noexcept {
     if (!IsInline()) Heap()->Holders.fetch_add(1, std::memory_order_relaxed);
   }
-  void Release() noexcept;
+  // Most texts are held in place: only a shared block has a holder to let go of.
+  void Release() noexcept {
+    if (!IsInline()) ReleaseShared();
+  }
+  void ReleaseShared() noexcept;
 
   std::uint64_t bits_ = kEmpty;
 };

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -175,13 +176,24 @@ bool TListParser::FirstLine(std::string_view line) {
   return true;
 }
 
+// The bytes a line may hold that are a whole character each: printable ASCII and the tab.
+constexpr std::array<bool, 256> kPlainLineByte = [] {
+  std::array<bool, 256> plain{};
+  for (int byte = 0x20; byte < 0x7F; ++byte) plain[byte] = true;
+  plain['\t'] = true;
+  return plain;
+}();
+
 bool TListParser::Line(std::string_view line, std::size_t number) {
   if (!sawMagic_) return FirstLine(line);
   if (line.empty() || line.front() == '#') return true;
   for (std::size_t i = 0; i < line.size();) {
+    // Printable ASCII and tabs, most of a line, are passed over a run at a time.
+    while (i < line.size() && kPlainLineByte[static_cast<unsigned char>(line[i])]) ++i;
+    if (i == line.size()) break;
     const auto byte = static_cast<unsigned char>(line[i]);
     if (byte == '\r') return Refuse(number, "行中有回车符");
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7F)
+    if (byte < 0x20 || byte == 0x7F)
       return Refuse(number, "第 " + std::to_string(i + 1) + " 个字节是控制字符");
     const std::size_t length = Utf8SequenceLength(line.substr(i));
     if (length == 0)
