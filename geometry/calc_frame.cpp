@@ -153,35 +153,22 @@ double ParseNumber(std::string_view text) {
   bool negative = false;
   if (at('+') || at('-')) negative = text[pos++] == '-';
 
-  // All digits, before and after the separator, accumulate as one whole number: exactly in an
-  // integer for the first 19 digits (below 10^19, which the extended mantissa's 64 bits also hold
-  // exactly), then in extended precision, rounded at each further digit.
-  std::uint64_t whole = 0;
-  int wholeDigits = 0;
+  // All digits, before and after the separator, accumulate as one whole number.
   long double mantissa = 0.0L;
-  const auto take = [&](char digit) {
-    if (wholeDigits < 19) {
-      whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
-      if (++wholeDigits == 19) mantissa = static_cast<long double>(whole);
-    } else {
-      mantissa = mantissa * 10.0L + (digit - '0');
-    }
-  };
   int fractionDigits = 0;
   bool tookNumberPart = false;
   for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
-    take(text[pos]);
+    mantissa = mantissa * 10.0L + (text[pos] - '0');
     tookNumberPart = true;
   }
   if (text.substr(pos).starts_with(separator)) {
     pos += separator.size();
     tookNumberPart = true;
     for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
-      take(text[pos]);
+      mantissa = mantissa * 10.0L + (text[pos] - '0');
       ++fractionDigits;
     }
   }
-  if (wholeDigits < 19) mantissa = static_cast<long double>(whole);
   if (!tookNumberPart) throw ConversionError(text);
 
   int exponent = 0;
