@@ -96,16 +96,29 @@ qt_options=(
   -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_system_pcre2=OFF
   -DFEATURE_system_doubleconversion=OFF
+  # Widgets and writers the program never uses, so that less of Qt is compiled. The calendar
+  # and the date/time edit stay: Qt's print dialog is built only with them.
+  -DFEATURE_graphicsview=OFF
+  -DFEATURE_printpreviewwidget=OFF
+  -DFEATURE_printpreviewdialog=OFF
+  -DFEATURE_mdiarea=OFF
+  -DFEATURE_colordialog=OFF
+  -DFEATURE_fontdialog=OFF
+  -DFEATURE_wizard=OFF
+  -DFEATURE_textodfwriter=OFF
+  -DFEATURE_textmarkdownreader=OFF
+  -DFEATURE_textmarkdownwriter=OFF
 )
-# What the program needs; the full target list is several times longer.
+# What the program needs; the full target list is several times longer. Qt Test is not among
+# them: the window tests run on Linux only, and the core's tests use GoogleTest.
 qt_targets=(
-  Core Gui Widgets PrintSupport Test EntryPointImplementation
+  Core Gui Widgets PrintSupport EntryPointImplementation
   QWindowsIntegrationPlugin QWindowsVistaStylePlugin
 )
 # Build-tree folders whose install rules are run, after the top folder's own (config files, mkspecs).
 # QtCore's package needs the header-only ZlibPrivate module of the bundled zlib.
 qt_install_dirs=(
-  src/3rdparty/zlib src/corelib src/gui src/widgets src/printsupport src/testlib src/entrypoint
+  src/3rdparty/zlib src/corelib src/gui src/widgets src/printsupport src/entrypoint
   src/plugins/platforms/windows src/plugins/styles/windowsvista
 )
 
