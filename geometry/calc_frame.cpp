@@ -13,6 +13,11 @@
 namespace geometry {
 namespace {
 
+std::string& SeparatorSetting() {
+  static std::string separator = ".";
+  return separator;
+}
+
 // 10^n in extended precision, infinite beyond the extended range.
 long double PowerOfTen(int n) {
   if (n < static_cast<int>(kExactPowersOfTen.size())) return kExactPowersOfTen[n];
@@ -133,13 +138,11 @@ std::string ChineseFailureText(const CalcError& error) {
   return "数值超出范围";  // not a kind the core throws
 }
 
-namespace detail {
-constinit std::string gDecimalSeparator = ".";
-}  // namespace detail
-
 void SetDecimalSeparator(std::string separator) {
-  detail::gDecimalSeparator = separator.empty() ? std::string(".") : std::move(separator);
+  SeparatorSetting() = separator.empty() ? std::string(".") : std::move(separator);
 }
+
+const std::string& DecimalSeparator() { return SeparatorSetting(); }
 
 double ParseNumber(std::string_view text) {
   const std::string& separator = DecimalSeparator();

@@ -93,11 +93,6 @@ std::string LineText(const TResultLine& line);
 // The program-wide decimal separator (one character, UTF-8) used by ParseNumber and
 // FormatResult; "." until set. An empty text restores ".".
 void SetDecimalSeparator(std::string separator);
-namespace detail {
-// Initialised before any code runs, so the separator may be asked for from anywhere.
-extern constinit std::string gDecimalSeparator;
-}  // namespace detail
-// Inline: every number read or written asks for it.
-inline const std::string& DecimalSeparator() { return detail::gDecimalSeparator; }
+const std::string& DecimalSeparator();
 
 }  // namespace geometry
